@@ -1,0 +1,78 @@
+// A monotonic clock with timers and awaitable delays. RealClock follows the steady clock (optionally
+// scaled) and fires timers on its own thread; ManualClock moves only when a test calls Advance and
+// fires due timers on that caller's thread, in due order. Any thread may schedule or cancel.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "async/Cancellation.h"
+#include "async/Task.h"
+
+namespace async {
+
+class Clock {
+ public:
+  using Duration = std::chrono::nanoseconds;
+  virtual ~Clock() = default;
+
+  // Time since the clock started.
+  virtual Duration Now() const = 0;
+  // Runs `action` once `delay` has passed; gives an id for Cancel (never 0).
+  virtual uint64_t Schedule(Duration delay, std::function<void()> action) = 0;
+  // False when the timer already ran or was cancelled.
+  virtual bool Cancel(uint64_t id) = 0;
+
+  // Completes after `delay`; ends with TaskCanceledError when `token` cancels first.
+  Task<void> Delay(Duration delay, CancellationToken token = {});
+
+  // The process-wide real clock.
+  static Clock& Real();
+};
+
+class RealClock : public Clock {
+ public:
+  explicit RealClock(double scale = 1.0);
+  ~RealClock() override;
+  Duration Now() const override;
+  uint64_t Schedule(Duration delay, std::function<void()> action) override;
+  bool Cancel(uint64_t id) override;
+
+ private:
+  void Run();
+  using Key = std::pair<Duration, uint64_t>;
+  const double scale_;
+  const std::chrono::steady_clock::time_point start_;
+  mutable std::mutex mutex_;
+  std::condition_variable cv_;
+  std::map<Key, std::function<void()>> timers_;
+  std::map<uint64_t, Duration> dueById_;
+  uint64_t next_ = 1;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+class ManualClock : public Clock {
+ public:
+  Duration Now() const override;
+  uint64_t Schedule(Duration delay, std::function<void()> action) override;
+  bool Cancel(uint64_t id) override;
+  // Moves time forward, firing every timer that falls due, each at its own due time.
+  void Advance(Duration by);
+  size_t PendingTimers() const;
+
+ private:
+  using Key = std::pair<Duration, uint64_t>;
+  mutable std::mutex mutex_;
+  Duration now_{0};
+  std::map<Key, std::function<void()>> timers_;
+  std::map<uint64_t, Duration> dueById_;
+  uint64_t next_ = 1;
+};
+
+}  // namespace async

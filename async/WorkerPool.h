@@ -1,0 +1,38 @@
+// A fixed pool of worker threads running posted actions in order of posting. Any thread may post;
+// the pool owns queued actions and joins its threads on destruction after running what was queued.
+// An action's exception is reported on stderr and does not stop the worker.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "async/Executor.h"
+
+namespace async {
+
+class WorkerPool : public Executor {
+ public:
+  explicit WorkerPool(size_t threads);
+  ~WorkerPool() override;
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  void Post(std::function<void()> action) override;
+
+  // The process-wide pool for file and network work.
+  static WorkerPool& Default();
+
+ private:
+  void Run();
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::deque<std::function<void()>> queue_;
+  bool stop_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace async

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "async/MainThreadQueue.h"
+#include "async/Task.h"
+#include "async/WorkerPool.h"
+
+namespace {
+
+async::Task<int> AddOne(async::Task<int> input) {
+  int v = co_await input;
+  co_return v + 1;
+}
+
+async::Task<void> Fail() {
+  throw std::runtime_error("boom");
+  co_return;
+}
+
+async::Task<std::string> CatchIt() {
+  auto failing = Fail();
+  try {
+    co_await failing;
+  } catch (const std::runtime_error& e) {
+    co_return std::string("caught ") + e.what();
+  }
+  co_return std::string("none");
+}
+
+async::Task<int> OnMain(async::MainThreadQueue& queue, std::atomic<bool>& ranOnMain) {
+  auto worker = async::RunOn(async::WorkerPool::Default(), [] { return 41; });
+  int v = co_await worker;
+  co_await async::SwitchTo(queue);
+  ranOnMain = queue.IsMainThread();
+  co_return v + 1;
+}
+
+TEST(TaskTest, PromiseCompletesAwaitingCoroutine) {
+  async::Promise<int> p;
+  auto chained = AddOne(p.GetTask());
+  EXPECT_FALSE(chained.IsDone());
+  p.SetValue(4);
+  ASSERT_TRUE(chained.IsDone());
+  EXPECT_EQ(chained.Get(), 5);
+  EXPECT_FALSE(p.SetValue(9)) << "a task completes once";
+}
+
+TEST(TaskTest, ErrorsTravelThroughAwaitAndGet) {
+  EXPECT_EQ(CatchIt().Get(), "caught boom");
+  auto failed = Fail();
+  EXPECT_TRUE(failed.IsFaulted());
+  EXPECT_THROW(failed.Get(), std::runtime_error);
+}
+
+TEST(TaskTest, BrokenPromiseEndsTheTask) {
+  async::Task<int> task;
+  {
+    async::Promise<int> p;
+    task = p.GetTask();
+  }
+  EXPECT_THROW(task.Get(), std::logic_error);
+}
+
+TEST(TaskTest, CanceledTaskIsReportedAsCanceled) {
+  async::Promise<void> p;
+  p.SetError(async::TaskCanceledError());
+  EXPECT_TRUE(p.GetTask().IsCanceled());
+  EXPECT_THROW(p.GetTask().Get(), async::OperationCanceledError);
+}
+
+TEST(TaskTest, SwitchToResumesOnTheDrainingThread) {
+  async::MainThreadQueue queue;
+  queue.BindToCurrentThread();
+  std::atomic<bool> ranOnMain{false};
+  auto task = OnMain(queue, ranOnMain);
+  while (!task.IsDone()) queue.Drain();
+  EXPECT_EQ(task.Get(), 42);
+  EXPECT_TRUE(ranOnMain);
+}
+
+TEST(TaskTest, MoveOnlyValues) {
+  async::Promise<std::unique_ptr<int>> p;
+  p.SetValue(std::make_unique<int>(7));
+  auto take = [](async::Task<std::unique_ptr<int>> t) -> async::Task<int> {
+    auto v = co_await t;
+    co_return *v;
+  };
+  auto task = take(p.GetTask());
+  EXPECT_EQ(task.Get(), 7);
+}
+
+TEST(MainThreadQueueTest, DrainRunsOnlyWhatWasQueuedAndContainsErrors) {
+  async::MainThreadQueue queue;
+  std::string errors;
+  queue.SetErrorHandler([&](const std::string& m) { errors += m; });
+  int ran = 0;
+  queue.Post([&] {
+    ++ran;
+    queue.Post([&] { ++ran; });
+  });
+  queue.Post([] { throw std::runtime_error("bad"); });
+  queue.Post([&] { ++ran; });
+  EXPECT_EQ(queue.Drain(), 3u);
+  EXPECT_EQ(ran, 2);
+  EXPECT_NE(errors.find("bad"), std::string::npos);
+  EXPECT_EQ(queue.Drain(), 1u);
+  EXPECT_EQ(ran, 3);
+}
+
+}  // namespace
