@@ -523,7 +523,8 @@ K KeyFromText(std::string_view text, Context& c) {
   }
 }
 
-inline void WriteToken(Writer& w, const Value& v, Context& c) {
+template <class Token>
+void WriteToken(Writer& w, const Token& v, Context& c) {
   try {
     w.Value(v);
   } catch (const Error& e) {
@@ -536,10 +537,9 @@ void Write(Writer& w, const T& v, Context& c) {
   constexpr Kind kind = kKind<T>;
   if constexpr (kind == Kind::kCodec) {
     WriteToken(w, Codec<T>::ToJson(v), c);
-  } else if constexpr (kind == Kind::kToken) {
+  } else if constexpr (kind == Kind::kToken || kind == Kind::kObjectToken ||
+                       kind == Kind::kListToken) {
     WriteToken(w, v, c);
-  } else if constexpr (kind == Kind::kObjectToken || kind == Kind::kListToken) {
-    WriteToken(w, Value(v), c);
   } else if constexpr (kind == Kind::kBool) {
     w.Bool(v);
   } else if constexpr (kind == Kind::kInteger) {

@@ -208,19 +208,27 @@ void Writer::Value(const boost::json::value& value) {
       String(value.get_string());
       break;
     case boost::json::kind::array:
-      BeginArray();
-      for (const auto& element : value.get_array()) Value(element);
-      EndArray();
+      Value(value.get_array());
       break;
     case boost::json::kind::object:
-      BeginObject();
-      for (const auto& member : value.get_object()) {
-        Key(member.key());
-        Value(member.value());
-      }
-      EndObject();
+      Value(value.get_object());
       break;
   }
+}
+
+void Writer::Value(const boost::json::array& array) {
+  BeginArray();
+  for (const auto& element : array) Value(element);
+  EndArray();
+}
+
+void Writer::Value(const boost::json::object& object) {
+  BeginObject();
+  for (const auto& member : object) {
+    Key(member.key());
+    Value(member.value());
+  }
+  EndObject();
 }
 
 }  // namespace json

@@ -33,6 +33,8 @@ class Writer {
   void String(std::string_view text);
   // A JSON value (a token), written with the same rules as bound values.
   void Value(const boost::json::value& value);
+  void Value(const boost::json::array& array);
+  void Value(const boost::json::object& object);
 
  private:
   template <class F>
