@@ -77,6 +77,12 @@ class Serializer {
     detail::Read(value, target, context, true);
   }
 
+  // Whether `value` holds none: an empty optional or pointer, or a null token.
+  template <class T>
+  static bool IsNone(const T& value) {
+    return detail::IsNone(value);
+  }
+
   // The parsed document, for callers that keep JSON as tokens.
   static Value Parse(std::string_view text);
 
