@@ -38,11 +38,10 @@ class Serializer {
   template <class T>
   static std::string Write(const T& value, const Settings& settings = {}) {
     const EffectiveSettings s = Defaults::Resolve(settings);
-    std::string out;
-    Writer writer(out, s.formatting == Formatting::kIndented);
+    Writer writer(s.formatting == Formatting::kIndented);
     detail::Context context(s);
     detail::Write(writer, value, context);
-    return out;
+    return writer.Take();
   }
 
   // A new T made from `text`: a JSON null gives none for an optional or pointer T.
@@ -93,7 +92,9 @@ class Serializer {
   // keeps of it is copied into the target's own storage.
   class ParsedText {
    public:
-    explicit ParsedText(std::string_view text) : value(ParseInto(text, &arena_)) {}
+    // A document takes about twice its text in memory: one block mostly holds it.
+    explicit ParsedText(std::string_view text)
+        : arena_(std::max<std::size_t>(1024, 2 * text.size())), value(ParseInto(text, &arena_)) {}
 
    private:
     boost::json::monotonic_resource arena_;
