@@ -114,10 +114,7 @@ concept HasCodec = requires(const T& t, const Value& v) {
 template <class T>
 concept DescribedRecord = std::is_class_v<T> && boost::describe::has_describe_members<T>::value;
 template <class T>
-concept ArrayType = requires {
-  typename T::value_type;
-}
-&&std::derived_from<T, json::Array<typename T::value_type>>;
+concept ArrayType = std::derived_from<T, json::Array<typename T::value_type>>;
 template <class T>
 concept ListType = requires(T& t, typename T::value_type v) {
   t.push_back(std::move(v));
@@ -277,7 +274,9 @@ class RecordTable {
     return -1;
   }
 
-  std::string_view Model() const { return model_.empty() ? std::string_view("record") : model_; }
+  std::string_view Model() const {
+    return model_.empty() ? std::string_view("the record") : model_;
+  }
 
   std::array<MemberEntry<T>, kSize> members;
 

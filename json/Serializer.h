@@ -13,10 +13,11 @@
 //
 // Reading: member names match regardless of letter case; unknown members are skipped (or fail,
 // with UnknownMembers::kError); a member that the text omits takes its zero value (0, false,
-// none, empty), not the initial value the record has in code; a null resets a member to none
-// (NullHandling::kInclude) or leaves it unchanged (kIgnore), and fails for a value type. Every
-// failure raises json::Error (ParseError for malformed text, RequiredMemberError for a model's
-// missing member) naming the place in the document.
+// none, empty), not the initial value the record has in code; a null resets a member to none or
+// empty (NullHandling::kInclude), or leaves it unchanged (kIgnore); a null for a value type
+// (number, truth value, enumeration, codec type) fails, unless kIgnore skips it. Every failure
+// raises json::Error (ParseError for malformed text, RequiredMemberError for a model's missing
+// member) naming the place in the document.
 //
 // Writing: members in description order, named as declared, in camelCase or in snake_case
 // (explicit JSON names and map keys are never renamed); members holding none written as null or
@@ -24,6 +25,7 @@
 // shortest-round-trip, NaN and infinities refused.
 #pragma once
 
+#include <algorithm>
 #include <boost/json/monotonic_resource.hpp>
 #include <string>
 #include <string_view>
