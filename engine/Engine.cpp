@@ -72,8 +72,9 @@ void Engine::Frame(double realSeconds) {
   clock_.BeginFrame(realSeconds);
   wall_.Advance(clock_.UnscaledDeltaTime());
   if (virtualTaskClock_) {
-    auto by = std::chrono::duration_cast<async::Clock::Duration>(
-        std::chrono::duration<double>(clock_.UnscaledDeltaTime()));
+    auto now = std::chrono::round<async::Clock::Duration>(
+        std::chrono::duration<double>(clock_.UnscaledTime()));
+    auto by = now - virtualTaskClock_->Now();
     CallGuarded([&] { virtualTaskClock_->Advance(by); }, [] { return std::string("A timer"); });
   }
 

@@ -6,6 +6,15 @@
 
 namespace engine {
 
+std::optional<std::string> FileSystem::ReadFileIfExists(const std::string& path) {
+  try {
+    return ReadFile(path);
+  } catch (const FileError& e) {
+    if (e.GetKind() == FileError::Kind::NotFound) return std::nullopt;
+    throw;
+  }
+}
+
 void FileSystem::WriteFileAtomically(const std::string& path, std::string_view data) {
   const std::string temp = path + ".tmp";
   auto file = NewWritableFile(temp);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -49,6 +50,8 @@ class FileSystem {
   // Creates the folder and its missing parents.
   virtual void CreateDirs(const std::string& dir) = 0;
 
+  // The file's content, none when it is missing; other failures throw.
+  std::optional<std::string> ReadFileIfExists(const std::string& path);
   // Writes `data` so that `path` holds either its old or its new content whatever happens.
   void WriteFileAtomically(const std::string& path, std::string_view data);
   // Copies `from` over `to` the same way.

@@ -48,17 +48,16 @@ void PreferenceStore::Load() {
   values_.clear();
   dirty_ = false;
   if (path_.empty()) return;
-  std::string text;
+  std::optional<std::string> text;
   try {
-    text = files_.ReadFile(path_);
+    text = files_.ReadFileIfExists(path_);
   } catch (const FileError& e) {
-    if (e.GetKind() != FileError::Kind::NotFound) {
-      Log::Error(std::string("Preferences could not be read, starting empty: ") + e.what());
-    }
+    Log::Error(std::string("Preferences could not be read, starting empty: ") + e.what());
     return;
   }
+  if (!text) return;
   std::map<std::string, Value, std::less<>> parsed;
-  if (Parse(text, parsed)) {
+  if (Parse(*text, parsed)) {
     values_ = std::move(parsed);
     return;
   }
@@ -125,7 +124,8 @@ std::string PreferenceStore::Serialize() const {
 }
 
 bool PreferenceStore::Save() {
-  if (!dirty_ || path_.empty()) return true;
+  if (path_.empty()) dirty_ = false;
+  if (!dirty_) return true;
   try {
     files_.WriteFileAtomically(path_, Serialize());
     dirty_ = false;

@@ -29,17 +29,16 @@ const Settings::Definition* Settings::FindDefinition(std::string_view name) cons
 }
 
 void Settings::LoadFile(FileSystem& files, const std::string& path) {
-  std::string text;
+  std::optional<std::string> text;
   try {
-    text = files.ReadFile(path);
+    text = files.ReadFileIfExists(path);
   } catch (const FileError& e) {
-    if (e.GetKind() != FileError::Kind::NotFound) {
-      Log::Error(std::string("Settings file could not be read: ") + e.what());
-    }
+    Log::Error(std::string("Settings file could not be read: ") + e.what());
     return;
   }
+  if (!text) return;
   boost::system::error_code ec;
-  json::value root = json::parse(text, ec);
+  json::value root = json::parse(*text, ec);
   if (ec || !root.is_object()) {
     Log::Error("Settings file " + path + " is not a JSON object; it is ignored.");
     return;
@@ -81,24 +80,23 @@ std::optional<std::string> Settings::Find(std::string_view name) const {
 
 std::string Settings::Get(std::string_view name) const { return Find(name).value_or(""); }
 
-long long Settings::GetInt(std::string_view name, long long fallback) const {
+template <class T>
+T Settings::GetNumber(std::string_view name, T fallback, const char* kind) const {
   auto text = Find(name);
   if (!text) return fallback;
-  long long v = 0;
+  T v{};
   auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
   if (ec == std::errc() && end == text->data() + text->size()) return v;
-  Log::Error("Setting " + std::string(name) + " is not a whole number: \"" + *text + "\"");
+  Log::Error("Setting " + std::string(name) + " is not " + kind + ": \"" + *text + "\"");
   return fallback;
 }
 
+long long Settings::GetInt(std::string_view name, long long fallback) const {
+  return GetNumber(name, fallback, "a whole number");
+}
+
 double Settings::GetDouble(std::string_view name, double fallback) const {
-  auto text = Find(name);
-  if (!text) return fallback;
-  double v = 0;
-  auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
-  if (ec == std::errc() && end == text->data() + text->size()) return v;
-  Log::Error("Setting " + std::string(name) + " is not a number: \"" + *text + "\"");
-  return fallback;
+  return GetNumber(name, fallback, "a number");
 }
 
 bool Settings::GetBool(std::string_view name, bool fallback) const {

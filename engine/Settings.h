@@ -47,6 +47,8 @@ class Settings {
 
  private:
   const Definition* FindDefinition(std::string_view name) const;
+  template <class T>
+  T GetNumber(std::string_view name, T fallback, const char* kind) const;
 
   std::vector<Definition> definitions_;
   std::map<std::string, std::string, std::less<>> file_;

@@ -40,7 +40,10 @@ WallClock::WallClock(bool isVirtual) : virtual_(isVirtual) {
   offset_ = SystemOffset();
 }
 
-WallClock::TimePoint WallClock::UtcNow() const { return virtual_ ? utc_ : system_clock::now(); }
+WallClock::TimePoint WallClock::UtcNow() const {
+  if (!virtual_) return system_clock::now();
+  return utc_ + round<system_clock::duration>(duration<double>(advanced_));
+}
 
 WallClock::TimePoint WallClock::LocalNow() const { return UtcNow() + UtcOffset(); }
 
@@ -49,13 +52,12 @@ minutes WallClock::UtcOffset() const { return virtual_ ? offset_ : SystemOffset(
 void WallClock::Set(TimePoint utc, minutes offset) {
   virtual_ = true;
   utc_ = utc;
+  advanced_ = 0;
   offset_ = offset;
 }
 
 void WallClock::Advance(double seconds) {
-  if (virtual_ && seconds > 0) {
-    utc_ += duration_cast<system_clock::duration>(duration<double>(seconds));
-  }
+  if (virtual_ && seconds > 0) advanced_ += seconds;
 }
 
 std::optional<WallClock::Instant> WallClock::Parse(std::string_view s) {

@@ -42,6 +42,8 @@ class WallClock {
  private:
   bool virtual_;
   TimePoint utc_;
+  // Seconds the virtual clock moved on since `utc_`, summed unrounded.
+  double advanced_ = 0;
   std::chrono::minutes offset_{0};
 };
 
