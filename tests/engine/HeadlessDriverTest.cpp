@@ -104,6 +104,14 @@ TEST_F(HeadlessDriverTest, TimeMovesByFramesSecondsAndUntilIdle) {
   EXPECT_EQ(Run("until-idle 1\n"), "error: still busy after 1 s (1 pending)\n");
 }
 
+TEST_F(HeadlessDriverTest, OneBackPressIsDownForExactlyOneFrame) {
+  int downFrames = 0;
+  auto& watcher = SceneObject::Create("Watcher").AddComponent<Recorder>();
+  watcher.onUpdate = [&] { downFrames += engine_.GetInput().BackKeyDown(); };
+  EXPECT_EQ(Run("back\nframes 3\nback\nback\nframes 3\n"), "ok\nok\nok\nok\nok\n");
+  EXPECT_EQ(downFrames, 3);
+}
+
 TEST_F(HeadlessDriverTest, QuitEndsTheRun) {
   EXPECT_EQ(Run("quit\nframes 1\n"), "ok\n");
   EXPECT_TRUE(engine_.HasQuit());

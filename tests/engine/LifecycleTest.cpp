@@ -142,5 +142,11 @@ TEST_F(LifecycleTest, PauseAndQuitReachWokenBehavioursAndSaveThePreferences) {
   EXPECT_TRUE(engine_.Roots().empty());
 }
 
+TEST_F(LifecycleTest, OpenedUrlsAreRecorded) {
+  engine::Application::OpenUrl("market://details?id=" + engine::Application::Identifier());
+  EXPECT_EQ(engine::Application::OpenedUrls(),
+            (Strings{"market://details?id=com.vadavazavov.vantora2"}));
+}
+
 }  // namespace
 }  // namespace enginetest
