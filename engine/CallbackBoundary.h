@@ -13,7 +13,7 @@
 namespace engine {
 
 namespace detail {
-inline thread_local int callbackDepth = 0;
+inline int callbackDepth = 0;
 }  // namespace detail
 
 inline bool InCallback() { return detail::callbackDepth > 0; }

@@ -7,10 +7,6 @@
 
 namespace engine {
 
-namespace detail {
-thread_local SceneObject* constructingOwner = nullptr;
-}  // namespace detail
-
 SceneObject::SceneObject(std::string name, SceneObject* parent)
     : name_(std::move(name)),
       activeInHierarchy_(parent ? parent->activeInHierarchy_ : true),

@@ -19,7 +19,7 @@ namespace engine {
 
 namespace detail {
 // Set while a component is being constructed, so its constructor knows its object.
-extern thread_local SceneObject* constructingOwner;
+inline SceneObject* constructingOwner = nullptr;
 // Tells the engine about a new component (it registers behaviours and runs their creation step).
 void ComponentAdded(Component& component);
 }  // namespace detail
