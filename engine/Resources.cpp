@@ -10,6 +10,7 @@ namespace engine {
 
 std::string Resources::Locate(std::string_view path,
                               std::initializer_list<std::string_view> extensions) const {
+  if (root_.empty()) return "";  // no resource root: nothing is packaged
   for (auto ext : extensions) {
     std::string file = root_ + "/" + std::string(path) + std::string(ext);
     if (files_.Exists(file)) return file;

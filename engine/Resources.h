@@ -17,7 +17,8 @@ class Resources {
   Resources(FileSystem& files, std::string root) : files_(files), root_(std::move(root)) {}
 
   const std::string& Root() const { return root_; }
-  // The file for `path` with the first of `extensions` that exists, or "" when none does.
+  // The file for `path` with the first of `extensions` that exists, or "" when none does (or when
+  // there is no resource root).
   std::string Locate(std::string_view path,
                      std::initializer_list<std::string_view> extensions) const;
   // The text of a .json or .txt resource; "" when it is missing or unreadable (logged).

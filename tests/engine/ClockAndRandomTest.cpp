@@ -92,6 +92,10 @@ TEST(ResourcesTest, PathsNameFilesWithoutTheirExtension) {
   EXPECT_EQ(resources.LoadText("StreamingAssets/absent"), "");
   EXPECT_EQ(resources.Locate("StreamingAssets/notes", {".png", ".txt"}),
             "assets/StreamingAssets/notes.txt");
+  fs.CreateDirs("/StreamingAssets");
+  fs.WriteFileAtomically("/StreamingAssets/notes.txt", "outside");
+  EXPECT_EQ(engine::Resources(fs, "").LoadText("StreamingAssets/notes"), "")
+      << "no root finds nothing";
 }
 
 }  // namespace
