@@ -1,0 +1,86 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "engine/Settings.h"
+
+namespace app {
+namespace {
+
+bool IsWholeNumber(std::string_view s) {
+  long long v;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return !s.empty() && ec == std::errc() && end == s.data() + s.size();
+}
+
+}  // namespace
+
+CommandLine CommandLine::Parse(int argc, const char* const* argv) {
+  CommandLine line;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    std::optional<std::string> inlineValue;
+    if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+    }
+    auto value = [&]() -> std::string {
+      if (inlineValue) return *inlineValue;
+      if (i + 1 >= argc) throw Error("the flag " + arg + " needs a value");
+      return argv[++i];
+    };
+    auto noValue = [&] {
+      if (inlineValue) throw Error("the flag " + arg + " takes no value");
+    };
+    if (arg == "--help" || arg == "-h") {
+      noValue();
+      line.help = true;
+    } else if (arg == "--headless") {
+      noValue();
+      line.headless = true;
+    } else if (arg == "--script") {
+      line.script = value();
+    } else if (arg == "--data-dir") {
+      line.settings.emplace_back("data_dir", value());
+    } else if (arg == "--resources") {
+      line.settings.emplace_back("resources", value());
+    } else if (arg == "--seed") {
+      std::string seed = value();
+      if (!IsWholeNumber(seed)) throw Error("--seed needs a whole number, not \"" + seed + "\"");
+      line.settings.emplace_back("seed", seed);
+    } else if (arg == "--set") {
+      std::string pair = value();
+      size_t eq = pair.find('=');
+      if (eq == std::string::npos || eq == 0)
+        throw Error("--set needs NAME=VALUE, not \"" + pair + "\"");
+      line.settings.emplace_back(pair.substr(0, eq), pair.substr(eq + 1));
+    } else {
+      throw Error("unknown flag \"" + arg + "\"");
+    }
+  }
+  return line;
+}
+
+std::string CommandLine::Usage(const engine::Settings& settings) {
+  std::string text =
+      "Usage: vantora [flags]\n"
+      "\n"
+      "Flags:\n"
+      "  --headless          run without a window, driven by text commands\n"
+      "  --script FILE       read the headless commands from FILE (default: standard input)\n"
+      "  --data-dir DIR      where preferences, saves, settings.json and the log live\n"
+      "  --resources DIR     the folder of the game's assets\n"
+      "  --seed N            seed of the random generator, for a reproducible run\n"
+      "  --set NAME=VALUE    any setting below\n"
+      "  --help              this text\n"
+      "\n"
+      "Settings (flag, then environment variable VANTORA_<NAME>, then settings.json in the data\n"
+      "directory, then the default):\n";
+  for (const auto& d : settings.Definitions()) {
+    text += "  " + d.name + " = \"" + d.defaultValue + "\"\n      " + d.help + "\n";
+  }
+  return text;
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+// DemoScene is the engine's small demonstration scene, played until the game's own scenes exist:
+// a title, a tap counter with its button, and a status line that a routine fills after a second.
+// Main thread only; the engine owns the objects it builds.
+#pragma once
+
+#include "engine/Behaviour.h"
+#include "engine/SceneManager.h"
+
+namespace engine {
+class Label;
+}
+
+namespace app {
+
+class DemoScene : public engine::Behaviour {
+ public:
+  static constexpr const char* kName = "Demo";
+  static void Register(engine::SceneManager& scenes);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  engine::Routine ShowReady();
+
+  engine::Label* counter_ = nullptr;
+  engine::Label* status_ = nullptr;
+  int taps_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,70 @@
+#include "app/ProgramSettings.h"
+
+#include <sys/utsname.h>
+
+#include <cstdlib>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace app {
+namespace {
+
+std::string OperatingSystemName() {
+  struct utsname u;
+  if (uname(&u) != 0) return "Linux";
+  return std::string(u.sysname) + " " + u.release;
+}
+
+engine::Reachability ReachabilityFrom(const std::string& text) {
+  using engine::Reachability;
+  if (text == "NotReachable") return Reachability::NotReachable;
+  if (text == "ReachableViaCarrierDataNetwork") return Reachability::ReachableViaCarrierDataNetwork;
+  if (text != "ReachableViaLocalAreaNetwork") {
+    engine::Log::Error("Setting reachability is not a known value: \"" + text + "\"");
+  }
+  return Reachability::ReachableViaLocalAreaNetwork;
+}
+
+}  // namespace
+
+std::string ProgramSettings::DefaultDataDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return std::string(xdg) + "/vantora";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : ".") + "/.local/share/vantora";
+}
+
+void ProgramSettings::Define(engine::Settings& s) {
+  s.Define("data_dir", DefaultDataDir(), "the data directory (--data-dir)");
+  s.Define("resources", engine::Resources::FindDefaultRoot(), "the resource root (--resources)");
+  s.Define("seed", "", "seed of the random generator; empty for a fresh one each run (--seed)");
+  s.Define("app_version", "1.0.0", "the application version the game reports");
+  s.Define("app_identifier", "com.vadavazavov.vantora2", "the application identifier");
+  s.Define("system_language", "English", "the system language the game reports");
+  s.Define("reachability", "ReachableViaLocalAreaNetwork",
+           "network reachability: NotReachable, ReachableViaCarrierDataNetwork or "
+           "ReachableViaLocalAreaNetwork");
+  s.Define("device_model", "PC", "the device model the game reports");
+  s.Define("os_description", OperatingSystemName(), "the operating system the game reports");
+  s.Define("wall_clock", "",
+           "headless only: the date and time to start at, as 2024-05-01T12:00:00+02:00; empty "
+           "for now");
+}
+
+engine::EngineOptions ProgramSettings::EngineOptionsFrom(const engine::Settings& s, bool headless) {
+  engine::EngineOptions options;
+  options.dataDir = s.Get("data_dir");
+  options.resourceRoot = s.Get("resources");
+  options.virtualTime = headless;
+  options.facts.dataPath = options.dataDir;
+  options.facts.version = s.Get("app_version");
+  options.facts.identifier = s.Get("app_identifier");
+  options.facts.systemLanguage = s.Get("system_language");
+  options.facts.reachability = ReachabilityFrom(s.Get("reachability"));
+  options.facts.deviceModel = s.Get("device_model");
+  options.facts.operatingSystem = s.Get("os_description");
+  return options;
+}
+
+}  // namespace app

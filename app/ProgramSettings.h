@@ -1,0 +1,19 @@
+// ProgramSettings defines the settings of the program and the engine (data directory, resource
+// root, seed, application facts, the headless wall clock) and turns resolved settings into the
+// engine's options. Main thread, at start-up.
+#pragma once
+
+#include "engine/Engine.h"
+#include "engine/Settings.h"
+
+namespace app {
+
+class ProgramSettings {
+ public:
+  static void Define(engine::Settings& settings);
+  static engine::EngineOptions EngineOptionsFrom(const engine::Settings& settings, bool headless);
+  // $XDG_DATA_HOME/vantora, else ~/.local/share/vantora.
+  static std::string DefaultDataDir();
+};
+
+}  // namespace app

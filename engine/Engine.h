@@ -1,0 +1,208 @@
+// Engine runs the game's scene objects and behaviours frame by frame. One engine exists at a time
+// (Engine::Current()); it owns the root objects, the frame clock, the scenes, routines, delayed
+// calls, input, the preference store, the resources, the application facts and the clocks. Main
+// thread only, except that any thread may post to async::MainThreadQueue::Instance().
+//
+// A frame (Frame) runs these phases, in this order:
+//   1. input: queued taps go to their handler, a queued back press becomes "down this frame";
+//   2. the main-thread queue: continuations posted by any thread (async::MainThreadQueue);
+//   3. fixed steps: once per fixed step the scaled time covered, routines waiting for one resume;
+//   4. frame steps: Start for behaviours that have not started, then Update of every started,
+//      enabled behaviour on an active object, in creation order;
+//   5. routines: those whose wait is over resume, then delayed calls that are due run;
+//   6. tweens (the FramePhase::Tweens systems);
+//   7. late steps: LateUpdate, in creation order;
+//   8. deferred destruction (Destroy takes effect here), then a requested scene change, then a
+//      requested quit;
+//   9. render (the FramePhase::Render systems).
+// Every call into game code is a callback boundary: an exception is logged and the frame goes on.
+// Before phase 1 the clocks move on by the frame's real duration (times the time scale for
+// scaled time); the wall clock and the task clock follow when they are virtual.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "async/Clock.h"
+#include "engine/Application.h"
+#include "engine/Behaviour.h"
+#include "engine/DelayedCalls.h"
+#include "engine/FrameClock.h"
+#include "engine/FrameSystem.h"
+#include "engine/Input.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Resources.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneObject.h"
+#include "engine/WallClock.h"
+
+namespace engine {
+
+class FileSystem;
+
+struct EngineOptions {
+  // Where the preference file lives; empty keeps the preferences in memory.
+  std::string dataDir;
+  std::string resourceRoot;
+  // None: the real file system.
+  FileSystem* files = nullptr;
+  // The headless driver's run: the wall clock and the task clock follow the frames.
+  bool virtualTime = false;
+  ApplicationFacts facts;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  // Destroys every object (disable and destroy steps run) without the quit steps.
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool Exists();
+
+  // Runs one frame that took `realSeconds` (see the phases above). Does nothing after a quit.
+  void Frame(double realSeconds);
+  bool InFrame() const { return inFrame_; }
+
+  // --- objects
+  const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
+  // By the names from a root joined by "/", active or not; none when missing.
+  SceneObject* FindByPath(std::string_view path) const;
+  // The first active object with this name, depth-first from the roots.
+  SceneObject* FindActiveByName(std::string_view name) const;
+  // Every component of type T, in tree order.
+  template <class T>
+  std::vector<T*> FindAll(bool includeInactive = true) const;
+
+  // Takes effect at the end of the frame (at once between frames): the disable and destroy steps
+  // run, routines end, and every Ref to it turns none. Until then it stays live.
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+
+  // While one lives, new behaviours wait; when the outermost ends, every waiting behaviour on an
+  // active object wakes (Awake, then OnEnable) in creation order. Scene and template loading
+  // builds whole trees this way, so each creation step sees the finished tree.
+  class BuildScope {
+   public:
+    BuildScope();
+    ~BuildScope();
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+  };
+
+  // --- the engine's parts
+  FrameClock& Clock() { return clock_; }
+  SceneManager& Scenes() { return scenes_; }
+  RoutineScheduler& Routines() { return routines_; }
+  DelayedCalls& Delayed() { return delayed_; }
+  Input& GetInput() { return input_; }
+  PreferenceStore& Preferences() { return prefs_; }
+  Resources& GetResources() { return resources_; }
+  FileSystem& Files() { return files_; }
+  ApplicationFacts& Facts() { return facts_; }
+  WallClock& Wall() { return wall_; }
+  // The clock for async delays of game code: virtual with the frames in the headless driver,
+  // real otherwise.
+  async::Clock& TaskClock();
+  std::vector<std::string>& OpenedUrls() { return openedUrls_; }
+
+  void AddSystem(FramePhase phase, FrameSystem& system);
+  void RemoveSystem(FrameSystem& system);
+
+  // Runs OnApplicationPause on every woken behaviour of an active object, then saves the
+  // preferences when pausing.
+  void SetPaused(bool paused);
+  bool Paused() const { return paused_; }
+  // The quit happens at the end of the frame (at once between frames): OnApplicationQuit on every
+  // woken behaviour of an active object, the preferences saved, every object destroyed.
+  void RequestQuit();
+  bool QuitRequested() const { return quitRequested_; }
+  bool HasQuit() const { return hasQuit_; }
+
+  // Work still waiting: routines, delayed calls, queued input, main-thread actions, systems' work.
+  size_t PendingWork() const;
+
+ private:
+  friend class SceneObject;
+  friend class SceneManager;
+  friend class Behaviour;
+  friend void detail::ComponentAdded(Component&);
+
+  void AdoptRoot(std::unique_ptr<SceneObject> object);
+  void RegisterComponent(Component& component);
+  // Awake then OnEnable, as the behaviour's state asks; queued while a BuildScope lives.
+  void Wake(Behaviour& b);
+  void Disable(Behaviour& b);
+  void EnabledChanged(Behaviour& b);
+  // Recomputes the effective active flags below `object` and runs the steps that follow.
+  void RefreshActive(SceneObject& object);
+  void EndBuild();
+
+  void RunStarts();
+  void RunUpdates(bool late);
+  void ProcessDestruction();
+  void DestroyNow(Object& target);
+  void Release(SceneObject& object);
+  void Release(Component& component);
+  void CompactBehaviours();
+  void ChangeScene(size_t index);
+  void DestroyRoots(bool survivorsToo);
+  void Quit();
+  // Calls `call` on every woken behaviour of an active object, in creation order.
+  void ForEachAwakeBehaviour(const char* step, const std::function<void(Behaviour&)>& call);
+  void StepSystems(FramePhase phase);
+
+  static Engine* current_;
+
+  FileSystem& files_;
+  FrameClock clock_;
+  SceneManager scenes_{*this};
+  RoutineScheduler routines_{clock_};
+  DelayedCalls delayed_{clock_};
+  Input input_;
+  PreferenceStore prefs_;
+  Resources resources_;
+  ApplicationFacts facts_;
+  WallClock wall_;
+  std::unique_ptr<async::ManualClock> virtualTaskClock_;
+  std::vector<std::string> openedUrls_;
+
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed
+  bool behavioursHaveGaps_ = false;
+  std::vector<Ref<Behaviour>> toStart_;
+  std::vector<Ref<Object>> toDestroy_;
+  int buildDepth_ = 0;
+  std::vector<Ref<Behaviour>> toWake_;
+  std::vector<std::pair<FramePhase, FrameSystem*>> systems_;
+
+  bool inFrame_ = false;
+  bool paused_ = false;
+  bool quitRequested_ = false;
+  bool hasQuit_ = false;
+  bool firstSceneLoaded_ = false;
+};
+
+template <class T>
+std::vector<T*> Engine::FindAll(bool includeInactive) const {
+  std::vector<T*> found;
+  for (auto& root : roots_) {
+    auto part = root->GetComponentsInChildren<T>(includeInactive);
+    found.insert(found.end(), part.begin(), part.end());
+  }
+  return found;
+}
+
+// Shorthands for Engine::Current().Destroy.
+void Destroy(SceneObject& object);
+void Destroy(Component& component);
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+// FileSystem is the one door to files for the engine and the game: read, create-and-write,
+// fsync, rename, remove, fsync of a folder, plus the atomic write and copy built on them
+// (temporary file in the same folder, fsync, rename, fsync of the folder). Real() is the POSIX
+// implementation; tests use FaultInjectingFileSystem. Failures throw FileError. Implementations
+// are safe to call from any thread; a WritableFile belongs to the one thread that writes it.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class FileError : public std::runtime_error {
+ public:
+  enum class Kind { NotFound, Io, Injected };
+  FileError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+  Kind GetKind() const { return kind_; }
+
+ private:
+  Kind kind_;
+};
+
+class WritableFile {
+ public:
+  virtual ~WritableFile() = default;
+  virtual void Append(std::string_view data) = 0;
+  // Makes what was appended durable.
+  virtual void Sync() = 0;
+  virtual void Close() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  virtual bool Exists(const std::string& path) = 0;
+  // Throws FileError of kind NotFound when the file is missing.
+  virtual std::string ReadFile(const std::string& path) = 0;
+  // Creates the file, or empties an existing one.
+  virtual std::unique_ptr<WritableFile> NewWritableFile(const std::string& path) = 0;
+  // Replaces `to` when it exists.
+  virtual void Rename(const std::string& from, const std::string& to) = 0;
+  // False when there was nothing to remove.
+  virtual bool Remove(const std::string& path) = 0;
+  // Makes the folder's entries (creations, renames, removals) durable.
+  virtual void SyncDir(const std::string& dir) = 0;
+  // Creates the folder and its missing parents.
+  virtual void CreateDirs(const std::string& dir) = 0;
+
+  // The file's content, none when it is missing; other failures throw.
+  std::optional<std::string> ReadFileIfExists(const std::string& path);
+  // Writes `data` so that `path` holds either its old or its new content whatever happens.
+  void WriteFileAtomically(const std::string& path, std::string_view data);
+  // Copies `from` over `to` the same way.
+  void CopyFileAtomically(const std::string& from, const std::string& to);
+
+  static std::string ParentOf(const std::string& path);
+
+  // The process-wide POSIX file system.
+  static FileSystem& Real();
+};
+
+}  // namespace engine

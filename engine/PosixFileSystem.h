@@ -1,0 +1,20 @@
+// PosixFileSystem is the FileSystem over the operating system's calls (open, write, fsync,
+// rename, unlink, mkdir). Stateless: any thread may use it; errors name the call and the path.
+#pragma once
+
+#include "engine/FileSystem.h"
+
+namespace engine {
+
+class PosixFileSystem : public FileSystem {
+ public:
+  bool Exists(const std::string& path) override;
+  std::string ReadFile(const std::string& path) override;
+  std::unique_ptr<WritableFile> NewWritableFile(const std::string& path) override;
+  void Rename(const std::string& from, const std::string& to) override;
+  bool Remove(const std::string& path) override;
+  void SyncDir(const std::string& dir) override;
+  void CreateDirs(const std::string& dir) override;
+};
+
+}  // namespace engine

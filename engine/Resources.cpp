@@ -1,0 +1,43 @@
+#include "engine/Resources.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/FileSystem.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+std::string Resources::Locate(std::string_view path,
+                              std::initializer_list<std::string_view> extensions) const {
+  if (root_.empty()) return "";  // no resource root: nothing is packaged
+  for (auto ext : extensions) {
+    std::string file = root_ + "/" + std::string(path) + std::string(ext);
+    if (files_.Exists(file)) return file;
+  }
+  return "";
+}
+
+std::string Resources::LoadText(std::string_view path) const {
+  std::string file = Locate(path, {".json", ".txt"});
+  if (file.empty()) return "";
+  try {
+    return files_.ReadFile(file);
+  } catch (const FileError& e) {
+    Log::Error(std::string("Resource could not be read: ") + e.what());
+    return "";
+  }
+}
+
+std::string Resources::FindDefaultRoot() {
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+  if (ec) return "";
+  for (; !dir.empty(); dir = dir.parent_path()) {
+    if (std::filesystem::is_directory(dir / "assets", ec)) return (dir / "assets").string();
+    if (dir == dir.root_path()) break;
+  }
+  return "";
+}
+
+}  // namespace engine

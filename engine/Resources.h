@@ -1,0 +1,36 @@
+// Resources finds the game's packaged content under the resource root, as an engine's resource
+// folder works: a resource path names a file without its extension ("StreamingAssets/stories_en"
+// is StreamingAssets/stories_en.json or .txt under the root). Templates, sprites and audio clips
+// are located the same way with their own extensions. Any thread may read; owned by the Engine.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class FileSystem;
+
+class Resources {
+ public:
+  Resources(FileSystem& files, std::string root) : files_(files), root_(std::move(root)) {}
+
+  const std::string& Root() const { return root_; }
+  // The file for `path` with the first of `extensions` that exists, or "" when none does (or when
+  // there is no resource root).
+  std::string Locate(std::string_view path,
+                     std::initializer_list<std::string_view> extensions) const;
+  // The text of a .json or .txt resource; "" when it is missing or unreadable (logged).
+  std::string LoadText(std::string_view path) const;
+
+  // The assets/ folder of the project: searched upward from the program's own folder; "" when
+  // there is none.
+  static std::string FindDefaultRoot();
+
+ private:
+  FileSystem& files_;
+  std::string root_;
+};
+
+}  // namespace engine

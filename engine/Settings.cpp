@@ -1,0 +1,116 @@
+#include "engine/Settings.h"
+
+#include <boost/json.hpp>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+
+#include "engine/FileSystem.h"
+#include "engine/Log.h"
+
+namespace engine {
+namespace json = boost::json;
+
+void Settings::Define(std::string name, std::string defaultValue, std::string help) {
+  for (auto& d : definitions_) {
+    if (d.name == name) {
+      d = Definition{std::move(name), std::move(defaultValue), std::move(help)};
+      return;
+    }
+  }
+  definitions_.push_back(Definition{std::move(name), std::move(defaultValue), std::move(help)});
+}
+
+const Settings::Definition* Settings::FindDefinition(std::string_view name) const {
+  for (auto& d : definitions_) {
+    if (d.name == name) return &d;
+  }
+  return nullptr;
+}
+
+void Settings::LoadFile(FileSystem& files, const std::string& path) {
+  std::optional<std::string> text;
+  try {
+    text = files.ReadFileIfExists(path);
+  } catch (const FileError& e) {
+    Log::Error(std::string("Settings file could not be read: ") + e.what());
+    return;
+  }
+  if (!text) return;
+  boost::system::error_code ec;
+  json::value root = json::parse(*text, ec);
+  if (ec || !root.is_object()) {
+    Log::Error("Settings file " + path + " is not a JSON object; it is ignored.");
+    return;
+  }
+  std::map<std::string, std::string, std::less<>> values;
+  for (const auto& [key, v] : root.get_object()) {
+    if (v.is_string()) {
+      values[std::string(key)] = std::string(v.get_string());
+    } else if (v.is_bool()) {
+      values[std::string(key)] = v.get_bool() ? "true" : "false";
+    } else if (v.is_int64() || v.is_uint64() || v.is_double()) {
+      values[std::string(key)] = json::serialize(v);
+    } else {
+      Log::Error("Settings file " + path + ": the value of \"" + std::string(key) +
+                 "\" is not a text, number or boolean; the file is ignored.");
+      return;
+    }
+  }
+  file_ = std::move(values);
+}
+
+void Settings::SetFlag(std::string name, std::string value) {
+  flags_.insert_or_assign(std::move(name), std::move(value));
+}
+
+std::string Settings::EnvironmentName(std::string_view name) {
+  std::string env = "VANTORA_";
+  for (char c : name) env += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return env;
+}
+
+std::optional<std::string> Settings::Find(std::string_view name) const {
+  if (auto it = flags_.find(name); it != flags_.end()) return it->second;
+  if (const char* env = std::getenv(EnvironmentName(name).c_str())) return std::string(env);
+  if (auto it = file_.find(name); it != file_.end()) return it->second;
+  if (const Definition* d = FindDefinition(name)) return d->defaultValue;
+  return std::nullopt;
+}
+
+std::string Settings::Get(std::string_view name) const { return Find(name).value_or(""); }
+
+template <class T>
+T Settings::GetNumber(std::string_view name, T fallback, const char* kind) const {
+  auto text = Find(name);
+  if (!text) return fallback;
+  T v{};
+  auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
+  if (ec == std::errc() && end == text->data() + text->size()) return v;
+  Log::Error("Setting " + std::string(name) + " is not " + kind + ": \"" + *text + "\"");
+  return fallback;
+}
+
+long long Settings::GetInt(std::string_view name, long long fallback) const {
+  return GetNumber(name, fallback, "a whole number");
+}
+
+double Settings::GetDouble(std::string_view name, double fallback) const {
+  return GetNumber(name, fallback, "a number");
+}
+
+bool Settings::GetBool(std::string_view name, bool fallback) const {
+  auto text = Find(name);
+  if (!text) return fallback;
+  if (*text == "true" || *text == "1") return true;
+  if (*text == "false" || *text == "0") return false;
+  Log::Error("Setting " + std::string(name) + " is not true or false: \"" + *text + "\"");
+  return fallback;
+}
+
+Settings& Settings::Global() {
+  static Settings settings;
+  return settings;
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+// Plays the game program headless through its driver, as a player or a test script would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Result {
+  std::string output;
+  int exitCode = -1;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  ProgramTest() {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("vantora-e2e-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  ~ProgramTest() override { std::filesystem::remove_all(dir_); }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    auto path = dir_ / name;
+    std::ofstream(path) << text;
+    return path.string();
+  }
+
+  // Runs the program with `args` (and `input` on standard input); stdout, plus stderr when asked.
+  Result Play(const std::string& args, const std::string& input = "", bool withStderr = false) {
+    std::string command = "'" + std::string(VANTORA_PROGRAM) + "' --data-dir '" +
+                          (dir_ / "data").string() + "' " + args + " < '" +
+                          Write("stdin.txt", input) + "'" + (withStderr ? " 2>&1" : " 2>/dev/null");
+    Result result;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      result.output.append(buffer, n);
+    int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(ProgramTest, AScriptTapsTheButtonAndChecksTheCounter) {
+  auto script = Write("play.txt",
+                      "expect Demo/Counter \"Taps: 0\"\n"
+                      "tap Demo/TapButton\n"
+                      "tap-label Tap me\n"
+                      "expect Demo/Counter \"Taps: 2\"\n"
+                      "advance 1\n"
+                      "dump\n");
+  auto result = Play("--headless --seed 7 --script '" + script + "'");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output,
+            "ok\nok\nok\nok\nok\n"
+            "Demo\n"
+            "  Title \"Vantora engine demo\"\n"
+            "  Counter \"Taps: 2\"\n"
+            "  TapButton #button\n"
+            "    Caption \"Tap me\"\n"
+            "  Status \"Ready\"\n"
+            "ok\n");
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "vantora.log"));
+}
+
+TEST_F(ProgramTest, AScriptLineThatNamesNoObjectStopsTheRun) {
+  auto script = Write("bad.txt", "tap Demo/NoSuchButton\ndump\n");
+  auto result = Play("--headless --script '" + script + "'");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.output, "error: no object at \"Demo/NoSuchButton\"\n");
+}
+
+TEST_F(ProgramTest, StandardInputIsAnsweredLineByLine) {
+  auto result =
+      Play("--headless", "tap Demo/Title\ntap Demo/TapButton\nexpect Demo/Counter Taps: 1\n");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output, "error: nothing at \"Demo/Title\" takes a tap\nok\nok\n");
+}
+
+TEST_F(ProgramTest, BadFlagsStopWithAMessage) {
+  for (std::string args : {"--headless --bogus", "--headless --seed many", "--headless --script",
+                           "--headless --script /no/such/file"}) {
+    auto result = Play(args, "", true);
+    EXPECT_EQ(result.exitCode, 2) << args;
+    EXPECT_NE(result.output.find("vantora: "), std::string::npos) << args;
+  }
+  auto help = Play("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("--script FILE"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include <set>
+
+#include "TestSupport.h"
+#include "async/Clock.h"
+#include "engine/FaultInjectingFileSystem.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/WallClock.h"
+
+namespace enginetest {
+namespace {
+
+using engine::WallClock;
+using namespace std::chrono;
+
+TEST(WallClockTest, ParsesDateTimesWithZones) {
+  struct Case {
+    const char* text;
+    const char* utc;
+    int offsetMinutes;
+  };
+  for (auto c : {Case{"2024-05-01T12:00:00Z", "2024-05-01T12:00:00Z", 0},
+                 Case{"2024-05-01T15:30:00+03:30", "2024-05-01T12:00:00Z", 210},
+                 Case{"2024-02-29 23:59", "2024-02-29T23:59:00Z", 0},
+                 Case{"2024-01-01T00:00:00.5-01:00", "2024-01-01T01:00:00Z", -60}}) {
+    auto instant = WallClock::Parse(c.text);
+    ASSERT_TRUE(instant) << c.text;
+    EXPECT_EQ(WallClock::FormatUtc(instant->utc), c.utc) << c.text;
+    EXPECT_EQ(instant->offset.count(), c.offsetMinutes) << c.text;
+  }
+  for (const char* bad : {"2023-02-29T00:00:00Z", "2024-05-01T25:00", "yesterday", "2024-05-01X"}) {
+    EXPECT_FALSE(WallClock::Parse(bad)) << bad;
+  }
+}
+
+class VirtualClocksTest : public EngineTest {};
+
+TEST_F(VirtualClocksTest, WallClockAndTaskClockFollowTheFrames) {
+  auto start = WallClock::Parse("2024-05-01T23:59:59+02:00");
+  engine_.Wall().Set(start->utc, start->offset);
+  auto delay = engine_.TaskClock().Delay(seconds(2));
+  Frame(60);
+  EXPECT_FALSE(delay.IsDone());
+  Frame(60);
+  EXPECT_TRUE(delay.IsDone());
+  EXPECT_EQ(WallClock::FormatUtc(engine_.Wall().UtcNow()), "2024-05-01T22:00:01Z");
+  EXPECT_EQ(WallClock::FormatUtc(engine_.Wall().LocalNow()), "2024-05-02T00:00:01Z");
+}
+
+TEST(RandomTest, SeededRunsRepeatAndRangesHoldTheirBounds) {
+  engine::Random::Seed(42);
+  std::vector<int> first;
+  for (int i = 0; i < 20; ++i) first.push_back(engine::Random::Range(0, 1000));
+  engine::Random::Seed(42);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(engine::Random::Range(0, 1000), first[i]);
+  std::set<int> seen;
+  for (int i = 0; i < 2000; ++i) {
+    int v = engine::Random::Range(-2, 3);
+    ASSERT_GE(v, -2);
+    ASSERT_LT(v, 3);
+    seen.insert(v);
+    float f = engine::Random::Value();
+    ASSERT_GE(f, 0.0f);
+    ASSERT_LE(f, 1.0f);
+  }
+  EXPECT_EQ(seen.size(), 5u);
+  EXPECT_EQ(engine::Random::Range(5, 5), 5);
+}
+
+class Scripted : public engine::RandomSource {
+ public:
+  double Value() override { return 1.0; }
+  int Range(int min, int) override { return min; }
+};
+
+TEST(RandomTest, AScriptedSourceTakesOver) {
+  engine::Random::SetSource(std::make_unique<Scripted>());
+  EXPECT_EQ(engine::Random::Value(), 1.0f) << "1 itself is possible";
+  EXPECT_EQ(engine::Random::Range(2.0f, 4.0f), 4.0f);
+  engine::Random::SetSource(nullptr);
+}
+
+TEST(ResourcesTest, PathsNameFilesWithoutTheirExtension) {
+  LogCatcher log;
+  engine::FaultInjectingFileSystem fs;
+  fs.CreateDirs("assets/StreamingAssets");
+  fs.WriteFileAtomically("assets/StreamingAssets/stories_en.json", "[1]");
+  fs.WriteFileAtomically("assets/StreamingAssets/notes.txt", "hello");
+  engine::Resources resources(fs, "assets");
+  EXPECT_EQ(resources.LoadText("StreamingAssets/stories_en"), "[1]");
+  EXPECT_EQ(resources.LoadText("StreamingAssets/notes"), "hello");
+  EXPECT_EQ(resources.LoadText("StreamingAssets/absent"), "");
+  EXPECT_EQ(resources.Locate("StreamingAssets/notes", {".png", ".txt"}),
+            "assets/StreamingAssets/notes.txt");
+  fs.CreateDirs("/StreamingAssets");
+  fs.WriteFileAtomically("/StreamingAssets/notes.txt", "outside");
+  EXPECT_EQ(engine::Resources(fs, "").LoadText("StreamingAssets/notes"), "")
+      << "no root finds nothing";
+}
+
+}  // namespace
+}  // namespace enginetest

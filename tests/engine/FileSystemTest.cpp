@@ -1,0 +1,69 @@
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "TestSupport.h"
+#include "engine/FaultInjectingFileSystem.h"
+#include "engine/PosixFileSystem.h"
+
+namespace enginetest {
+namespace {
+
+using engine::FaultInjectingFileSystem;
+using engine::FileError;
+
+TEST(FileSystemTest, PosixWritesCopiesAndRemovesAtomically) {
+  auto dir = std::filesystem::temp_directory_path() / ("vantora-fs-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  auto& fs = engine::FileSystem::Real();
+  fs.CreateDirs((dir / "a/b").string());
+  std::string file = (dir / "a/b/f.dat").string();
+  EXPECT_FALSE(fs.ReadFileIfExists(file));
+  fs.WriteFileAtomically(file, "one");
+  fs.WriteFileAtomically(file, "two");
+  EXPECT_EQ(fs.ReadFile(file), "two");
+  EXPECT_FALSE(fs.Exists(file + ".tmp"));
+  fs.CopyFileAtomically(file, file + ".bkp");
+  EXPECT_EQ(fs.ReadFile(file + ".bkp"), "two");
+  EXPECT_TRUE(fs.Remove(file));
+  EXPECT_FALSE(fs.Remove(file));
+  try {
+    fs.ReadFile(file);
+    FAIL();
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.GetKind(), FileError::Kind::NotFound);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(FileSystemTest, ACrashDropsWhatWasNotMadeDurable) {
+  FaultInjectingFileSystem fs;
+  fs.CreateDirs("d");
+  auto f = fs.NewWritableFile("d/x");
+  f->Append("synced");
+  f->Sync();
+  f->Append(" and more");
+  fs.SyncDir("d");
+  fs.Rename("d/x", "d/y");  // the folder is not synced after this
+  auto g = fs.NewWritableFile("d/z");
+  g->Append("never synced");
+  fs.Crash();
+  auto files = fs.Files();
+  EXPECT_EQ(files.size(), 1u);
+  EXPECT_EQ(files["d/x"], "synced");
+}
+
+TEST(FileSystemTest, InjectedFaultsFailTheChosenStepOnly) {
+  FaultInjectingFileSystem fs;
+  fs.CreateDirs("d");
+  fs.FailNext(FaultInjectingFileSystem::Step::Rename);
+  EXPECT_THROW(fs.WriteFileAtomically("d/f", "data"), FileError);
+  EXPECT_FALSE(fs.Exists("d/f"));
+  EXPECT_TRUE(fs.Exists("d/f.tmp"));
+  fs.WriteFileAtomically("d/f", "data");
+  EXPECT_EQ(fs.ReadFile("d/f"), "data");
+  EXPECT_THROW(fs.NewWritableFile("nowhere/f"), FileError);
+}
+
+}  // namespace
+}  // namespace enginetest
