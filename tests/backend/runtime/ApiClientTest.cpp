@@ -447,7 +447,7 @@ TEST_F(ApiClientTest, GlobalConfigurationStandsInForAMissingOne) {
 
 TEST_F(ApiClientTest, ConstructorsAndDispose) {
   EXPECT_EQ(ErrorOf([] { ApiClient(std::string("")); }), "basePath cannot be empty");
-  EXPECT_EQ(ErrorOf([] { ApiClient(std::nullopt); }), "basePath cannot be empty");
+  EXPECT_EQ(ErrorOf([] { ApiClient client(std::nullopt); }), "basePath cannot be empty");
   EXPECT_EQ(ErrorOf([] { ApiClient(nullptr, std::string(""), nullptr); }), "client cannot be null");
   auto borrowed = std::make_shared<backend::http::HttpClient>();
   ApiClient user(borrowed, server_.Origin(), borrowed->Handler());
