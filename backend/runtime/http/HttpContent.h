@@ -39,7 +39,6 @@ class MultipartFormDataContent {
   void AddFile(const std::string& name, const std::string& fileName, const std::string& contentType,
                std::string bytes);
 
-  const std::string& Boundary() const { return boundary_; }
   HttpContent Build() const;
 
  private:
