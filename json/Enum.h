@@ -14,6 +14,7 @@
 // name otherwise. The function is called once per enumeration, on whichever thread comes first.
 #pragma once
 
+#include <boost/describe/enum.hpp>
 #include <string_view>
 #include <utility>
 #include <vector>

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <array>
+#include <boost/describe/class.hpp>
 #include <concepts>
 #include <cstddef>
 #include <string_view>
