@@ -10,6 +10,7 @@
 #include "backend/runtime/Guid.h"
 #include "backend/runtime/RetryConfiguration.h"
 #include "backend/runtime/WebRequestPathBuilder.h"
+#include "backend/runtime/http/MultipartFormDataContent.h"
 #include "backend/runtime/http/ReasonPhrases.h"
 
 namespace backend::runtime {
