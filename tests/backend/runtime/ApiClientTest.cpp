@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "ErrorText.h"
 #include "TestModels.h"
 #include "TestServer.h"
 #include "backend/runtime/packages/ActivityPackage.h"
@@ -17,6 +18,7 @@ using backend::runtime::ArgumentError;
 using backend::runtime::ArgumentNullError;
 using backend::runtime::InvalidOperationError;
 using backend::runtime::StreamPtr;
+using backend::testing::ErrorOf;
 using backend::testing::Pet;
 using backend::testing::RawServer;
 using backend::testing::TestServer;
@@ -27,16 +29,6 @@ struct Seen {
   httplib::Headers headers;
   httplib::MultipartFormDataMap files;
 };
-
-template <class F>
-std::string ErrorOf(F f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "no error";
-}
 
 class ApiClientTest : public ::testing::Test {
  protected:
