@@ -8,7 +8,9 @@
 #include <boost/describe.hpp>
 #include <iostream>
 #include <map>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "backend/runtime/packages/UserPackage.h"
 
@@ -94,14 +96,17 @@ void BM_BareCurlGet(benchmark::State& state) {
   curl_easy_cleanup(easy);
 }
 
-BENCHMARK(BM_ApiClientGet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
-BENCHMARK(BM_BareCurlGet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_ApiClientGet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BareCurlGet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// Keeps each benchmark's real time per iteration for the ratio.
+// Keeps each benchmark's median real time for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      if (run.aggregate_name == "median")
+        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> times_;
@@ -111,16 +116,25 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
-  benchmark::Initialize(&argc, argv);
+  // Repetitions in random order, so both sides see the same load of a shared machine.
+  std::vector<char*> args(argv, argv + argc);
+  std::string repetitions = "--benchmark_repetitions=5";
+  std::string interleaving = "--benchmark_enable_random_interleaving=true";
+  if (argc == 1) {
+    args.push_back(repetitions.data());
+    args.push_back(interleaving.data());
+  }
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   double api = 0, bare = 0;
   for (const auto& [name, time] : reporter.times_) {
-    if (name.find("BM_ApiClientGet") == 0) api = time;
-    if (name.find("BM_BareCurlGet") == 0) bare = time;
+    if (name == "BM_ApiClientGet") api = time;
+    if (name == "BM_BareCurlGet") bare = time;
   }
   if (api > 0 && bare > 0) {
-    std::cout << kRequests << " GETs: ApiClient " << api << " ms, bare libcurl " << bare
+    std::cout << kRequests << " GETs (median): ApiClient " << api << " ms, bare libcurl " << bare
               << " ms, ratio " << api / bare << " (target within 1.5x)\n";
   }
   benchmark::Shutdown();
