@@ -1,0 +1,45 @@
+#include "json/Binder.h"
+
+namespace json::detail {
+
+void Context::Fail(std::string_view what) const {
+  std::string where = "$";
+  for (const Segment& s : path_) {
+    if (s.isIndex) {
+      where += '[' + std::to_string(s.index) + ']';
+    } else {
+      where += '.';
+      where += s.key;
+    }
+  }
+  throw Error(where + ": " + std::string(what));
+}
+
+std::string Expected(std::string_view what, const Value& found) {
+  std::string_view kind;
+  switch (found.kind()) {
+    case boost::json::kind::null:
+      kind = "null";
+      break;
+    case boost::json::kind::bool_:
+      kind = "a truth value";
+      break;
+    case boost::json::kind::int64:
+    case boost::json::kind::uint64:
+    case boost::json::kind::double_:
+      kind = "a number";
+      break;
+    case boost::json::kind::string:
+      kind = "a text";
+      break;
+    case boost::json::kind::array:
+      kind = "an array";
+      break;
+    case boost::json::kind::object:
+      kind = "an object";
+      break;
+  }
+  return "expected " + std::string(what) + ", found " + std::string(kind);
+}
+
+}  // namespace json::detail
