@@ -75,7 +75,8 @@ void CookieContainer::SetCookies(const Uri& uri, const std::string& setCookie) {
     std::string_view attribute = rest.substr(0, semi);
     size_t aeq = attribute.find('=');
     std::string name = Lower(HttpHeaders::TrimBlanks(attribute.substr(0, aeq)));
-    std::string value = aeq == std::string_view::npos ? "" : HttpHeaders::TrimBlanks(attribute.substr(aeq + 1));
+    std::string value =
+        aeq == std::string_view::npos ? "" : HttpHeaders::TrimBlanks(attribute.substr(aeq + 1));
     if (name == "domain" && !value.empty()) {
       std::string domain = Lower(value);
       if (domain[0] == '.') domain.erase(0, 1);

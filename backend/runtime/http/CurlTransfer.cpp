@@ -108,7 +108,8 @@ size_t CurlTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
       value += HttpHeaders::TrimBlanks(line);
     }
   } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
-    t->headerLines_.emplace_back(HttpHeaders::TrimBlanks(line.substr(0, colon)), HttpHeaders::TrimBlanks(line.substr(colon + 1)));
+    t->headerLines_.emplace_back(HttpHeaders::TrimBlanks(line.substr(0, colon)),
+                                 HttpHeaders::TrimBlanks(line.substr(colon + 1)));
   }
   return size * count;
 }
