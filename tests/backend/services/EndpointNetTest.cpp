@@ -650,6 +650,16 @@ TEST_F(Endpoints, ExceptionFactoryDecidesWhatFails) {
   EXPECT_EQ(names, (std::vector<std::string>{"Match:404", "RanksOfMatch:404"}));
 }
 
+TEST_F(Endpoints, AnEndpointMayBeDroppedWhileItsCallRuns) {
+  Answer(200, kUserJson);
+  std::vector<async::Task<std::optional<UM::User>>> tasks;
+  for (int i = 0; i < 4; ++i) {
+    tasks.push_back(Make<UA::UserRestControllerApi>(Base())->CreateAsync("d", "v"));
+  }
+  for (auto& task : tasks) EXPECT_EQ(task.Get()->Username, "dana");
+  EXPECT_EQ(Requests().size(), 4u);
+}
+
 TEST_F(Endpoints, CancelledTokenEndsTheTask) {
   Answer(200, kPlayerJson);
   async::CancellationSource source;
