@@ -3,13 +3,15 @@
 namespace json::detail {
 
 void Context::Fail(std::string_view what) const {
+  std::vector<const Scope::Step*> steps;
+  for (const Scope::Step* s = top_; s != nullptr; s = s->parent) steps.push_back(s);
   std::string where = "$";
-  for (const Segment& s : path_) {
-    if (s.isIndex) {
-      where += '[' + std::to_string(s.index) + ']';
+  for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+    if ((*it)->isIndex) {
+      where += '[' + std::to_string((*it)->index) + ']';
     } else {
       where += '.';
-      where += s.key;
+      where += (*it)->key;
     }
   }
   throw Error(where + ": " + std::string(what));

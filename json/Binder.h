@@ -35,25 +35,43 @@
 
 namespace json::detail {
 
-// The settings of one call and the place in the document, for error messages.
+// The settings of one call and the place in the document, for error messages. The place is a
+// chain of scopes on the stack of the binder's recursion.
 class Context {
  public:
   explicit Context(const EffectiveSettings& s) : settings(s) {}
 
-  void Push(std::string_view key) { path_.push_back({key, 0, false}); }
-  void Push(std::size_t index) { path_.push_back({{}, index, true}); }
-  void Pop() { path_.pop_back(); }
+  // One step down: a member or map key, or an element index, for as long as the scope lives.
+  class Scope {
+   public:
+    Scope(Context& c, std::string_view key) : c_(c), step_{c.top_, key, 0, false} {
+      c.top_ = &step_;
+    }
+    Scope(Context& c, std::size_t index) : c_(c), step_{c.top_, {}, index, true} {
+      c.top_ = &step_;
+    }
+    ~Scope() { c_.top_ = step_.parent; }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    friend class Context;
+    struct Step {
+      const Step* parent;
+      std::string_view key;
+      std::size_t index;
+      bool isIndex;
+    };
+    Context& c_;
+    Step step_;
+  };
+
   [[noreturn]] void Fail(std::string_view what) const;
 
   const EffectiveSettings settings;
 
  private:
-  struct Segment {
-    std::string_view key;
-    std::size_t index;
-    bool isIndex;
-  };
-  std::vector<Segment> path_;
+  const Scope::Step* top_ = nullptr;
 };
 
 // "expected <what>, found <the kind of `found`>".
@@ -96,10 +114,7 @@ concept HasCodec = requires(const T& t, const Value& v) {
 template <class T>
 concept DescribedRecord = std::is_class_v<T> && boost::describe::has_describe_members<T>::value;
 template <class T>
-concept ArrayType = requires {
-  typename T::value_type;
-}
-&&std::derived_from<T, json::Array<typename T::value_type>>;
+concept ArrayType = std::derived_from<T, json::Array<typename T::value_type>>;
 template <class T>
 concept ListType = requires(T& t, typename T::value_type v) {
   t.push_back(std::move(v));
@@ -259,7 +274,9 @@ class RecordTable {
     return -1;
   }
 
-  std::string_view Model() const { return model_.empty() ? std::string_view("record") : model_; }
+  std::string_view Model() const {
+    return model_.empty() ? std::string_view("the record") : model_;
+  }
 
   std::array<MemberEntry<T>, kSize> members;
 
@@ -313,10 +330,9 @@ void WriteRecord(Writer& w, const T& t, Context& c) {
   for (const MemberEntry<T>& e : table.members) {
     if (ignoreNulls && e.isNone(t)) continue;
     if (e.omitDefault && e.isDefault(t)) continue;
-    c.Push(e.names[p]);
+    const Context::Scope scope(c, e.names[p]);
     w.Key(e.names[p]);
     e.write(w, t, c);
-    c.Pop();
   }
   w.EndObject();
 }
@@ -333,13 +349,13 @@ void ReadRecord(const Object& object, T& t, Context& c, bool populate) {
     const int i = table.Find(member.key(), naming);
     if (i < 0) {
       if (c.settings.unknownMembers == UnknownMembers::kError) {
-        c.Push(member.key());
+        const Context::Scope scope(c, member.key());
         c.Fail("member is not declared by " + std::string(table.Model()));
       }
       continue;
     }
     const MemberEntry<T>& e = table.members[i];
-    c.Push(member.key());
+    const Context::Scope scope(c, member.key());
     if (member.value().is_null()) {
       seen[i] = kNull;
       if (e.nullFails && (e.required || !ignoreNulls)) c.Fail("null is not a value of this member");
@@ -348,7 +364,6 @@ void ReadRecord(const Object& object, T& t, Context& c, bool populate) {
       seen[i] = kPresent;
       e.read(member.value(), t, c, populate);
     }
-    c.Pop();
   }
   // A model's constructor tests its text, record, map and list members first; the reader then
   // tests the value-typed ones.
@@ -571,19 +586,17 @@ void Write(Writer& w, const T& v, Context& c) {
     w.BeginArray();
     std::size_t i = 0;
     for (const auto& element : v) {
-      c.Push(i++);
+      const Context::Scope scope(c, i++);
       Write(w, element, c);
-      c.Pop();
     }
     w.EndArray();
   } else if constexpr (kind == Kind::kMap) {
     w.BeginObject();
     for (const auto& [key, mapped] : v) {
       const std::string name = KeyText(key);
-      c.Push(name);
+      const Context::Scope scope(c, name);
       w.Key(name);
       Write(w, mapped, c);
-      c.Pop();
     }
     w.EndObject();
   }
@@ -648,24 +661,22 @@ void Read(const Value& v, T& t, Context& c, bool populate) {
     if (kind == Kind::kArray || !populate) t.clear();
     if constexpr (requires { t.reserve(std::size_t{}); }) t.reserve(t.size() + elements.size());
     for (std::size_t i = 0; i < elements.size(); ++i) {
-      c.Push(i);
+      const Context::Scope scope(c, i);
       typename T::value_type element{};
       Zero(element);
       ReadElement(elements[i], element, c);
       t.push_back(std::move(element));
-      c.Pop();
     }
   } else if constexpr (kind == Kind::kMap) {
     if (!v.is_object()) c.Fail(Expected("an object", v));
     if (!populate) t.clear();
     for (const auto& member : v.get_object()) {
-      c.Push(member.key());
+      const Context::Scope scope(c, member.key());
       auto key = KeyFromText<typename T::key_type>(member.key(), c);
       typename T::mapped_type mapped{};
       Zero(mapped);
       ReadElement(member.value(), mapped, c);
       t.insert_or_assign(std::move(key), std::move(mapped));
-      c.Pop();
     }
   }
 }

@@ -13,10 +13,11 @@
 //
 // Reading: member names match regardless of letter case; unknown members are skipped (or fail,
 // with UnknownMembers::kError); a member that the text omits takes its zero value (0, false,
-// none, empty), not the initial value the record has in code; a null resets a member to none
-// (NullHandling::kInclude) or leaves it unchanged (kIgnore), and fails for a value type. Every
-// failure raises json::Error (ParseError for malformed text, RequiredMemberError for a model's
-// missing member) naming the place in the document.
+// none, empty), not the initial value the record has in code; a null resets a member to none or
+// empty (NullHandling::kInclude), or leaves it unchanged (kIgnore); a null for a value type
+// (number, truth value, enumeration, codec type) fails, unless kIgnore skips it. Every failure
+// raises json::Error (ParseError for malformed text, RequiredMemberError for a model's missing
+// member) naming the place in the document.
 //
 // Writing: members in description order, named as declared, in camelCase or in snake_case
 // (explicit JSON names and map keys are never renamed); members holding none written as null or
@@ -24,6 +25,7 @@
 // shortest-round-trip, NaN and infinities refused.
 #pragma once
 
+#include <algorithm>
 #include <boost/json/monotonic_resource.hpp>
 #include <string>
 #include <string_view>
@@ -38,11 +40,10 @@ class Serializer {
   template <class T>
   static std::string Write(const T& value, const Settings& settings = {}) {
     const EffectiveSettings s = Defaults::Resolve(settings);
-    std::string out;
-    Writer writer(out, s.formatting == Formatting::kIndented);
+    Writer writer(s.formatting == Formatting::kIndented);
     detail::Context context(s);
     detail::Write(writer, value, context);
-    return out;
+    return writer.Take();
   }
 
   // A new T made from `text`: a JSON null gives none for an optional or pointer T.
@@ -93,7 +94,9 @@ class Serializer {
   // keeps of it is copied into the target's own storage.
   class ParsedText {
    public:
-    explicit ParsedText(std::string_view text) : value(ParseInto(text, &arena_)) {}
+    // A document takes about twice its text in memory: one block mostly holds it.
+    explicit ParsedText(std::string_view text)
+        : arena_(std::max<std::size_t>(1024, 2 * text.size())), value(ParseInto(text, &arena_)) {}
 
    private:
     boost::json::monotonic_resource arena_;

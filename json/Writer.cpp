@@ -1,7 +1,9 @@
 #include "json/Writer.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "json/Error.h"
 
@@ -9,6 +11,14 @@ namespace json {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// Bytes copied into a quoted text as they are.
+constexpr std::array<bool, 256> MakePlain() {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+  return plain;
+}
+constexpr std::array<bool, 256> kPlain = MakePlain();
 
 // Length of the well-formed UTF-8 sequence at the start of `s`, or 0 when it is not one.
 std::size_t Utf8Length(std::string_view s) {
@@ -40,9 +50,31 @@ std::size_t Utf8Length(std::string_view s) {
 
 }  // namespace
 
+void Writer::Grow(std::size_t n) {
+  const std::size_t used = buffer_.empty() ? 0 : static_cast<std::size_t>(p_ - buffer_.data());
+  buffer_.resize(std::max(2 * buffer_.size(), used + n + 256));
+  p_ = buffer_.data() + used;
+  end_ = buffer_.data() + buffer_.size();
+}
+
+std::string Writer::Take() {
+  buffer_.resize(buffer_.empty() ? 0 : static_cast<std::size_t>(p_ - buffer_.data()));
+  p_ = end_ = nullptr;
+  return std::move(buffer_);
+}
+
+void Writer::Put(std::string_view s) {
+  Reserve(s.size());
+  std::memcpy(p_, s.data(), s.size());
+  p_ += s.size();
+}
+
 void Writer::NewLine() {
-  out_ += '\n';
-  out_.append(2 * empty_.size(), ' ');
+  const std::size_t blanks = 2 * static_cast<std::size_t>(depth_);
+  Reserve(blanks + 1);
+  *p_++ = '\n';
+  std::memset(p_, ' ', blanks);
+  p_ += blanks;
 }
 
 void Writer::BeforeValue() {
@@ -50,74 +82,76 @@ void Writer::BeforeValue() {
     afterKey_ = false;
     return;
   }
-  if (empty_.empty()) return;
-  if (!empty_.back()) out_ += ',';
-  empty_.back() = false;
+  if (depth_ == 0) return;
+  if (!first_) Put(",");
+  first_ = false;
   if (indented_) NewLine();
 }
 
-void Writer::Close(char bracket) {
-  const bool wasEmpty = empty_.back();
-  empty_.pop_back();
-  if (indented_ && !wasEmpty) NewLine();
-  out_ += bracket;
+void Writer::Open(char bracket) {
+  BeforeValue();
+  Put(std::string_view(&bracket, 1));
+  ++depth_;
+  first_ = true;
 }
 
-void Writer::BeginObject() {
-  BeforeValue();
-  out_ += '{';
-  empty_.push_back(true);
+void Writer::Close(char bracket) {
+  const bool empty = first_;
+  --depth_;
+  if (indented_ && !empty) NewLine();
+  Put(std::string_view(&bracket, 1));
+  first_ = false;
 }
+
+void Writer::BeginObject() { Open('{'); }
 
 void Writer::EndObject() { Close('}'); }
 
-void Writer::BeginArray() {
-  BeforeValue();
-  out_ += '[';
-  empty_.push_back(true);
-}
+void Writer::BeginArray() { Open('['); }
 
 void Writer::EndArray() { Close(']'); }
 
 void Writer::Key(std::string_view name) {
   BeforeValue();
   Quoted(name);
-  out_ += indented_ ? ": " : ":";
+  Put(indented_ ? ": " : ":");
   afterKey_ = true;
 }
 
 void Writer::Null() {
   BeforeValue();
-  out_ += "null";
+  Put("null");
 }
 
 void Writer::Bool(bool value) {
   BeforeValue();
-  out_ += value ? "true" : "false";
+  Put(value ? "true" : "false");
 }
 
 void Writer::Int(std::int64_t value) {
   BeforeValue();
-  char buf[24];
-  out_.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+  Reserve(24);
+  p_ = std::to_chars(p_, end_, value).ptr;
 }
 
 void Writer::UInt(std::uint64_t value) {
   BeforeValue();
-  char buf[24];
-  out_.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+  Reserve(24);
+  p_ = std::to_chars(p_, end_, value).ptr;
 }
 
 template <class F>
 void Writer::Floating(F value) {
   if (!std::isfinite(value)) throw Error("NaN and infinities have no JSON form");
   BeforeValue();
-  char buf[32];
-  const char* end = std::to_chars(buf, buf + sizeof buf, value).ptr;
-  const std::string_view text(buf, static_cast<std::size_t>(end - buf));
-  out_ += text;
+  Reserve(40);
+  char* start = p_;
+  p_ = std::to_chars(p_, end_, value).ptr;
   // A whole number keeps a fraction, so it reads back as a floating-point number.
-  if (text.find_first_of(".e") == std::string_view::npos) out_ += ".0";
+  if (std::string_view(start, static_cast<std::size_t>(p_ - start)).find_first_of(".e") ==
+      std::string_view::npos) {
+    Put(".0");
+  }
 }
 
 void Writer::Double(double value) { Floating(value); }
@@ -131,60 +165,65 @@ void Writer::String(std::string_view text) {
 
 void Writer::Quoted(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
-  out_ += '"';
-  std::size_t run = 0;  // start of the bytes not yet copied
+  const std::size_t n = text.size();
+  Reserve(n + 2);
+  *p_++ = '"';
   std::size_t i = 0;
-  while (i < text.size()) {
+  for (;;) {
+    const std::size_t run = i;
+    while (i < n && kPlain[static_cast<unsigned char>(text[i])]) ++i;
+    std::memcpy(p_, text.data() + run, i - run);
+    p_ += i - run;
+    if (i == n) break;
+    // An escape takes up to six bytes for one: room for it and the rest.
+    Reserve(6 + (n - i) + 1);
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
+    if (c >= 0x80) {
+      const std::size_t length = Utf8Length(text.substr(i));
+      if (length > 0) {
+        std::memcpy(p_, text.data() + i, length);
+        p_ += length;
+        i += length;
+        continue;
+      }
+      std::memcpy(p_, kReplacement.data(), kReplacement.size());
+      p_ += kReplacement.size();
       ++i;
       continue;
     }
-    std::size_t n = 1;
-    if (c >= 0x80) {
-      n = Utf8Length(text.substr(i));
-      if (n > 0) {
-        i += n;
-        continue;
-      }
-      n = 1;
-    }
-    out_.append(text.data() + run, i - run);
+    *p_++ = '\\';
     switch (c) {
       case '"':
-        out_ += "\\\"";
+        *p_++ = '"';
         break;
       case '\\':
-        out_ += "\\\\";
+        *p_++ = '\\';
         break;
       case '\b':
-        out_ += "\\b";
+        *p_++ = 'b';
         break;
       case '\f':
-        out_ += "\\f";
+        *p_++ = 'f';
         break;
       case '\n':
-        out_ += "\\n";
+        *p_++ = 'n';
         break;
       case '\r':
-        out_ += "\\r";
+        *p_++ = 'r';
         break;
       case '\t':
-        out_ += "\\t";
+        *p_++ = 't';
         break;
       default:
-        if (c < 0x20) {
-          const char esc[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-          out_.append(esc, sizeof esc);
-        } else {
-          out_ += kReplacement;
-        }
+        *p_++ = 'u';
+        *p_++ = '0';
+        *p_++ = '0';
+        *p_++ = kHex[c >> 4];
+        *p_++ = kHex[c & 15];
     }
-    i += n;
-    run = i;
+    ++i;
   }
-  out_.append(text.data() + run, text.size() - run);
-  out_ += '"';
+  *p_++ = '"';
 }
 
 void Writer::Value(const boost::json::value& value) {

@@ -1,21 +1,19 @@
-// Writes JSON text into a string, compact or indented (two blanks per level, line feeds). The
-// binder drives it; a codec never sees it. Texts are written as UTF-8 with '"', '\' and control
-// characters escaped; a byte sequence that is not UTF-8 is written as U+FFFD, so the output
-// always reads back. Doubles are written shortest-round-trip. One writer per thread; it borrows
-// the output string.
+// Writes JSON text, compact or indented (two blanks per level, line feeds). The binder drives it;
+// a codec never sees it. Texts are written as UTF-8 with '"', '\' and control characters escaped;
+// a byte sequence that is not UTF-8 is written as U+FFFD, so the output always reads back.
+// Numbers are written shortest-round-trip. One writer per thread; it owns its text until Take.
 #pragma once
 
 #include <boost/json/value.hpp>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace json {
 
 class Writer {
  public:
-  Writer(std::string& out, bool indented) : out_(out), indented_(indented) {}
+  explicit Writer(bool indented) : indented_(indented) {}
 
   void BeginObject();
   void EndObject();
@@ -36,18 +34,30 @@ class Writer {
   void Value(const boost::json::array& array);
   void Value(const boost::json::object& object);
 
+  // The text written so far; the writer is empty afterwards.
+  std::string Take();
+
  private:
   template <class F>
   void Floating(F value);
   void BeforeValue();
+  void Open(char bracket);
   void Close(char bracket);
   void NewLine();
   void Quoted(std::string_view text);
+  // Makes room for `n` more bytes at p_.
+  void Reserve(std::size_t n) {
+    if (static_cast<std::size_t>(end_ - p_) < n) Grow(n);
+  }
+  void Grow(std::size_t n);
+  void Put(std::string_view s);
 
-  std::string& out_;
+  std::string buffer_;
+  char* p_ = nullptr;
+  char* end_ = nullptr;
   const bool indented_;
-  // Per open container: whether it holds no element yet.
-  std::vector<bool> empty_;
+  int depth_ = 0;
+  bool first_ = false;  // the open container holds no element yet
   bool afterKey_ = false;
 };
 

@@ -62,6 +62,15 @@ class ApiClient final : public ISynchronousClient<Package>, public IAsynchronous
                                                        const RequestOptions<Package>& options,
                                                        const ConfigurationPtr& configuration) const;
   http::HttpContent PrepareMultipartFormDataContent(const RequestOptions<Package>& options) const;
+  // The execution of one built request: time-out, handler settings, send (directly or through the
+  // package's resilience policy), decoding of a 2xx answer, and the wrapping of every answer.
+  ApiResponse<std::any> Exec(std::shared_ptr<const http::HttpRequestMessage> request,
+                             const ConfigurationPtr& configuration,
+                             const ResponseDecoder<Package>& decoder);
+  async::Task<ApiResponse<std::any>> ExecAsync(
+      std::shared_ptr<const http::HttpRequestMessage> request,
+      const ConfigurationPtr& configuration, async::CancellationToken cancellationToken,
+      const ResponseDecoder<Package>& decoder);
   // Proxy, client certificates and the request's cookies into the handler.
   void ApplyHandlerSettings(const http::HttpRequestMessage& request,
                             const IReadableConfiguration<Package>& configuration) const;

@@ -10,6 +10,7 @@
 #include "backend/runtime/Guid.h"
 #include "backend/runtime/RetryConfiguration.h"
 #include "backend/runtime/WebRequestPathBuilder.h"
+#include "backend/runtime/http/MultipartFormDataContent.h"
 #include "backend/runtime/http/ReasonPhrases.h"
 
 namespace backend::runtime {
@@ -270,8 +271,13 @@ ApiResponse<std::any> ApiClient<Package>::Exchange(const http::HttpMethod& metho
                                                    ConfigurationPtr configuration,
                                                    const ResponseDecoder<Package>& decoder) {
   if (!configuration) configuration = GlobalConfiguration<Package>::Instance();
-  std::shared_ptr<const http::HttpRequestMessage> request =
-      NewRequest(method, path, options, configuration);
+  return Exec(NewRequest(method, path, options, configuration), configuration, decoder);
+}
+
+template <class Package>
+ApiResponse<std::any> ApiClient<Package>::Exec(
+    std::shared_ptr<const http::HttpRequestMessage> request, const ConfigurationPtr& configuration,
+    const ResponseDecoder<Package>& decoder) {
   // The blocking form runs the whole exchange on the calling thread.
   Execution execution(*configuration, {});
   CustomJsonCodec<Package> codec(serializerSettings_, configuration);
@@ -297,8 +303,15 @@ async::Task<ApiResponse<std::any>> ApiClient<Package>::ExchangeAsync(
     ConfigurationPtr configuration, async::CancellationToken cancellationToken,
     const ResponseDecoder<Package>& decoder) {
   if (!configuration) configuration = GlobalConfiguration<Package>::Instance();
-  std::shared_ptr<const http::HttpRequestMessage> request =
-      NewRequest(method, path, options, configuration);
+  // Request-building errors are raised here, at the call; everything after goes into the task.
+  auto request = NewRequest(method, path, options, configuration);
+  return ExecAsync(std::move(request), configuration, std::move(cancellationToken), decoder);
+}
+
+template <class Package>
+async::Task<ApiResponse<std::any>> ApiClient<Package>::ExecAsync(
+    std::shared_ptr<const http::HttpRequestMessage> request, const ConfigurationPtr& configuration,
+    async::CancellationToken cancellationToken, const ResponseDecoder<Package>& decoder) {
   async::Promise<ApiResponse<std::any>> promise;
   try {
     auto execution = std::make_shared<Execution>(*configuration, cancellationToken);

@@ -1,8 +1,6 @@
-// A date and time with its offset from UTC, as the backend's models carry it, and the formatting of
-// date-times by .NET-style patterns ("o" is the ISO 8601 round-trip form with seven fractional
-// digits; the custom letters yyyy, yy, MM, M, dd, d, HH, H, hh, h, mm, m, ss, s, f to fffffff, tt,
-// K, z, zz and zzz, quoted literals and "\" escapes). The JSON binding reads and writes it as an
-// ISO 8601 text. Plain values: any thread may use them.
+// A date and time with its offset from UTC, as the backend's models carry it. The JSON binding
+// reads and writes it as an ISO 8601 text; `ToString` follows the date-time patterns of
+// DateTimeFormat. A plain value: any thread may use it.
 #pragma once
 
 #include <chrono>
@@ -10,12 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "backend/runtime/DateTimeFormat.h"
 #include "json/Codec.h"
 #include "json/Error.h"
 
 namespace backend::runtime {
-
-using SysNanoseconds = std::chrono::sys_time<std::chrono::nanoseconds>;
 
 struct DateTimeOffset {
   // The instant, in UTC.
@@ -29,17 +26,6 @@ struct DateTimeOffset {
   std::string ToString(std::string_view pattern = "o") const;
 
   bool operator==(const DateTimeOffset&) const = default;
-};
-
-class DateTimeFormat {
- public:
-  // `local` is the wall-clock time; `offset` none means a UTC time ("Z" for K).
-  static std::string Format(SysNanoseconds local, std::optional<std::chrono::minutes> offset,
-                            std::string_view pattern);
-  // A UTC instant, as a date-time of UTC kind.
-  static std::string FormatUtc(SysNanoseconds utc, std::string_view pattern) {
-    return Format(utc, std::nullopt, pattern);
-  }
 };
 
 }  // namespace backend::runtime

@@ -41,11 +41,4 @@ Guid Guid::Parse(std::string_view text) {
 
 std::string Guid::ToString() const { return boost::uuids::to_string(value_); }
 
-std::strong_ordering Guid::operator<=>(const Guid& other) const {
-  for (size_t i = 0; i < value_.size(); ++i) {
-    if (auto c = value_.data[i] <=> other.value_.data[i]; c != 0) return c;
-  }
-  return std::strong_ordering::equal;
-}
-
 }  // namespace backend::runtime

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <boost/uuid/uuid.hpp>
-#include <compare>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,7 +27,6 @@ class Guid {
   bool IsEmpty() const { return value_.is_nil(); }
 
   bool operator==(const Guid& other) const { return value_ == other.value_; }
-  std::strong_ordering operator<=>(const Guid& other) const;
 
  private:
   boost::uuids::uuid value_{};

@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "backend/runtime/Errors.h"
-
 namespace backend::runtime {
 
 template <class V>
@@ -31,13 +29,6 @@ class OrderedDictionary {
     }
   }
 
-  // Adds a new key; a present key is an argument error.
-  void Add(const std::string& key, V value) {
-    if (Find(key))
-      throw ArgumentError("An item with the same key has already been added. Key: " + key, "key");
-    entries_.emplace_back(key, std::move(value));
-  }
-
   V* Find(const std::string& key) {
     for (auto& e : entries_)
       if (e.first == key) return &e.second;
@@ -47,12 +38,6 @@ class OrderedDictionary {
     return const_cast<OrderedDictionary*>(this)->Find(key);
   }
   bool ContainsKey(const std::string& key) const { return Find(key) != nullptr; }
-
-  // The value of a present key; an absent key is a key-not-found error.
-  const V& At(const std::string& key) const {
-    if (const V* v = Find(key)) return *v;
-    throw KeyNotFoundError(key);
-  }
 
   bool Remove(const std::string& key) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
@@ -64,9 +49,7 @@ class OrderedDictionary {
     return false;
   }
 
-  void Clear() { entries_.clear(); }
   size_t Count() const { return entries_.size(); }
-  bool Empty() const { return entries_.empty(); }
 
   auto begin() const { return entries_.begin(); }
   auto end() const { return entries_.end(); }

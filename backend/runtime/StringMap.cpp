@@ -31,11 +31,6 @@ bool StringMap::Remove(const std::string& key) {
   return map_.Remove(key);
 }
 
-void StringMap::Clear() {
-  std::lock_guard lock(mutex_);
-  map_.Clear();
-}
-
 size_t StringMap::Count() const {
   std::lock_guard lock(mutex_);
   return map_.Count();

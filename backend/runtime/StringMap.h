@@ -29,7 +29,6 @@ class StringMap {
   std::optional<std::string> TryGet(const std::string& key) const;
   bool ContainsKey(const std::string& key) const;
   bool Remove(const std::string& key);
-  void Clear();
   size_t Count() const;
   // A snapshot of the entries in key order.
   std::vector<Entry> Entries() const;

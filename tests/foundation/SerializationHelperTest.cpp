@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <thread>
 
 #include "foundation/Crypto.h"
@@ -138,6 +139,22 @@ TEST_F(SerializationHelperTest, DamagedTextsRaiseAndLeaveTheTargetAlone) {
   Container target;
   EXPECT_THROW(SerializationHelper<Container>::DeserializeInto(notJson, target), json::ParseError);
   EXPECT_THROW(SerializationHelper<Container>::Deserialize(wrongType), json::Error);
+}
+
+// A damaged protected text raises one of the stages' errors and nothing else.
+TEST_F(SerializationHelperTest, DamagedTextsNeverEscapeAsAnythingElse) {
+  const std::string good =
+      SerializationHelper<Container>::Serialize(Container{"1", {{1, 2, {"a", "b"}}}, {4, 5}});
+  std::mt19937 random(11);
+  for (int round = 0; round < 1000; ++round) {
+    std::string text = good;
+    text[random() % text.size()] = "ABCxyz0189+/="[random() % 13];
+    try {
+      SerializationHelper<Container>::Deserialize(text);
+    } catch (const ProtectedTextError&) {
+    } catch (const json::Error&) {
+    }
+  }
 }
 
 TEST_F(SerializationHelperTest, AnotherPassPhraseFailsToRead) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "tests/json/TestRecords.h"
 
@@ -56,6 +57,41 @@ TEST(Errors, ValuesThatDoNotFitNameThePlace) {
   EXPECT_THROW(Serializer::Read<double>("1e400"), json::Error);
   EXPECT_THROW(Serializer::Read<std::uint8_t>("-1"), json::Error);
   EXPECT_THROW((Serializer::Read<std::map<int, int>>(R"({"1x":1})")), json::Error);
+}
+
+// Damaged documents either read or raise json::Error; nothing else escapes.
+TEST(Errors, DamagedDocumentsNeverEscapeAsAnythingElse) {
+  const std::string good =
+      R"({"Version":"1","Houses":[{"houseIndex":2,"arrIsTaskCompletedNew":[true,false,true],)"
+      R"("attributes":{"hp":5,"karma":-1},"items":["a","\u00e9"],"lastShownChoiceData":)"
+      R"([{"isChoice":true,"choiceNo":3},null]}],"log":[1,2.0,3]})";
+  std::mt19937 random(7);
+  const std::string alphabet = "{}[]\",:0123456789.eE-+ntrufalsx\\";
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = good;
+    const int edits = 1 + static_cast<int>(random() % 4);
+    for (int k = 0; k < edits; ++k) {
+      const std::size_t at = random() % text.size();
+      const char c = alphabet[random() % alphabet.size()];
+      switch (random() % 3) {
+        case 0:
+          text[at] = c;
+          break;
+        case 1:
+          text = text.substr(0, at) + text.substr(std::min(text.size() - 1, at + 1 + random() % 8));
+          break;
+        default:
+          text = text.substr(0, at) + c + text.substr(at);
+      }
+    }
+    try {
+      jt::Container read = Serializer::Read<jt::Container>(text);
+      jt::Container target;
+      Serializer::Populate(text, target);
+      EXPECT_EQ(Serializer::Write(read), Serializer::Write(target));
+    } catch (const json::Error&) {
+    }
+  }
 }
 
 TEST(Errors, NaNAndInfinitiesAreRefused) {

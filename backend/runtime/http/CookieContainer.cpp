@@ -104,12 +104,18 @@ void CookieContainer::SetCookies(const Uri& uri, const std::string& setCookie) {
 }
 
 void CookieContainer::Store(Entry entry) {
-  auto same = [&entry](const Entry& e) {
+  // A replaced cookie keeps its place (its creation order), as RFC 6265 asks.
+  auto same = std::find_if(entries_.begin(), entries_.end(), [&entry](const Entry& e) {
     return e.cookie.Name == entry.cookie.Name && e.cookie.Domain == entry.cookie.Domain &&
            e.cookie.Path == entry.cookie.Path;
-  };
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), same), entries_.end());
-  if (!Expired(entry.cookie)) entries_.push_back(std::move(entry));
+  });
+  if (Expired(entry.cookie)) {
+    if (same != entries_.end()) entries_.erase(same);
+  } else if (same != entries_.end()) {
+    *same = std::move(entry);
+  } else {
+    entries_.push_back(std::move(entry));
+  }
 }
 
 std::vector<Cookie> CookieContainer::GetCookies(const Uri& uri) const {

@@ -24,7 +24,6 @@ class CookieContainer {
   std::vector<Cookie> GetCookies(const Uri& uri) const;
   // "name=value; name2=value2" for `uri`, or empty.
   std::string GetCookieHeader(const Uri& uri) const;
-  size_t Count() const { return entries_.size(); }
 
  private:
   struct Entry {

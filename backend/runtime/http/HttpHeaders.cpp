@@ -107,14 +107,4 @@ const std::vector<std::string>* HttpHeaders::Find(std::string_view name) const {
   return nullptr;
 }
 
-bool HttpHeaders::Remove(std::string_view name) {
-  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (EqualsIgnoreCase(it->first, name)) {
-      entries_.erase(it);
-      return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace backend::http

@@ -29,11 +29,9 @@ class HttpHeaders {
   bool Contains(std::string_view name) const;
   // The values of a header, or none.
   const std::vector<std::string>* Find(std::string_view name) const;
-  bool Remove(std::string_view name);
 
   auto begin() const { return entries_.begin(); }
   auto end() const { return entries_.end(); }
-  size_t Count() const { return entries_.size(); }
 
   static bool IsContentHeader(std::string_view name);
   static bool IsToken(std::string_view name);

@@ -17,6 +17,7 @@
 #include "backend/runtime/GlobalConfiguration.h"
 #include "backend/runtime/Guid.h"
 #include "backend/runtime/Multimap.h"
+#include "backend/runtime/OpenAPIDateConverter.h"
 #include "backend/runtime/RequestOptions.h"
 #include "backend/runtime/RetryConfiguration.h"
 #include "backend/runtime/WebRequestPathBuilder.h"
@@ -38,6 +39,7 @@
   template <class K, class V>                                                      \
   using Multimap = backend::runtime::Multimap<K, V>;                               \
   using FileParameter = backend::runtime::FileParameter;                           \
+  using OpenAPIDateConverter = backend::runtime::OpenAPIDateConverter;             \
   using ClientUtils = backend::runtime::ClientUtils<TRAITS>;                       \
   using CustomJsonCodec = backend::runtime::CustomJsonCodec<TRAITS>;               \
   using RequestOptions = backend::runtime::RequestOptions<TRAITS>;                 \

@@ -120,6 +120,13 @@ TEST(ValueTypes, GuidAndDateTimeOffset) {
     EXPECT_THROW(DateTimeOffset::Parse(bad), backend::runtime::FormatError) << bad;
   EXPECT_EQ(json::Serializer::Write(d), "\"2024-03-01T10:20:30.5000000-01:30\"");
   EXPECT_EQ(json::Serializer::Read<DateTimeOffset>("\"2024-03-01T10:20:30.5-01:30\""), d);
+
+  OpenAPIDateConverter dates;
+  EXPECT_EQ(dates.DateTimeFormat(), "yyyy-MM-dd");
+  EXPECT_EQ(dates.ToJson(d), json::Value("2024-03-01"));
+  EXPECT_EQ(dates.FromJson(json::Value("2024-03-01")),
+            DateTimeOffset::Parse("2024-03-01T00:00:00Z"));
+  EXPECT_THROW(dates.FromJson(json::Value("2024-03-01T10:00")), json::Error);
 }
 
 }  // namespace

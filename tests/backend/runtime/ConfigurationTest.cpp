@@ -3,6 +3,7 @@
 #include <boost/json/parse.hpp>
 #include <filesystem>
 
+#include "ErrorText.h"
 #include "backend/runtime/packages/ActivityPackage.h"
 #include "backend/runtime/packages/ConfigPackage.h"
 #include "backend/runtime/packages/CrossPromotionPackage.h"
@@ -17,16 +18,7 @@ using backend::runtime::ArgumentNullError;
 using backend::runtime::InvalidOperationError;
 using backend::runtime::StringMap;
 using namespace Tarvo::BUserApi::Client;
-
-template <class F>
-std::string ErrorOf(F f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "no error";
-}
+using backend::testing::ErrorOf;
 
 TEST(Configuration, UserPackageDefaults) {
   Configuration c;
