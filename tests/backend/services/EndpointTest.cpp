@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "backend/runtime/Errors.h"
@@ -151,9 +152,12 @@ std::vector<MissingCase> MissingCases() {
       {"PreviousEvent", [=](auto& t) { t.PreviousEvent(none); },
        [=](auto& t) { return Untyped(t.PreviousEventWithHttpInfoAsync(none)); }},
   };
-  for (const auto& [name, form, asyncForm] : byTournament) {
-    cases.push_back({[=] { form(*tournament); }, [=] { return asyncForm(*tournament); },
-                     "'tournament' when calling TournamentRestControllerApi->" + name});
+  for (const auto& entry : byTournament) {
+    const Form form = std::get<1>(entry);
+    const AsyncForm asyncForm = std::get<2>(entry);
+    cases.push_back(
+        {[=] { form(*tournament); }, [=] { return asyncForm(*tournament); },
+         "'tournament' when calling TournamentRestControllerApi->" + std::get<0>(entry)});
   }
   return cases;
 }
