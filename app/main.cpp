@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
   if (!engine::Log::OpenFile(dataDir + "/vantora.log")) {
     engine::Log::Warning("The log file cannot be opened in " + dataDir);
   }
+  app::ProgramSettings::ApplyToFoundation(settings);
   if (!settings.Get("seed").empty()) {
     engine::Random::Seed(static_cast<uint64_t>(settings.GetInt("seed")));
   }
