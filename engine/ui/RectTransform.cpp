@@ -19,45 +19,34 @@ RectTransform& RectTransform::Of(SceneObject& object) {
 }
 
 template <class F>
-void RectTransform::KeepingChildren(F&& change) {
-  std::vector<std::pair<RectTransform*, Vec2>> below;
+void RectTransform::Reshape(F&& change) {
+  std::vector<std::pair<RectTransform*, Vec2>> kept;
   Owner().ForEachInTree([&](SceneObject& o) {
-    if (&o == &Owner()) return;
     if (auto* rect = o.GetComponent<RectTransform>())
-      below.emplace_back(rect, rect->AnchoredPosition());
+      kept.emplace_back(rect, rect->AnchoredPosition());
   });
   change();
-  for (auto& [rect, position] : below) rect->SetAnchoredPosition(position);
+  for (auto& [rect, position] : kept) rect->SetAnchoredPosition(position);
 }
 
 void RectTransform::SetAnchorMin(Vec2 anchor) {
-  Vec2 position = AnchoredPosition();
-  KeepingChildren([&] { anchorMin_ = anchor; });
-  SetAnchoredPosition(position);
+  Reshape([&] { anchorMin_ = anchor; });
 }
 
 void RectTransform::SetAnchorMax(Vec2 anchor) {
-  Vec2 position = AnchoredPosition();
-  KeepingChildren([&] { anchorMax_ = anchor; });
-  SetAnchoredPosition(position);
+  Reshape([&] { anchorMax_ = anchor; });
 }
 
 void RectTransform::SetAnchors(Vec2 anchor) {
-  Vec2 position = AnchoredPosition();
-  KeepingChildren([&] { anchorMin_ = anchorMax_ = anchor; });
-  SetAnchoredPosition(position);
+  Reshape([&] { anchorMin_ = anchorMax_ = anchor; });
 }
 
 void RectTransform::SetPivot(Vec2 pivot) {
-  Vec2 position = AnchoredPosition();
-  KeepingChildren([&] { pivot_ = pivot; });
-  SetAnchoredPosition(position);
+  Reshape([&] { pivot_ = pivot; });
 }
 
 void RectTransform::SetSizeDelta(Vec2 sizeDelta) {
-  Vec2 position = AnchoredPosition();
-  KeepingChildren([&] { sizeDelta_ = sizeDelta; });
-  SetAnchoredPosition(position);
+  Reshape([&] { sizeDelta_ = sizeDelta; });
 }
 
 Rect RectTransform::ParentRect() const {

@@ -45,9 +45,9 @@ class RectTransform : public Component {
 
  private:
   Vec2 AnchorReference() const;
-  // Runs `change` and then puts every rectangle below back at its anchored position.
+  // Runs `change`, then puts this rectangle and every one below back at its anchored position.
   template <class F>
-  void KeepingChildren(F&& change);
+  void Reshape(F&& change);
 
   Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
   Vec2 sizeDelta_{100, 100};
