@@ -1,8 +1,9 @@
-// MyUtil holds the game's static helpers: text resources and the interstitial capping countdown,
-// the seconds during which no interstitial may be shown. Showing an interstitial or a rewarded
-// ad adds the remote-configuration values to it and restarts the one-second countdown on the
-// routine host; the splash screen resets it; the ad facade asks CheckInterstitialTime. The
-// countdown lives in memory only and runs on scaled frame time. Main thread only.
+// MyUtil holds the game's static helpers: colour codes, text resources, the town map's scale
+// factor and the interstitial capping countdown, the seconds during which no interstitial may be
+// shown. Showing an interstitial or a rewarded ad adds the remote-configuration values to it and
+// restarts the one-second countdown on the routine host; the splash screen resets it; the ad
+// facade asks CheckInterstitialTime. The countdown lives in memory only and runs on scaled frame
+// time. Main thread only.
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
+#include "foundation/Color32.h"
 
 namespace Tarvo::TarvoLibs::Utils {
 
@@ -42,8 +44,14 @@ class MyUtil : public engine::Behaviour {
   // True, with the countdown set to 0, when nothing remains.
   static bool CheckInterstitialTime();
 
+  // The colour of a code of six or eight hexadecimal digits after any leading "#" (red, green,
+  // blue, then alpha; more digits are ignored). Six digits take the alpha `a`. Raises
+  // std::invalid_argument for a shorter, seven-digit or not hexadecimal code.
+  static Color32 GetRgbaValue(std::string_view colorCode, uint8_t a = 255);
   // The text of the packaged text resource at `path`; "" when there is none.
   static std::string LoadResourceTextFile(std::string_view path);
+  // 1 on a 9:16 portrait screen, smaller on taller ones.
+  static float GetScaleFactor();
 
  private:
   static engine::Routine Countdown();

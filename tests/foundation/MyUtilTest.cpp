@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/ui/UiSystem.h"
 #include "foundation/MyUtil.h"
 #include "tests/engine/TestSupport.h"
 
@@ -73,6 +74,24 @@ TEST_F(CappingTest, RemoteValuesReplaceTheDefaultsWhileTheirControllerLives) {
   engine::Destroy(remote.Owner());
   MyUtil::SetTimeValueForInterstitial(Values::RewardedShowed);
   EXPECT_EQ(MyUtil::remainingTimeForInterstitial, 29) << "the built-in default again";
+}
+
+TEST(MyUtilTest, ColourCodes) {
+  using Tarvo::TarvoLibs::Utils::Color32;
+  EXPECT_EQ(MyUtil::GetRgbaValue("#FF8000"), (Color32{255, 128, 0, 255}));
+  EXPECT_EQ(MyUtil::GetRgbaValue("FF800080"), (Color32{255, 128, 0, 128}));
+  EXPECT_EQ(MyUtil::GetRgbaValue("FF8000", 10), (Color32{255, 128, 0, 10}));
+  EXPECT_EQ(MyUtil::GetRgbaValue("##7bc042ffEE"), (Color32{0x7B, 0xC0, 0x42, 0xFF}));
+  for (const char* bad : {"FF80", "#FF8000F", "GG8000", "", "###", "FF 800"}) {
+    EXPECT_THROW(MyUtil::GetRgbaValue(bad), std::invalid_argument) << bad;
+  }
+}
+
+TEST_F(CappingTest, TheScaleFactorFollowsTheScreenShape) {
+  engine::UiSystem::Current().SetScreenSize({1080, 1920});
+  EXPECT_FLOAT_EQ(MyUtil::GetScaleFactor(), 1);
+  engine::UiSystem::Current().SetScreenSize({1080, 2340});
+  EXPECT_NEAR(MyUtil::GetScaleFactor(), 0.8205f, 1e-4);
 }
 
 TEST(MyUtilTest, TextResourcesAndAMissingOneGivesAnEmptyText) {
