@@ -52,11 +52,12 @@ void ProgramSettings::Define(engine::Settings& s) {
            "for now");
 }
 
-engine::EngineOptions ProgramSettings::EngineOptionsFrom(const engine::Settings& s, bool headless) {
+engine::EngineOptions ProgramSettings::EngineOptionsFrom(const engine::Settings& s,
+                                                         bool virtualTime) {
   engine::EngineOptions options;
   options.dataDir = s.Get("data_dir");
   options.resourceRoot = s.Get("resources");
-  options.virtualTime = headless;
+  options.virtualTime = virtualTime;
   options.facts.dataPath = options.dataDir;
   options.facts.version = s.Get("app_version");
   options.facts.identifier = s.Get("app_identifier");

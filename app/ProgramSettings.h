@@ -11,7 +11,9 @@ namespace app {
 class ProgramSettings {
  public:
   static void Define(engine::Settings& settings);
-  static engine::EngineOptions EngineOptionsFrom(const engine::Settings& settings, bool headless);
+  // `virtualTime`: the clocks follow the frames (headless, screenshots).
+  static engine::EngineOptions EngineOptionsFrom(const engine::Settings& settings,
+                                                 bool virtualTime);
   // $XDG_DATA_HOME/vantora, else ~/.local/share/vantora.
   static std::string DefaultDataDir();
 };
