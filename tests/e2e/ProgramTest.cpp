@@ -63,6 +63,7 @@ TEST_F(ProgramTest, AScriptTapsTheButtonAndChecksTheCounter) {
   EXPECT_EQ(result.output,
             "ok\nok\nok\nok\nok\n"
             "Demo\n"
+            "  Background\n"
             "  Title \"Vantora engine demo\"\n"
             "  Counter \"Taps: 2\"\n"
             "  TapButton #button\n"
