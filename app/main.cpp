@@ -16,6 +16,7 @@
 #include "engine/WallClock.h"
 #include "engine/present/HeadlessDriver.h"
 #include "engine/present/Window.h"
+#include "foundation/FoundationComponents.h"
 
 int main(int argc, char** argv) {
   engine::Settings& settings = engine::Settings::Global();
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
 
   engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
   engine::EngineComponents::Register(registry);
+  Tarvo::TarvoLibs::Utils::FoundationComponents::Register(registry);
   app::DemoScene::Register(registry);
 
   // A screenshot takes frames of a fixed length, so the virtual clocks make it reproducible.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "WavSupport.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 
@@ -11,19 +12,6 @@ namespace {
 using engine::AudioSource;
 using engine::AudioSystem;
 using engine::SceneObject;
-
-// A mono 8-bit WAV of `seconds` at 8000 samples a second.
-std::string Wav(double seconds) {
-  auto le = [](uint32_t v, int bytes) {
-    std::string s;
-    for (int i = 0; i < bytes; ++i) s += static_cast<char>(v >> (8 * i) & 0xFF);
-    return s;
-  };
-  uint32_t n = static_cast<uint32_t>(seconds * 8000);
-  std::string fmt = le(1, 2) + le(1, 2) + le(8000, 4) + le(8000, 4) + le(1, 2) + le(8, 2);
-  return "RIFF" + le(4 + 8 + 16 + 8 + n, 4) + "WAVE" + "fmt " + le(16, 4) + fmt + "data" +
-         le(n, 4) + std::string(n, '\x80');
-}
 
 struct FakeOutput : engine::AudioOutput {
   std::vector<std::string> calls;
