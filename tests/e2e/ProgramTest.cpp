@@ -89,10 +89,9 @@ TEST_F(ProgramTest, StandardInputIsAnsweredLineByLine) {
 }
 
 TEST_F(ProgramTest, BadFlagsStopWithAMessage) {
-  for (std::string args :
-       {"--headless --bogus", "--headless --seed many", "--headless --script",
-        "--headless --script /no/such/file", "--after 2", "--screenshot x.png --after soon",
-        "--headless --screenshot x.png"}) {
+  for (std::string args : {"--headless --bogus", "--headless --seed many", "--headless --script",
+                           "--headless --script /no/such/file", "--after 2",
+                           "--screenshot x.png --after soon", "--headless --screenshot x.png"}) {
     auto result = Play(args, "", true);
     EXPECT_EQ(result.exitCode, 2) << args;
     EXPECT_NE(result.output.find("vantora: "), std::string::npos) << args;
@@ -129,7 +128,8 @@ TEST_F(ProgramTest, AScreenshotShowsTheDemoButtonWhereItIs) {
   }
   EXPECT_EQ(Play("--screenshot '" + again + "' --after 0.5").exitCode, 0);
   std::ifstream a(shot, std::ios::binary), b(again, std::ios::binary);
-  std::string first((std::istreambuf_iterator<char>(a)), {}), second((std::istreambuf_iterator<char>(b)), {});
+  std::string first((std::istreambuf_iterator<char>(a)), {}),
+      second((std::istreambuf_iterator<char>(b)), {});
   EXPECT_EQ(first, second) << "frames are byte-identical";
 }
 
