@@ -68,7 +68,7 @@ class Builder {
     if (name.empty()) Fail(slot, "an object needs a name");
     std::string here = parentPath.empty() ? name : parentPath + "/" + name;
     SceneObject& object = SceneObject::Create(name, parent);
-    built_.push_back(&object);
+    if (parentPath.empty()) tops_.push_back(&object);
     bool active = true;
     Read(o, "active", active, here);
     object.SetActive(active);
@@ -90,7 +90,9 @@ class Builder {
   void Bind(const std::vector<SceneObject*>& roots) {
     BindContext context(roots);
     for (auto& p : pending_) {
-      for (auto& [key, value] : *p.entry) {
+      for (auto& entry : *p.entry) {
+        const json::string_view key = entry.key();
+        const json::value& value = entry.value();
         if (key == "type") continue;
         std::string at = p.where + ": " + p.type->name + "." + std::string(key);
         if (key == "enabled") {
@@ -112,11 +114,7 @@ class Builder {
 
   // Hides and destroys what was built.
   void Discard() {
-    for (SceneObject* o : built_) {
-      if (!o->Parent() || std::find(built_.begin(), built_.end(), o->Parent()) == built_.end()) {
-        detail::Discard(*o);
-      }
-    }
+    for (SceneObject* top : tops_) detail::Discard(*top);
   }
 
  private:
@@ -214,7 +212,7 @@ class Builder {
   }
 
   std::string document_;
-  std::vector<SceneObject*> built_;
+  std::vector<SceneObject*> tops_;
   std::vector<Pending> pending_;
 };
 

@@ -133,7 +133,9 @@ struct FieldCodec<
   static void Read(const boost::json::value& v, T& out, const BindContext& ctx) {
     if (!v.is_object()) BindContext::Expected("an object", v);
     using Members = boost::describe::describe_members<T, boost::describe::mod_public>;
-    for (auto& [key, item] : v.get_object()) {
+    for (auto& entry : v.get_object()) {
+      const boost::json::string_view key = entry.key();
+      const boost::json::value& item = entry.value();
       bool found = false;
       boost::mp11::mp_for_each<Members>([&](auto d) {
         if (found || key != d.name) return;
