@@ -1,18 +1,22 @@
 // The game program: reads the flags and settings, starts the engine on the first scene and plays
-// it headless through the text driver.
+// it in the window, or headless through the text driver.
 #include <fstream>
 #include <iostream>
 
 #include "app/CommandLine.h"
 #include "app/DemoScene.h"
 #include "app/ProgramSettings.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
+#include "engine/EngineComponents.h"
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "engine/WallClock.h"
 #include "engine/present/HeadlessDriver.h"
+#include "engine/present/Window.h"
+#include "foundation/FoundationComponents.h"
 
 int main(int argc, char** argv) {
   engine::Settings& settings = engine::Settings::Global();
@@ -29,10 +33,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   for (auto& [name, value] : line.settings) settings.SetFlag(name, value);
-  if (!line.headless) {
-    std::cerr << "vantora: this build has no window; run it with --headless\n";
-    return 2;
-  }
   std::ifstream script;
   if (line.script) {
     script.open(*line.script);
@@ -53,11 +53,19 @@ int main(int argc, char** argv) {
   if (!engine::Log::OpenFile(dataDir + "/vantora.log")) {
     engine::Log::Warning("The log file cannot be opened in " + dataDir);
   }
+  app::ProgramSettings::ApplyToFoundation(settings);
   if (!settings.Get("seed").empty()) {
     engine::Random::Seed(static_cast<uint64_t>(settings.GetInt("seed")));
   }
 
-  engine::Engine engine(app::ProgramSettings::EngineOptionsFrom(settings, line.headless));
+  engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+  engine::EngineComponents::Register(registry);
+  Tarvo::TarvoLibs::Utils::FoundationComponents::Register(registry);
+  app::DemoScene::Register(registry);
+
+  // A screenshot takes frames of a fixed length, so the virtual clocks make it reproducible.
+  bool virtualTime = line.headless || line.screenshot.has_value();
+  engine::Engine engine(app::ProgramSettings::EngineOptionsFrom(settings, virtualTime));
   if (std::string start = settings.Get("wall_clock"); !start.empty()) {
     if (auto instant = engine::WallClock::Parse(start)) {
       engine.Wall().Set(instant->utc, instant->offset);
@@ -65,9 +73,17 @@ int main(int argc, char** argv) {
       engine::Log::Error("Setting wall_clock is not a date and time: \"" + start + "\"");
     }
   }
-  app::DemoScene::Register(engine.Scenes());
+  app::DemoScene::AddScene(engine.Scenes());
   engine.Scenes().Load(size_t{0});
 
+  if (!line.headless) {
+    engine::WindowOptions options;
+    options.screenshot = line.screenshot.value_or("");
+    options.screenshotAfter = line.after;
+    int code = engine::Window(engine, options).Run();
+    engine.RequestQuit();
+    return code;
+  }
   engine::HeadlessDriver driver(engine, std::cout);
   int code = line.script ? driver.Run(script, true) : driver.Run(std::cin, false);
   engine.RequestQuit();
