@@ -10,11 +10,12 @@
 //   4. frame steps: Start for behaviours that have not started, then Update of every started,
 //      enabled behaviour on an active object, in creation order;
 //   5. routines: those whose wait is over resume, then delayed calls that are due run;
-//   6. tweens (the FramePhase::Tweens systems);
+//   6. tweens (the FramePhase::Tweens systems: TweenRunner, which also runs label typewriters);
 //   7. late steps: LateUpdate, in creation order;
 //   8. deferred destruction (Destroy takes effect here), then a requested scene change, then a
 //      requested quit;
-//   9. render (the FramePhase::Render systems).
+//   9. render (the FramePhase::Render systems: the UI's layout pass, the audio's voices); the
+//      window draws after the frame.
 // Every call into game code is a callback boundary: an exception is logged and the frame goes on.
 // Before phase 1 the clocks move on by the frame's real duration (times the time scale for
 // scaled time); the wall clock and the task clock follow when they are virtual.
