@@ -39,7 +39,7 @@ void EngineComponents::Register(ComponentRegistry& r) {
       .Field("sortOrder", &Canvas::SetSortOrder);
   RegisterGraphic<Image>(r, "Image")
       .Field("sprite", &Image::SetSprite)
-      .Field("type", &Image::SetType)
+      .Field("imageType", &Image::SetType)
       .Field("fillMethod", &Image::SetFillMethod)
       .Field("fillOrigin", &Image::SetFillOrigin)
       .Field("fillAmount", &Image::SetFillAmount);
