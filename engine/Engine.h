@@ -1,8 +1,8 @@
 // Engine runs the game's scene objects and behaviours frame by frame. One engine exists at a time
 // (Engine::Current()); it owns the root objects, the frame clock, the scenes, routines, delayed
 // calls, input, the preference store, the resources, the application facts, the clocks and its
-// extensions (the tweens, the UI, the audio, the documents: see Extension). Main
-// thread only, except that any thread may post to async::MainThreadQueue::Instance().
+// extensions (the tweens, the UI, the audio, the documents: see Extension). Main thread only,
+// except that any thread may post to async::MainThreadQueue::Instance().
 //
 // A frame (Frame) runs these phases, in this order:
 //   1. input: queued taps go to their handler, a queued back press becomes "down this frame";
