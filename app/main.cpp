@@ -65,7 +65,9 @@ int main(int argc, char** argv) {
 
   // A screenshot takes frames of a fixed length, so the virtual clocks make it reproducible.
   bool virtualTime = line.headless || line.screenshot.has_value();
-  engine::Engine engine(app::ProgramSettings::EngineOptionsFrom(settings, virtualTime));
+  engine::EngineOptions options = app::ProgramSettings::EngineOptionsFrom(settings, virtualTime);
+  if (!line.headless && !line.screenshot) options.facts.urlOpener = &engine::Window::OpenUrl;
+  engine::Engine engine(std::move(options));
   if (std::string start = settings.Get("wall_clock"); !start.empty()) {
     if (auto instant = engine::WallClock::Parse(start)) {
       engine.Wall().Set(instant->utc, instant->offset);
@@ -77,10 +79,10 @@ int main(int argc, char** argv) {
   engine.Scenes().Load(size_t{0});
 
   if (!line.headless) {
-    engine::WindowOptions options;
-    options.screenshot = line.screenshot.value_or("");
-    options.screenshotAfter = line.after;
-    int code = engine::Window(engine, options).Run();
+    engine::WindowOptions window;
+    window.screenshot = line.screenshot.value_or("");
+    window.screenshotAfter = line.after;
+    int code = engine::Window(engine, window).Run();
     engine.RequestQuit();
     return code;
   }

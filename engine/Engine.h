@@ -1,7 +1,8 @@
 // Engine runs the game's scene objects and behaviours frame by frame. One engine exists at a time
 // (Engine::Current()); it owns the root objects, the frame clock, the scenes, routines, delayed
-// calls, input, the preference store, the resources, the application facts and the clocks. Main
-// thread only, except that any thread may post to async::MainThreadQueue::Instance().
+// calls, input, the preference store, the resources, the application facts, the clocks and its
+// extensions (the tweens, the UI, the audio, the documents: see Extension). Main thread only,
+// except that any thread may post to async::MainThreadQueue::Instance().
 //
 // A frame (Frame) runs these phases, in this order:
 //   1. input: queued taps go to their handler, a queued back press becomes "down this frame";
@@ -10,11 +11,12 @@
 //   4. frame steps: Start for behaviours that have not started, then Update of every started,
 //      enabled behaviour on an active object, in creation order;
 //   5. routines: those whose wait is over resume, then delayed calls that are due run;
-//   6. tweens (the FramePhase::Tweens systems);
+//   6. tweens (the FramePhase::Tweens systems: TweenRunner, which also runs label typewriters);
 //   7. late steps: LateUpdate, in creation order;
 //   8. deferred destruction (Destroy takes effect here), then a requested scene change, then a
 //      requested quit;
-//   9. render (the FramePhase::Render systems).
+//   9. render (the FramePhase::Render systems: the UI's layout pass, the audio's voices); the
+//      window draws after the frame.
 // Every call into game code is a callback boundary: an exception is logged and the frame goes on.
 // Before phase 1 the clocks move on by the frame's real duration (times the time scale for
 // scaled time); the wall clock and the task clock follow when they are virtual.

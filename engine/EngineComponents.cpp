@@ -9,7 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutElement.h"
-#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/LinearLayoutGroup.h"
 #include "engine/ui/ParticleEffect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
@@ -39,7 +40,7 @@ void EngineComponents::Register(ComponentRegistry& r) {
       .Field("sortOrder", &Canvas::SetSortOrder);
   RegisterGraphic<Image>(r, "Image")
       .Field("sprite", &Image::SetSprite)
-      .Field("type", &Image::SetType)
+      .Field("imageType", &Image::SetType)
       .Field("fillMethod", &Image::SetFillMethod)
       .Field("fillOrigin", &Image::SetFillOrigin)
       .Field("fillAmount", &Image::SetFillAmount);

@@ -19,12 +19,20 @@ std::string Resources::Locate(std::string_view path,
 }
 
 std::string Resources::LoadText(std::string_view path) const {
-  std::string file = Locate(path, {".json", ".txt"});
-  if (file.empty()) return "";
+  return LoadBytes(path, {".json", ".txt"});
+}
+
+std::string Resources::LoadBytes(std::string_view path,
+                                 std::initializer_list<std::string_view> extensions,
+                                 std::string* file) const {
+  std::string found = Locate(path, extensions);
+  if (file) *file = found;
+  if (found.empty()) return "";
   try {
-    return files_.ReadFile(file);
+    return files_.ReadFile(found);
   } catch (const FileError& e) {
     Log::Error(std::string("Resource could not be read: ") + e.what());
+    if (file) file->clear();
     return "";
   }
 }

@@ -23,6 +23,10 @@ class Resources {
                      std::initializer_list<std::string_view> extensions) const;
   // The text of a .json or .txt resource; "" when it is missing or unreadable (logged).
   std::string LoadText(std::string_view path) const;
+  // The bytes of the file Locate finds, and that file in `file` (when given; "" when none);
+  // "" when it is missing or unreadable (logged).
+  std::string LoadBytes(std::string_view path, std::initializer_list<std::string_view> extensions,
+                        std::string* file = nullptr) const;
 
   // The assets/ folder of the project: searched upward from the program's own folder; "" when
   // there is none.

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "engine/Engine.h"
-#include "engine/FileSystem.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
@@ -53,19 +52,15 @@ const AudioClip& AudioSystem::LoadClip(std::string_view path) {
   if (auto it = clips_.find(path); it != clips_.end()) return it->second;
   AudioClip clip;
   clip.name = std::string(path);
-  if (!path.empty()) {
-    std::string file = engine_.GetResources().Locate("Audio/" + clip.name, {".wav"});
-    try {
-      double seconds = file.empty() ? -1 : WavSeconds(engine_.Files().ReadFile(file));
-      if (seconds >= 0) {
-        clip.file = file;
-        clip.seconds = seconds;
-      } else if (!file.empty()) {
-        Log::Error("The audio clip " + file + " is no WAV sound.");
-      }
-    } catch (const FileError& e) {
-      Log::Error(std::string("The audio clip could not be read: ") + e.what());
-    }
+  std::string file;
+  std::string bytes =
+      path.empty() ? "" : engine_.GetResources().LoadBytes("Audio/" + clip.name, {".wav"}, &file);
+  double seconds = file.empty() ? -1 : WavSeconds(bytes);
+  if (seconds >= 0) {
+    clip.file = file;
+    clip.seconds = seconds;
+  } else if (!file.empty()) {
+    Log::Error("The audio clip " + file + " is no WAV sound.");
   }
   return clips_.emplace(clip.name, std::move(clip)).first->second;
 }

@@ -1,12 +1,14 @@
 // EditorDictionary<K, V> is a dictionary whose entries are set in a document (a field of a
 // component), looked up at run time like a map and walked in the document's order. A document
 // writes it as an object ({"buttonClick": "Sounds/click"}, keys read as K) or as a list of
-// [key, value] pairs; a later entry with the same key replaces the earlier one in place.
+// [key, value] pairs; a later entry with the same key replaces the earlier one in place. Types
+// derived from it are read from documents the same way.
 // Plain value; one thread at a time.
 #pragma once
 
 #include <cstddef>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,8 @@ namespace engine {
 template <class K, class V>
 class EditorDictionary {
  public:
+  using key_type = K;
+  using mapped_type = V;
   using Entry = std::pair<K, V>;
   using iterator = typename std::vector<Entry>::iterator;
   using const_iterator = typename std::vector<Entry>::const_iterator;
@@ -71,5 +75,13 @@ class EditorDictionary {
  private:
   std::vector<Entry> entries_;
 };
+
+// An EditorDictionary or a type derived from one (the game's named dictionaries).
+template <class D>
+concept EditorDictionaryType = requires {
+  typename D::key_type;
+  typename D::mapped_type;
+}
+&&std::is_base_of_v<EditorDictionary<typename D::key_type, typename D::mapped_type>, D>;
 
 }  // namespace engine

@@ -168,10 +168,12 @@ struct FieldCodec<std::vector<T>> {
   }
 };
 
-template <class K, class V>
-struct FieldCodec<EditorDictionary<K, V>> {
-  static void Read(const boost::json::value& v, EditorDictionary<K, V>& out,
-                   const BindContext& ctx) {
+template <class D>
+struct FieldCodec<D, std::enable_if_t<EditorDictionaryType<D>>> {
+  using K = typename D::key_type;
+  using V = typename D::mapped_type;
+
+  static void Read(const boost::json::value& v, D& out, const BindContext& ctx) {
     EditorDictionary<K, V> dict;
     auto add = [&](const boost::json::value& key, const boost::json::value& value,
                    const std::string& where) {
@@ -201,7 +203,7 @@ struct FieldCodec<EditorDictionary<K, V>> {
     } else {
       BindContext::Expected("an object or a list of [key, value] pairs", v);
     }
-    out = std::move(dict);
+    static_cast<EditorDictionary<K, V>&>(out) = std::move(dict);
   }
 
  private:

@@ -59,6 +59,10 @@ void FitToDisplay(Vec2 screen, int& width, int& height) {
 
 }  // namespace
 
+void Window::OpenUrl(const std::string& url) {
+  if (SDL_OpenURL(url.c_str()) != 0) Log::Error("Cannot open " + url + ": " + SDL_GetError());
+}
+
 Window::Window(Engine& engine, WindowOptions options)
     : engine_(engine), options_(std::move(options)) {}
 
@@ -66,6 +70,15 @@ int Window::Run() {
   const bool screenshot = !options_.screenshot.empty();
   const Vec2 screen = UiSystem::Current().ScreenSize();
   bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (video && !screenshot && !SDL_getenv("SDL_VIDEODRIVER")) {
+    // SDL falls back to drivers that show nothing when there is no display.
+    std::string driver = SDL_GetCurrentVideoDriver();
+    if (driver == "offscreen" || driver == "dummy") {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      SDL_SetError("there is no display");
+      video = false;
+    }
+  }
   if (!video && !screenshot) {
     Log::Error(std::string("No window can be opened (") + SDL_GetError() +
                "); run with --headless.");

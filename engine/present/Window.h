@@ -26,6 +26,8 @@ class Window {
   // Plays until the game quits; gives the exit code (1 when no window could be opened, or the
   // screenshot not written; the error is logged).
   int Run();
+  // Opens a web address in the desktop's browser (the engine's URL opener in the window).
+  static void OpenUrl(const std::string& url);
 
  private:
   Engine& engine_;

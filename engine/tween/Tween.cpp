@@ -39,7 +39,7 @@ Tween& Tween::SetId(TweenId id) {
 
 Tween& Tween::SetTarget(const Object& target) {
   if (state_) {
-    state_->target = &target;
+    state_->target = &target;  // the Object part, as Tweens::Key gives it
     state_->owner = Ref<Object>(const_cast<Object&>(target));
     state_->hasOwner = true;
   }

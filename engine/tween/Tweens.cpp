@@ -120,29 +120,32 @@ Tween Tweens::Path(Transform& t, std::vector<Vec3> points, double duration, int 
 
 Tween Tweens::Fade(Graphic& g, float alpha, double duration) {
   return Property<float>(
-      &g, &g, [&g] { return g.Alpha(); }, [&g](float a) { g.SetAlpha(a); }, Fixed(alpha), duration);
+      Key(g), &g, [&g] { return g.Alpha(); }, [&g](float a) { g.SetAlpha(a); }, Fixed(alpha),
+      duration);
 }
 
 Tween Tweens::Fade(CanvasGroup& g, float alpha, double duration) {
   return Property<float>(
-      &g, &g, [&g] { return g.Alpha(); }, [&g](float a) { g.SetAlpha(a); }, Fixed(alpha), duration);
+      Key(g), &g, [&g] { return g.Alpha(); }, [&g](float a) { g.SetAlpha(a); }, Fixed(alpha),
+      duration);
 }
 
 Tween Tweens::ToColor(Graphic& g, Color to, double duration) {
   return Property<Color>(
-      &g, &g, [&g] { return g.GetColor(); }, [&g](Color c) { g.SetColor(c); }, Fixed(to), duration);
+      Key(g), &g, [&g] { return g.GetColor(); }, [&g](Color c) { g.SetColor(c); }, Fixed(to),
+      duration);
 }
 
 Tween Tweens::Fill(Image& image, float amount, double duration) {
   return Property<float>(
-      &image, &image, [&image] { return image.FillAmount(); },
+      Key(image), &image, [&image] { return image.FillAmount(); },
       [&image](float a) { image.SetFillAmount(a); }, Fixed(amount), duration);
 }
 
 Tween Tweens::Size(RectTransform& rect, Vec2 sizeDelta, double duration) {
   return Property<Vec2>(
-      &rect, &rect, [&rect] { return rect.SizeDelta(); }, [&rect](Vec2 s) { rect.SetSizeDelta(s); },
-      Fixed(sizeDelta), duration);
+      Key(rect), &rect, [&rect] { return rect.SizeDelta(); },
+      [&rect](Vec2 s) { rect.SetSizeDelta(s); }, Fixed(sizeDelta), duration);
 }
 
 Tween Tweens::Value(float from, float to, double duration, std::function<void(float)> onValue) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Color.h"
@@ -49,12 +50,22 @@ class Tweens {
   // Kills the tweens of `target` (see Tween::Kill); gives how many.
   template <class T>
   static int Kill(const T& target, bool complete = false) {
-    return KillTarget(&target, complete);
+    return KillTarget(Key(target), complete);
   }
   static int KillById(const TweenId& id, bool complete = false);
   template <class T>
   static bool IsTweening(const T& target) {
-    return IsTweeningTarget(&target);
+    return IsTweeningTarget(Key(target));
+  }
+
+  // How a tween knows its target: an engine object by its Object part, anything else by address.
+  template <class T>
+  static const void* Key(const T& target) {
+    if constexpr (std::is_base_of_v<Object, T>) {
+      return static_cast<const Object*>(&target);
+    } else {
+      return &target;
+    }
   }
 
  private:

@@ -1,7 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/Engine.h"
-#include "engine/FileSystem.h"
 #include "engine/Log.h"
 #include "engine/ui/LayoutGroup.h"
 
@@ -39,18 +38,15 @@ const Sprite& UiSystem::LoadSprite(std::string_view path) {
   if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
   Sprite sprite;
   sprite.name = std::string(path);
-  if (!path.empty()) {
-    std::string file = engine_.GetResources().Locate("Sprites/" + sprite.name, {".png"});
-    try {
-      if (!file.empty() && PngSize(engine_.Files().ReadFile(file), sprite.size)) {
-        sprite.file = file;
-        sprite.pivot = sprite.size * 0.5f;
-      } else if (!file.empty()) {
-        Log::Error("The sprite " + file + " is no PNG picture.");
-      }
-    } catch (const FileError& e) {
-      Log::Error(std::string("The sprite could not be read: ") + e.what());
-    }
+  std::string file;
+  std::string bytes =
+      path.empty() ? ""
+                   : engine_.GetResources().LoadBytes("Sprites/" + sprite.name, {".png"}, &file);
+  if (!file.empty() && PngSize(bytes, sprite.size)) {
+    sprite.file = file;
+    sprite.pivot = sprite.size * 0.5f;
+  } else if (!file.empty()) {
+    Log::Error("The sprite " + file + " is no PNG picture.");
   }
   return sprites_.emplace(sprite.name, std::move(sprite)).first->second;
 }

@@ -57,7 +57,7 @@ TEST_F(ProgramTest, AScriptTapsTheButtonAndChecksTheCounter) {
                       "tap Demo/TapButton\n"
                       "tap-label Tap me\n"
                       "expect Demo/Counter \"Taps: 2\"\n"
-                      "advance 1\n"
+                      "until-idle 2\n"
                       "dump\n");
   auto result = Play("--headless --seed 7 --script '" + script + "'");
   EXPECT_EQ(result.exitCode, 0);

@@ -21,13 +21,16 @@ struct Look {
 };
 BOOST_DESCRIBE_STRUCT(Look, (), (images, price))
 
+// A named dictionary, as the game declares them.
+class SoundsByName : public engine::EditorDictionary<std::string, engine::AudioClip> {};
+
 class Holder : public engine::Behaviour {
  public:
   engine::Ref<engine::Label> title;
   engine::Ref<engine::SceneObject> panel;
   std::vector<engine::Ref<engine::Button>> buttons;
   engine::EditorDictionary<Slot, engine::Ref<engine::Label>> labels;
-  engine::EditorDictionary<std::string, engine::AudioClip> sounds;
+  SoundsByName sounds;
   engine::Template<engine::SceneObject> other;
   Look look;
   float speed = 0;

@@ -6,7 +6,8 @@
 #include "engine/ui/ColorGradient.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
-#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/LinearLayoutGroup.h"
 #include "engine/ui/ParticleEffect.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiInput.h"
@@ -42,6 +43,25 @@ TEST_F(UiLayoutTest, StretchedRectanglesFollowTheirParentAndKeepTheirAnchoredPos
   EXPECT_EQ(rect.Size(), (Vec2{280, 180}));
   EXPECT_EQ(cornerRect.AnchoredPosition(), (Vec2{-10, -10}));
   EXPECT_EQ(corner.GetTransform().Position(), (engine::Vec3{270 + 140, 480 + 90, 0}));
+}
+
+TEST_F(UiLayoutTest, AnItemBroughtToTheFrontKeepsItsPlaceAndGoesBackToItsSlot) {
+  auto& ui = MakeCanvas();
+  auto& bar = MakeRect(ui, "Bar", {0, 200}, {300, 50});
+  auto& first = MakeRect(bar, "First", {-100, 0}, {50, 50});
+  auto& item = MakeRect(bar, "Item", {100, 0}, {50, 50});
+  MakeRect(bar, "Last", {0, 0}, {50, 50});
+  auto& front = MakeRect(ui, "Front", {-50, -300}, {540, 960});
+  engine::Vec3 seen = item.GetTransform().Position();
+  size_t slot = item.SiblingIndex();
+  item.SetParent(&front, true);
+  EXPECT_EQ(item.GetTransform().Position(), seen);
+  EXPECT_EQ(RectTransform::Of(item).WorldRect(), (engine::Rect{345, 655, 50, 50}));
+  item.SetParent(&bar, true);
+  item.SetSiblingIndex(slot);
+  EXPECT_EQ(&bar.Child(1), &item);
+  EXPECT_EQ(&bar.Child(0), &first);
+  EXPECT_EQ(RectTransform::Of(item).AnchoredPosition(), (Vec2{100, 0}));
 }
 
 TEST_F(UiLayoutTest, LayoutGroupsPlaceTheirActiveChildrenUnlessSwitchedOff) {
