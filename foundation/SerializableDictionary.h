@@ -5,7 +5,6 @@
 #pragma once
 
 #include "engine/document/EditorDictionary.h"
-#include "engine/document/FieldCodec.h"
 
 namespace Tarvo::TarvoLibs::Utils {
 
@@ -13,12 +12,3 @@ template <class K, class V>
 class SerializableDictionary : public engine::EditorDictionary<K, V> {};
 
 }  // namespace Tarvo::TarvoLibs::Utils
-
-template <class K, class V>
-struct engine::FieldCodec<Tarvo::TarvoLibs::Utils::SerializableDictionary<K, V>> {
-  static void Read(const boost::json::value& v,
-                   Tarvo::TarvoLibs::Utils::SerializableDictionary<K, V>& out,
-                   const BindContext& context) {
-    FieldCodec<EditorDictionary<K, V>>::Read(v, out, context);
-  }
-};
