@@ -38,9 +38,8 @@ void CoroutineManager::Awake() {
 engine::Routine CoroutineManager::WaitForSecondsCoroutine(float duration,
                                                           DeltaFunction deltaTimeFunction,
                                                           Condition interruptCondition) {
-  return RunInEveryUpdateForAWhileCoroutine(duration, nullptr, nullptr,
-                                            std::move(interruptCondition),
-                                            std::move(deltaTimeFunction));
+  return RunInEveryUpdateForAWhileCoroutine(
+      duration, nullptr, nullptr, std::move(interruptCondition), std::move(deltaTimeFunction));
 }
 
 engine::Routine CoroutineManager::WaitForFramesCoroutine(int delayInFrames) {

@@ -47,7 +47,7 @@ class CoroutineManager : public engine::Behaviour {
                                        DeltaFunction deltaTimeFunction = nullptr,
                                        float durationInSeconds = 1, bool useFixedUpdate = false);
   // Runs `actionToRepeat` (if any) every frame for `duration`, then `completedAction`; an interrupt
-  // it without the completion.
+  // ends it without the completion.
   static engine::Routine RunInEveryUpdateForAWhileCoroutine(
       float duration, Action actionToRepeat, Action completedAction = nullptr,
       Condition interruptCondition = nullptr, DeltaFunction deltaTimeFunction = nullptr);

@@ -1,0 +1,96 @@
+// Kills a process that is saving, at random moments, again and again, and checks that each
+// following load finds the last save the process completed or the one it was making.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "CrashSaveData.h"
+#include "engine/Engine.h"
+#include "tests/engine/TestSupport.h"
+
+namespace {
+
+using savecrash::CrashSaveData;
+using Tarvo::TarvoLibs::Utils::FileOperationResult;
+
+// Starts the child, kills it after `delay`, and gives the last counter it reported (or `from`).
+int SaveUntilKilled(const std::string& dir, int from, std::chrono::microseconds delay) {
+  int out[2];
+  if (pipe(out) != 0) return -1;
+  const std::string start = std::to_string(from);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    close(out[1]);
+    execl(SAVE_CRASH_CHILD, SAVE_CRASH_CHILD, dir.c_str(), start.c_str(), nullptr);
+    _exit(127);
+  }
+  close(out[1]);
+  std::this_thread::sleep_for(delay);
+  kill(pid, SIGKILL);
+  std::string printed;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) printed.append(buffer, n);
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
+  int last = from;
+  for (size_t begin = 0, end; (end = printed.find('\n', begin)) != std::string::npos;
+       begin = end + 1) {
+    last = std::stoi(printed.substr(begin, end - begin));
+  }
+  return last;
+}
+
+TEST(SaveCrashTest, AKilledSaveLeavesTheLastOrTheNextCompleteSave) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("vantora-save-crash-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> delayMicros(5000, 60000);
+  enginetest::LogCatcher log;
+
+  int saved = 0;
+  for (int round = 0; round < 40; ++round) {
+    const int reported =
+        SaveUntilKilled(dir.string(), saved, std::chrono::microseconds(delayMicros(random)));
+    ASSERT_GE(reported, saved);
+    engine::EngineOptions options;
+    options.dataDir = dir.string();
+    engine::Engine engine(options);
+    auto& container = CrashSaveData::DataContainer();
+    container = {};
+    auto load = CrashSaveData::LoadAsync();
+    while (!load.IsDone()) {
+      engine.Frame(0.001);
+      std::this_thread::yield();
+    }
+    const FileOperationResult result = load.Get();
+    if (container.counter == 0) {
+      EXPECT_EQ(reported, 0);
+      continue;
+    }
+    ASSERT_EQ(result, FileOperationResult::Succeed) << "round " << round;
+    ASSERT_TRUE(container.counter == reported || container.counter == reported + 1)
+        << "round " << round << ": loaded " << container.counter << ", last reported " << reported;
+    ASSERT_EQ(container.filler, savecrash::FillerFor(container.counter));
+    saved = container.counter;
+  }
+  EXPECT_GT(saved, 10) << "the child made saves";
+  EXPECT_FALSE(log.Has("Unable to load data!"));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "foundation/LocalSaveDataProcessor.h"
+#include "foundation/SaveData.h"
+#include "foundation/SerializationExtensions.h"
+#include "tests/engine/TestSupport.h"
+
+namespace {
+
+using engine::FaultInjectingFileSystem;
+using enginetest::EngineTest;
+using enginetest::Strings;
+using namespace Tarvo::TarvoLibs::Utils;
+
+struct Progress {
+  std::string Version;
+  json::Array<int> stars;
+  std::vector<std::string> notes;
+};
+BOOST_DESCRIBE_STRUCT(Progress, (), (Version, stars, notes))
+
+class ProgressSaveData : public SaveData<ProgressSaveData, Progress> {
+ public:
+  ProgressSaveData() {
+    saveDataProcessor = std::make_unique<LocalSaveDataProcessor<Progress>>(
+        DataContainer(), "Progress.dat", "Progress.bkp");
+  }
+};
+
+constexpr const char* kData = "data/Progress.dat";
+constexpr const char* kBackup = "data/Progress.bkp";
+
+class SaveDataTest : public EngineTest {
+ protected:
+  SaveDataTest() { Container() = Progress{}; }
+
+  static Progress& Container() { return ProgressSaveData::DataContainer(); }
+
+  // Runs frames until the task is done; workers do part of the work.
+  template <class T>
+  T Await(async::Task<T> task) {
+    for (int i = 0; i < 5000 && !task.IsDone(); ++i) {
+      Frame();
+      if (!task.IsDone()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_TRUE(task.IsDone());
+    return task.Get();
+  }
+  bool Save(std::vector<int> stars) {
+    Container().stars.assign(stars.begin(), stars.end());
+    return Await(ProgressSaveData::SaveAsync());
+  }
+  FileOperationResult Load() {
+    Container() = Progress{};
+    return Await(ProgressSaveData::LoadAsync());
+  }
+  static std::string Protected(std::vector<int> stars) {
+    Progress p;
+    p.Version = "1.0.0";
+    p.stars.assign(stars.begin(), stars.end());
+    return SerializationExtensions::Serialize(p);
+  }
+  std::optional<std::string> Read(const char* path) { return files_.ReadFileIfExists(path); }
+  void Plant(const char* path, const std::optional<std::string>& content) {
+    if (content) {
+      files_.WriteFileAtomically(path, *content);
+    } else {
+      files_.Remove(path);
+    }
+  }
+  std::vector<int> Stars() const {
+    return std::vector<int>(Container().stars.begin(), Container().stars.end());
+  }
+  int Count(const std::string& line) const {
+    int n = 0;
+    for (auto& l : log_.Lines()) n += l.find(line) != std::string::npos;
+    return n;
+  }
+};
+
+TEST_F(SaveDataTest, TheFirstRunLoadsNothingAndWritesNothing) {
+  Container().notes = {"kept"};
+  EXPECT_EQ(Await(ProgressSaveData::LoadAsync()), FileOperationResult::NoData);
+  EXPECT_EQ(Container().notes, (Strings{"kept"}));
+  EXPECT_FALSE(Read(kData));
+  EXPECT_FALSE(Read(kBackup));
+}
+
+TEST_F(SaveDataTest, ASaveStampsTheVersionWritesTheProtectedTextAndBacksItUp) {
+  Container().Version = "0.9";
+  ASSERT_TRUE(Save({1, 0, 1}));
+  EXPECT_EQ(Container().Version, "1.0.0");
+  EXPECT_EQ(Read(kData), Protected({1, 0, 1}));
+  EXPECT_EQ(Read(kBackup), Read(kData));
+  EXPECT_EQ(Load(), FileOperationResult::Succeed);
+  EXPECT_EQ(Stars(), (std::vector<int>{1, 0, 1}));
+  EXPECT_EQ(Container().Version, "1.0.0");
+}
+
+TEST_F(SaveDataTest, LoadOutcomesForDamagedAndMissingFiles) {
+  const std::string good = Protected({1, 1, 1});
+  const std::string other = Protected({0, 0, 1});
+  const std::string garbage = "bm90IGEgc2F2ZSBmaWxl";
+  struct Case {
+    const char* name;
+    std::optional<std::string> data, backup;
+    FileOperationResult result;
+    std::vector<int> stars;
+    int loadErrors;
+    std::optional<std::string> dataAfter;
+  };
+  const Case cases[] = {
+      {"nothing", std::nullopt, std::nullopt, FileOperationResult::NoData, {}, 0, std::nullopt},
+      {"no data file", std::nullopt, good, FileOperationResult::Succeed, {1, 1, 1}, 0, good},
+      {"garbage data file", garbage, good, FileOperationResult::Succeed, {1, 1, 1}, 1, good},
+      {"garbage, no backup", garbage, std::nullopt, FileOperationResult::Failed, {}, 1, garbage},
+      {"both garbage", garbage, garbage, FileOperationResult::Failed, {}, 2, garbage},
+      {"empty data file", "", good, FileOperationResult::Succeed, {}, 0, ""},
+      {"good data file", other, good, FileOperationResult::Succeed, {0, 0, 1}, 0, other},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Plant(kData, c.data);
+    Plant(kBackup, c.backup);
+    const int before = Count("Unable to load data! --> ");
+    EXPECT_EQ(Load(), c.result);
+    EXPECT_EQ(Stars(), c.stars);
+    EXPECT_EQ(Count("Unable to load data! --> ") - before, c.loadErrors);
+    EXPECT_EQ(Read(kData), c.dataAfter);
+    EXPECT_EQ(Read(kBackup), c.backup) << "a load never changes the backup";
+  }
+}
+
+TEST_F(SaveDataTest, ARestoreThatFailsLeavesTheFirstAttemptsResult) {
+  Plant(kData, "bm90IGEgc2F2ZSBmaWxl");
+  Plant(kBackup, Protected({1}));
+  files_.FailNext(FaultInjectingFileSystem::Step::Create);
+  EXPECT_EQ(Load(), FileOperationResult::Failed);
+  EXPECT_EQ(Read(kData), "bm90IGEgc2F2ZSBmaWxl");
+  EXPECT_EQ(Read(kBackup), Protected({1})) << "the backup is kept";
+}
+
+TEST_F(SaveDataTest, AFailedWriteAnswersFalseWithoutABackupAndAFailedBackupStillTrue) {
+  ASSERT_TRUE(Save({1}));
+  files_.FailNext(FaultInjectingFileSystem::Step::Rename);
+  EXPECT_FALSE(Save({1, 1}));
+  EXPECT_TRUE(log_.Has("Unable to save data --> injected failure"));
+  EXPECT_EQ(Read(kData), Protected({1}));
+  EXPECT_EQ(Read(kBackup), Protected({1}));
+
+  const int writeSteps = 6;  // create, append, sync, close, rename, sync of the folder
+  files_.FailAfter(writeSteps);
+  EXPECT_TRUE(Save({1, 1, 1}));
+  EXPECT_TRUE(log_.Has("BackupData --> Unable to backup local save data! --> injected failure"));
+  EXPECT_TRUE(log_.Has("Backup failed!"));
+  EXPECT_EQ(Read(kData), Protected({1, 1, 1}));
+  EXPECT_EQ(Read(kBackup), Protected({1}));
+}
+
+TEST_F(SaveDataTest, SavesStartedTogetherLeaveTheLaterText) {
+  std::vector<async::Task<bool>> saves;
+  for (int i = 1; i <= 20; ++i) {
+    Container().stars.assign(i, 1);
+    saves.push_back(ProgressSaveData::SaveAsync());
+  }
+  for (auto& save : saves) EXPECT_TRUE(Await(save));
+  EXPECT_EQ(Read(kData), Protected(std::vector<int>(20, 1)));
+  EXPECT_EQ(Read(kBackup), Read(kData));
+}
+
+// A save cut off at any step, followed by a crash, leaves the previous save or the new one.
+TEST_F(SaveDataTest, ASaveCutOffAtAnyStepLeavesTheLastOrThePreviousSave) {
+  for (int step = 0; step < 14; ++step) {
+    SCOPED_TRACE("failing step " + std::to_string(step));
+    files_.ClearFaults();
+    ASSERT_TRUE(Save({1}));
+    files_.FailAfter(step);
+    Save({1, 1});
+    files_.Crash();
+    files_.ClearFaults();
+    EXPECT_EQ(Load(), FileOperationResult::Succeed);
+    EXPECT_TRUE(Stars() == (std::vector<int>{1}) || Stars() == (std::vector<int>{1, 1}));
+    EXPECT_TRUE(Read(kBackup) == Protected({1}) || Read(kBackup) == Protected({1, 1}));
+  }
+}
+
+}  // namespace
