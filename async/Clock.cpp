@@ -15,8 +15,8 @@ Task<void> Clock::Delay(Duration delay, CancellationToken token) {
   auto task = promise.GetTask();
   // The timer id is known only after scheduling, and the token may fire at any point in between.
   auto timerId = std::make_shared<std::atomic<uint64_t>>(0);
-  auto registration = std::make_shared<CancellationRegistration>(
-      token.Register([this, timerId, promise] {
+  auto registration =
+      std::make_shared<CancellationRegistration>(token.Register([this, timerId, promise] {
         uint64_t id = timerId->load();
         if (id == 0 || Cancel(id)) promise.SetError(TaskCanceledError());
       }));
@@ -55,7 +55,7 @@ uint64_t RealClock::Schedule(Duration delay, std::function<void()> action) {
   Duration due = Now() + delay;
   timers_.emplace(Key{due, id}, std::move(action));
   dueById_[id] = due;
-  cv_.notify_all();
+  if (due < wakeAt_) cv_.notify_all();
   return id;
 }
 
@@ -72,14 +72,19 @@ void RealClock::Run() {
   std::unique_lock lock(mutex_);
   while (!stop_) {
     if (timers_.empty()) {
+      wakeAt_ = Duration::max();
       cv_.wait(lock);
+      wakeAt_ = Duration::min();
       continue;
     }
     auto first = timers_.begin();
     Duration now = Now();
     if (first->first.first > now) {
+      // A cancelled first timer is not a reason to wake: the loop looks again at its due time.
+      wakeAt_ = first->first.first;
       auto wait = std::chrono::duration_cast<Duration>((first->first.first - now) / scale_);
       cv_.wait_for(lock, wait);
+      wakeAt_ = Duration::min();
       continue;
     }
     auto action = std::move(first->second);

@@ -1,6 +1,7 @@
-// A monotonic clock with timers and awaitable delays. RealClock follows the steady clock (optionally
-// scaled) and fires timers on its own thread; ManualClock moves only when a test calls Advance and
-// fires due timers on that caller's thread, in due order. Any thread may schedule or cancel.
+// A monotonic clock with timers and awaitable delays. RealClock follows the steady clock
+// (optionally scaled) and fires timers on its own thread; ManualClock moves only when a test calls
+// Advance and fires due timers on that caller's thread, in due order. Any thread may schedule or
+// cancel.
 #pragma once
 
 #include <chrono>
@@ -54,6 +55,9 @@ class RealClock : public Clock {
   std::map<uint64_t, Duration> dueById_;
   uint64_t next_ = 1;
   bool stop_ = false;
+  // The due time the timer thread sleeps until; the minimum while it is awake. A timer due later
+  // needs no wake-up, so the frequent schedule-then-cancel of time-outs costs no thread switch.
+  Duration wakeAt_ = Duration::min();
   std::thread thread_;
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 #include "async/Cancellation.h"
@@ -69,6 +71,21 @@ TEST(CancellationTest, DisposedSourceNoLongerFollowsItsLinks) {
   caller.Cancel();
   EXPECT_FALSE(linked->IsCancellationRequested());
   EXPECT_TRUE(linked->IsDisposed());
+}
+
+TEST(RealClockTest, EarlierTimerWakesTheSleepingThread) {
+  async::RealClock clock;
+  std::atomic<int> fired{0};
+  uint64_t late = clock.Schedule(10s, [&fired] { fired += 100; });
+  std::this_thread::sleep_for(20ms);  // the thread now sleeps until the late timer
+  clock.Schedule(30ms, [&fired] { ++fired; });
+  clock.Schedule(20s, [&fired] { fired += 1000; });
+  auto start = std::chrono::steady_clock::now();
+  while (fired == 0 && std::chrono::steady_clock::now() - start < 5s)
+    std::this_thread::sleep_for(1ms);
+  EXPECT_EQ(fired, 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+  EXPECT_TRUE(clock.Cancel(late));
 }
 
 TEST(RealClockTest, ScaledDelayElapses) {

@@ -1,0 +1,28 @@
+// Formats date-times by .NET-style patterns: "o" is the ISO 8601 round-trip form with seven
+// fractional digits and the zone ("Z" for UTC, else the offset); the custom letters are yyyy, yy,
+// MM, M, dd, d, HH, H, hh, h, mm, m, ss, s, f to fffffff, tt, K, z, zz and zzz, with quoted
+// literals and "\\" escapes; other characters stand for themselves. Stateless: any thread may call
+// it.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace backend::runtime {
+
+using SysNanoseconds = std::chrono::sys_time<std::chrono::nanoseconds>;
+
+class DateTimeFormat {
+ public:
+  // `local` is the wall-clock time; `offset` none means a UTC time ("Z" for K).
+  static std::string Format(SysNanoseconds local, std::optional<std::chrono::minutes> offset,
+                            std::string_view pattern);
+  // A UTC instant, as a date-time of UTC kind.
+  static std::string FormatUtc(SysNanoseconds utc, std::string_view pattern) {
+    return Format(utc, std::nullopt, pattern);
+  }
+};
+
+}  // namespace backend::runtime

@@ -1,0 +1,2 @@
+add_executable(rest_runtime_bench RestRuntimeBench.cpp)
+target_link_libraries(rest_runtime_bench PRIVATE backend_runtime PkgConfig::HTTPLIB benchmark::benchmark)
