@@ -210,13 +210,13 @@ void DataManagerNEW::SaveGameProgressData() {
 }
 
 void DataManagerNEW::Track(async::Task<bool> save) {
-  SavesPending();  // forgets the finished ones
+  WorkPending();  // forgets the finished saves
   pendingSaves_.push_back(std::move(save));
 }
 
-bool DataManagerNEW::SavesPending() {
+bool DataManagerNEW::WorkPending() {
   std::erase_if(pendingSaves_, [](const async::Task<bool>& t) { return t.IsDone(); });
-  return !pendingSaves_.empty();
+  return !pendingSaves_.empty() || (started_ && !initializedDatas_);
 }
 
 void DataManagerNEW::OnApplicationPause(bool paused) {
