@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/BenchRunner.h"
 #include "engine/Engine.h"
 #include "engine/FaultInjectingFileSystem.h"
 #include "engine/Log.h"
@@ -130,40 +131,18 @@ BENCHMARK(WithSaveFiles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ParseContent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ParseContentAndSaves)->Unit(benchmark::kMicrosecond);
 
-// Keeps the real time per iteration of every benchmark: the median when runs are repeated.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      times[run.run_name.str()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   engine::Log::SetStderr(false);
-  std::vector<char*> args{argv[0]};
-  std::string defaults[] = {"--benchmark_repetitions=5",
-                            "--benchmark_enable_random_interleaving=true",
-                            "--benchmark_report_aggregates_only=true"};
-  for (std::string& d : defaults) args.push_back(d.data());
-  args.insert(args.end(), argv + 1, argv + argc);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const std::map<std::string, double> times = bench::RunBenchmarks(argc, argv);
   std::printf("\nstart-up time over parsing the same JSON with Boost.JSON (target within 3x):\n");
   const std::pair<const char*, const char*> pairs[] = {{"FirstStart", "ParseContent"},
                                                        {"WithSaveFiles", "ParseContentAndSaves"}};
   for (const auto& [ours, floor] : pairs) {
-    const auto a = reporter.times.find(ours);
-    const auto b = reporter.times.find(floor);
-    if (a == reporter.times.end() || b == reporter.times.end()) continue;
+    const auto a = times.find(ours);
+    const auto b = times.find(floor);
+    if (a == times.end() || b == times.end()) continue;
     std::printf("  %-14s %8.1f us over %8.1f us: %.2fx\n", ours, a->second, b->second,
                 a->second / b->second);
   }
