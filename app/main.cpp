@@ -16,7 +16,6 @@
 #include "engine/Settings.h"
 #include "engine/WallClock.h"
 #include "engine/present/HeadlessDriver.h"
-#include "foundation/Crypto.h"
 #include "story/DataManagerNEW.h"
 
 namespace {
@@ -73,12 +72,9 @@ int main(int argc, char** argv) {
   if (!engine::Log::OpenFile(dataDir + "/vantora.log")) {
     engine::Log::Warning("The log file cannot be opened in " + dataDir);
   }
+  app::ProgramSettings::ApplyToFoundation(settings);
   if (!settings.Get("seed").empty()) {
     engine::Random::Seed(static_cast<uint64_t>(settings.GetInt("seed")));
-  }
-
-  if (std::string phrase = settings.Get("save_pass_phrase"); !phrase.empty()) {
-    Tarvo::TarvoLibs::Utils::Crypto::SetPassPhrase(std::move(phrase));
   }
 
   engine::Engine engine(app::ProgramSettings::EngineOptionsFrom(settings, line.headless));

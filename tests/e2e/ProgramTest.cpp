@@ -123,6 +123,8 @@ TEST_F(ProgramTest, BadFlagsStopWithAMessage) {
   auto help = Play("--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.output.find("--script FILE"), std::string::npos);
+  EXPECT_NE(help.output.find("save_pass_phrase = \"\""), std::string::npos)
+      << "the built-in pass phrase is not shown";
 }
 
 }  // namespace
