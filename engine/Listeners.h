@@ -31,7 +31,7 @@ class Listeners {
   template <class D>
   void Call(const D& describe, A... args) const {
     auto copy = list_;
-    for (auto& [id, call] : copy) CallGuarded([&] { call(args...); }, describe);
+    for (auto& listener : copy) CallGuarded([&] { listener.second(args...); }, describe);
   }
 
  private:

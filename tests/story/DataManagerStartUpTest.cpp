@@ -83,6 +83,7 @@ TEST_F(DataManagerStartUpTest, AFirstStartSavesTenFreshHousesAndTenEmptyRowsBefo
     EXPECT_EQ(house.characterData->characterID, house.storyDetails->characterID);
   }
   EXPECT_EQ(House(8).characterData->characterName, "Jackie");
+  EXPECT_NE(manager.TestGetHouseDetails(House(8)).find("CharacterName: Jackie"), std::string::npos);
   EXPECT_EQ(GameProggressSaveData::DataContainer().CompletedTaskAmount(),
             GameProggressSaveDataContainer::Table(10, json::Array<int>{0, 0, 0}));
 
