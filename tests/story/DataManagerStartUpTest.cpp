@@ -151,12 +151,14 @@ TEST_F(DataManagerStartUpTest, SavesAreRefusedUntilTheStartUpIsDone) {
   NextLaunch();
   const std::string houses = DataFile(kHouses);
   const std::string progress = DataFile(kProgress);
+  files_.HoldSaveReads();
   AddDataManager();
-  Frame();  // started, loading
+  Frame();  // started: the progress load waits for its read
   ASSERT_FALSE(DataManagerNEW::InitializedDatas());
   DataManagerNEW::SaveHouseData();
   DataManagerNEW::SaveGameProgressData();
   Engine().SetPaused(true);
+  files_.ReleaseSaveReads();
   ASSERT_TRUE(RunUntilReady());
   Settle();
   EXPECT_EQ(DataFile(kHouses), houses);
