@@ -1,11 +1,14 @@
 // The game program: reads the flags and settings, starts the engine on the first scene and plays
 // it in the window, or headless through the text driver.
+#include <chrono>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "app/CommandLine.h"
 #include "app/DemoScene.h"
 #include "app/ProgramSettings.h"
+#include "async/MainThreadQueue.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/EngineComponents.h"
@@ -17,6 +20,23 @@
 #include "engine/present/HeadlessDriver.h"
 #include "engine/present/Window.h"
 #include "foundation/FoundationComponents.h"
+#include "story/DataManagerNEW.h"
+#include "story/GameComponents.h"
+
+namespace {
+
+// Lets the data manager's start-up and the saves it started finish before the process ends, so
+// ending a run never cuts a first start or a save short. Only their continuations run: the game
+// takes no further frame.
+void FinishDataWork() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (game::DataManagerNEW::WorkPending() && std::chrono::steady_clock::now() < deadline) {
+    async::MainThreadQueue::Instance().Drain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   engine::Settings& settings = engine::Settings::Global();
@@ -61,6 +81,7 @@ int main(int argc, char** argv) {
   engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
   engine::EngineComponents::Register(registry);
   Tarvo::TarvoLibs::Utils::FoundationComponents::Register(registry);
+  game::GameComponents::Register(registry);
   app::DemoScene::Register(registry);
 
   // A screenshot takes frames of a fixed length, so the virtual clocks make it reproducible.
@@ -79,15 +100,17 @@ int main(int argc, char** argv) {
   engine.Scenes().Load(size_t{0});
 
   if (!line.headless) {
-    engine::WindowOptions window;
-    window.screenshot = line.screenshot.value_or("");
-    window.screenshotAfter = line.after;
-    int code = engine::Window(engine, window).Run();
+    engine::WindowOptions options;
+    options.screenshot = line.screenshot.value_or("");
+    options.screenshotAfter = line.after;
+    int code = engine::Window(engine, options).Run();
+    FinishDataWork();
     engine.RequestQuit();
     return code;
   }
   engine::HeadlessDriver driver(engine, std::cout);
   int code = line.script ? driver.Run(script, true) : driver.Run(std::cin, false);
+  FinishDataWork();
   engine.RequestQuit();
   return code;
 }

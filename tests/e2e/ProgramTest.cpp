@@ -35,9 +35,13 @@ class ProgramTest : public ::testing::Test {
 
   // Runs the program with `args` (and `input` on standard input); stdout, plus stderr when asked.
   Result Play(const std::string& args, const std::string& input = "", bool withStderr = false) {
-    std::string command = "'" + std::string(VANTORA_PROGRAM) + "' --data-dir '" +
-                          (dir_ / "data").string() + "' " + args + " < '" +
-                          Write("stdin.txt", input) + "'" + (withStderr ? " 2>&1" : " 2>/dev/null");
+    std::string command = "'";
+    for (const std::string& part :
+         {std::string(VANTORA_PROGRAM), std::string("' --data-dir '"), (dir_ / "data").string(),
+          std::string("' "), args, std::string(" < '"), Write("stdin.txt", input),
+          std::string(withStderr ? "' 2>&1" : "' 2>/dev/null")}) {
+      command += part;
+    }
     Result result;
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
@@ -63,6 +67,7 @@ TEST_F(ProgramTest, AScriptTapsTheButtonAndChecksTheCounter) {
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.output,
             "ok\nok\nok\nok\nok\n"
+            "DataManagerNEW\n"
             "Demo\n"
             "  Background\n"
             "  Title \"Vantora engine demo\"\n"
@@ -86,6 +91,32 @@ TEST_F(ProgramTest, StandardInputIsAnsweredLineByLine) {
       Play("--headless", "tap Demo/Title\ntap Demo/TapButton\nexpect Demo/Counter Taps: 1\n");
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.output, "error: nothing at \"Demo/Title\" takes a tap\nok\nok\n");
+}
+
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(ProgramTest, AFirstStartWritesBothSaveFilesAndTheirBackups) {
+  auto saveFile = [this](const char* name, const char* extension) {
+    return FileText((dir_ / "data" / name).replace_extension(extension));
+  };
+  auto first = Play("--headless", "quit\n");
+  EXPECT_EQ(first.exitCode, 0);
+  const std::string houses = saveFile("HousesSaveData", ".dat");
+  const std::string progress = saveFile("GameProgressSaveData", ".dat");
+  EXPECT_FALSE(houses.empty());
+  EXPECT_FALSE(progress.empty());
+  EXPECT_EQ(saveFile("HousesSaveData", ".bkp"), houses);
+  EXPECT_EQ(saveFile("GameProgressSaveData", ".bkp"), progress);
+  // A later start finds its houses and table whole and writes nothing.
+  Play("--headless", "frames 5\n");
+  EXPECT_EQ(saveFile("HousesSaveData", ".dat"), houses);
+  EXPECT_EQ(saveFile("GameProgressSaveData", ".dat"), progress);
+  // Under another pass phrase the files cannot be read: the start is a first start again.
+  Play("--headless --set save_pass_phrase=AnotherPhrase1234567", "quit\n");
+  EXPECT_NE(saveFile("HousesSaveData", ".dat"), houses);
 }
 
 TEST_F(ProgramTest, BadFlagsStopWithAMessage) {

@@ -1,0 +1,18 @@
+// Conversions of the JSON values that content records hold as tokens (a condition's or a
+// change's `value`) to what their use needs. Stateless: any thread may call them.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "json/Value.h"
+
+namespace game {
+
+class ContentValue {
+ public:
+  // A text as it stands, a number as its invariant decimal text; none for any other value.
+  static std::optional<std::string> Text(const json::Value& value);
+};
+
+}  // namespace game
