@@ -17,7 +17,10 @@ class TestServer {
  public:
   TestServer() {
     server.set_tcp_nodelay(true);
-    // Idle connections end at once, so stopping never waits for a client's kept connection.
+    // One request per connection: the server says "Connection: close", so a client never sends on
+    // a connection that the server is closing at that moment (an empty reply under load), and
+    // stopping never waits for a kept connection.
+    server.set_keep_alive_max_count(1);
     server.set_keep_alive_timeout(0);
     port_ = server.bind_to_any_port("127.0.0.1");
   }
