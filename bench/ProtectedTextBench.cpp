@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/MedianReporter.h"
 #include "foundation/Crypto.h"
 #include "foundation/GZip.h"
 #include "foundation/SerializationHelper.h"
@@ -223,34 +224,11 @@ BENCHMARK(ValueDecode)->Arg(4096)->Arg(65536);
 BENCHMARK(TextDecode)->Arg(4096)->Arg(65536);
 BENCHMARK(RawDecode)->Arg(4096)->Arg(65536);
 
-// Keeps the real time per iteration of every benchmark: the median when runs are repeated.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      times[run.run_name.str()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Repeated, interleaved runs by default: the machine may be busy with other work. Flags given
-  // on the command line come later and win.
-  std::vector<char*> args{argv[0]};
-  std::string defaults[] = {"--benchmark_repetitions=5",
-                            "--benchmark_enable_random_interleaving=true",
-                            "--benchmark_report_aggregates_only=true"};
-  for (std::string& d : defaults) args.push_back(d.data());
-  args.insert(args.end(), argv + 1, argv + argc);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  MedianReporter reporter;
+  RunRepeated(argc, argv, reporter);
   std::printf("\ntime over the bare zlib + OpenSSL path (target within 1.3x):\n");
   for (const char* path : {"Text", "Value", "Json"}) {
     for (const char* direction : {"Encode", "Decode"}) {
