@@ -59,6 +59,7 @@ TEST_F(ChoiceEligibilityTest, ConditionsHoldByTheirCodeAndComparer) {
       {CondType::hp, json::Value(" 60"), eq, false, true},
       {CondType::hp, json::Value(true), eq, false, true},
       {CondType::hp, json::Value(), ne, false, true},
+      {CondType::hp, json::Value(5000000000), lt, false, true},
       // Items: "key" and "7" are held.
       {CondType::item, json::Value("key"), eq, true},
       {CondType::item, json::Value("Key"), eq, false},

@@ -267,5 +267,42 @@ TEST_F(ChoiceResultTest, CustomEventsApplyOnceWhenTheirConditionsHold) {
   EXPECT_TRUE(manager_->ApplyCustomEvents().empty());
 }
 
+// Every house plays lives of the authored content: each draw fills its four slots and nothing
+// in the content is reported as unreadable.
+class AuthoredContentTest : public ChoiceTest {
+ protected:
+  AuthoredContentTest() {
+    for (const char* name : {"stories_en", "choices_en"}) {
+      SetContent(name, storytest::ReadSourceFile(std::string(VANTORA_ASSETS_DIR) +
+                                                 "/StreamingAssets/" + name + ".json"));
+    }
+    AddDataManager();
+    EXPECT_TRUE(RunUntilReady());
+  }
+};
+
+TEST_F(AuthoredContentTest, EveryTurnOfEveryHouseDrawsFourChoicesWithoutContentErrors) {
+  const auto lines = log_.Lines().size();
+  for (game::HouseData& house : game::HousesSaveData::DataContainer().Houses()) {
+    manager_->Init(house);
+    game::LocalStoryData& life = house.localStoryData;
+    for (int turn = 0; turn < 2 * life.totalTurn; ++turn) {
+      if (life.remainingTurn == 0 || life.attributes[A::hp] == 0) {
+        game::HouseData fresh(house.houseIndex, house.storyID,
+                              game::DataManagerNEW::DictStoryDatas().at(house.storyID));
+        fresh.localStoryData.storyChoices = life.storyChoices;
+        house = std::move(fresh);  // in place, as a restart does
+      }
+      ChoiceManager::ChoiceSlots* slots = manager_->GetChoices(turn % 3 == 2);
+      ASSERT_TRUE(slots);
+      for (const auto& choice : *slots) ASSERT_TRUE(choice) << "house " << house.houseIndex;
+      manager_->ChooseChoice(*(*slots)[turn % 4]);
+      --life.remainingTurn;
+    }
+  }
+  Settle();
+  EXPECT_EQ(log_.Lines().size(), lines) << log_.Lines().back();
+}
+
 }  // namespace
 }  // namespace choicetest
