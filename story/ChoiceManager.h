@@ -4,7 +4,8 @@
 // picked choice's outcome or a story's custom events to the house, saving the houses file after
 // each change. A single-instance behaviour of the town scene; main thread only. It reads the
 // content through the data manager and keeps the content's own records; the bound house belongs
-// to the houses container, which keeps its records for the whole run.
+// to the houses container, which keeps its records for the whole run. Asked before a house is
+// bound, the operations throw std::logic_error.
 #pragma once
 
 #include <array>
@@ -42,7 +43,8 @@ class ChoiceManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<ChoiceM
   // The outcome of a pick or of a custom event, for the result popups.
   class SelectionResultData {
    public:
-    // Per attribute, the sum of the amounts of the outcome's changes (items and job add none).
+    // Per attribute, the sum of the amounts of the outcome's changes (items and job add none); a
+    // copy of the engine's totals, so it outlives the next pick.
     AttributeChanges changes;
     std::string popUpText;
     std::string popUpAudio;
