@@ -15,17 +15,15 @@ engine::Label& AddLabel(engine::SceneObject& parent, const char* name, const cha
 
 }  // namespace
 
-void DemoScene::Register(engine::SceneManager& scenes) {
-  scenes.Register(kName, [] {
-    auto& root = engine::SceneObject::Create("Demo");
-    AddLabel(root, "Title", "Vantora engine demo");
-    AddLabel(root, "Counter", "Taps: 0");
-    auto& button = engine::SceneObject::Create("TapButton", &root);
-    button.AddComponent<engine::Button>();
-    AddLabel(button, "Caption", "Tap me");
-    AddLabel(root, "Status", "Starting");
-    root.AddComponent<DemoScene>();
-  });
+void DemoScene::Build() {
+  auto& root = engine::SceneObject::Create("Demo");
+  AddLabel(root, "Title", "Vantora engine demo");
+  AddLabel(root, "Counter", "Taps: 0");
+  auto& button = engine::SceneObject::Create("TapButton", &root);
+  button.AddComponent<engine::Button>();
+  AddLabel(button, "Caption", "Tap me");
+  AddLabel(root, "Status", "Starting");
+  root.AddComponent<DemoScene>();
 }
 
 void DemoScene::Awake() {

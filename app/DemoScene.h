@@ -1,10 +1,9 @@
-// DemoScene is the engine's small demonstration scene, played until the game's own scenes exist:
-// a title, a tap counter with its button, and a status line that a routine fills after a second.
-// Main thread only; the engine owns the objects it builds.
+// DemoScene is the engine's small demonstration content, shown in the main scene until the game's
+// own screens exist: a title, a tap counter with its button, and a status line that a routine
+// fills after a second. Main thread only; the engine owns the objects it builds.
 #pragma once
 
 #include "engine/Behaviour.h"
-#include "engine/SceneManager.h"
 
 namespace engine {
 class Label;
@@ -14,8 +13,8 @@ namespace app {
 
 class DemoScene : public engine::Behaviour {
  public:
-  static constexpr const char* kName = "Demo";
-  static void Register(engine::SceneManager& scenes);
+  // Builds the content under a new root object "Demo".
+  static void Build();
 
  protected:
   void Awake() override;

@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "foundation/Crypto.h"
 
 namespace app {
 namespace {
@@ -47,9 +48,17 @@ void ProgramSettings::Define(engine::Settings& s) {
            "ReachableViaLocalAreaNetwork");
   s.Define("device_model", "PC", "the device model the game reports");
   s.Define("os_description", OperatingSystemName(), "the operating system the game reports");
+  s.Define("save_pass_phrase", "",
+           "the pass phrase of the enciphered saves and preference entries; empty for the "
+           "built-in one, which reads the files of earlier runs");
   s.Define("wall_clock", "",
            "headless only: the date and time to start at, as 2024-05-01T12:00:00+02:00; empty "
            "for now");
+}
+
+void ProgramSettings::ApplyToFoundation(const engine::Settings& s) {
+  std::string passPhrase = s.Get("save_pass_phrase");
+  if (!passPhrase.empty()) Tarvo::TarvoLibs::Utils::Crypto::SetPassPhrase(std::move(passPhrase));
 }
 
 engine::EngineOptions ProgramSettings::EngineOptionsFrom(const engine::Settings& s, bool headless) {

@@ -1,6 +1,6 @@
 // ProgramSettings defines the settings of the program and the engine (data directory, resource
-// root, seed, application facts, the headless wall clock) and turns resolved settings into the
-// engine's options. Main thread, at start-up.
+// root, seed, application facts, the save pass phrase, the headless wall clock) and hands the
+// resolved settings to the engine's options and the foundation. Main thread, at start-up.
 #pragma once
 
 #include "engine/Engine.h"
@@ -11,6 +11,8 @@ namespace app {
 class ProgramSettings {
  public:
   static void Define(engine::Settings& settings);
+  // Before any protected text is read or written.
+  static void ApplyToFoundation(const engine::Settings& settings);
   static engine::EngineOptions EngineOptionsFrom(const engine::Settings& settings, bool headless);
   // $XDG_DATA_HOME/vantora, else ~/.local/share/vantora.
   static std::string DefaultDataDir();

@@ -1,11 +1,14 @@
 // The game program: reads the flags and settings, starts the engine on the first scene and plays
 // it headless through the text driver.
+#include <chrono>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "app/CommandLine.h"
-#include "app/DemoScene.h"
+#include "app/MainScene.h"
 #include "app/ProgramSettings.h"
+#include "async/MainThreadQueue.h"
 #include "engine/Engine.h"
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
@@ -13,6 +16,22 @@
 #include "engine/Settings.h"
 #include "engine/WallClock.h"
 #include "engine/present/HeadlessDriver.h"
+#include "story/DataManagerNEW.h"
+
+namespace {
+
+// Lets the data manager's start-up and the saves it started finish before the process ends, so
+// that ending a run never cuts a first start or a save short. Only their continuations run: the
+// game takes no further frame.
+void FinishDataWork() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (game::DataManagerNEW::WorkPending() && std::chrono::steady_clock::now() < deadline) {
+    async::MainThreadQueue::Instance().Drain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   engine::Settings& settings = engine::Settings::Global();
@@ -53,6 +72,7 @@ int main(int argc, char** argv) {
   if (!engine::Log::OpenFile(dataDir + "/vantora.log")) {
     engine::Log::Warning("The log file cannot be opened in " + dataDir);
   }
+  app::ProgramSettings::ApplyToFoundation(settings);
   if (!settings.Get("seed").empty()) {
     engine::Random::Seed(static_cast<uint64_t>(settings.GetInt("seed")));
   }
@@ -65,11 +85,12 @@ int main(int argc, char** argv) {
       engine::Log::Error("Setting wall_clock is not a date and time: \"" + start + "\"");
     }
   }
-  app::DemoScene::Register(engine.Scenes());
+  app::MainScene::Register(engine.Scenes());
   engine.Scenes().Load(size_t{0});
 
   engine::HeadlessDriver driver(engine, std::cout);
   int code = line.script ? driver.Run(script, true) : driver.Run(std::cin, false);
+  FinishDataWork();
   engine.RequestQuit();
   return code;
 }

@@ -9,15 +9,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "bench/MedianReporter.h"
+#include "bench/BenchRunner.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SceneObject.h"
+#include "foundation/MyUtil.h"
 #include "json/Serializer.h"
 #include "story/ChoiceManager.h"
 #include "story/DataManagerNEW.h"
@@ -54,13 +56,13 @@ class Session {
       Settle();
       house_ = &game::HousesSaveData::DataContainer().Houses().at(kHouse);
     } else {
-      auto& resources = engine_->GetResources();
+      using Tarvo::TarvoLibs::Utils::MyUtil;
       for (auto& loaded : json::Serializer::Read<std::vector<game::StoryData>>(
-               resources.LoadText(DataManagerNEW::curStoriesFileName()))) {
+               MyUtil::LoadResourceTextFile(DataManagerNEW::curStoriesFileName()))) {
         DataManagerNEW::DictStoryDatas()[loaded.storyID] = std::move(loaded);
       }
       DataManagerNEW::Choices() = json::Serializer::Read<DataManagerNEW::ChoicePool>(
-          resources.LoadText(DataManagerNEW::curChoicesFileName()));
+          MyUtil::LoadResourceTextFile(DataManagerNEW::curChoicesFileName()));
       ownHouse_ = HouseData(kHouse, story, DataManagerNEW::DictStoryDatas().at(story));
       house_ = &ownHouse_;
     }
@@ -100,7 +102,7 @@ class Session {
  private:
   void Frame() { engine_->Frame(1.0 / 60); }
   void Settle() {
-    while (DataManagerNEW::SavesPending()) Frame();
+    while (DataManagerNEW::WorkPending()) Frame();
   }
 
   bool withSave_;
@@ -128,11 +130,10 @@ BENCHMARK(TurnWithSave)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  MedianReporter reporter;
-  RunRepeated(argc, argv, reporter);
-  const auto turn = reporter.times.find("Turn");
-  const auto saved = reporter.times.find("TurnWithSave/real_time");
-  if (turn != reporter.times.end() && saved != reporter.times.end() && saved->second > 0) {
+  const std::map<std::string, double> times = bench::RunBenchmarks(argc, argv);
+  const auto turn = times.find("Turn");
+  const auto saved = times.find("TurnWithSave/real_time");
+  if (turn != times.end() && saved != times.end() && saved->second > 0) {
     std::printf("\nturn without the write: %.2f us (target under 20 us)\n", turn->second);
     std::printf("turn with the save of the houses file: %.2f us, of which the write takes %.0f%%\n",
                 saved->second, 100.0 * (saved->second - turn->second) / saved->second);

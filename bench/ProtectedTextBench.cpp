@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/MedianReporter.h"
+#include "bench/BenchRunner.h"
 #include "foundation/Crypto.h"
 #include "foundation/GZip.h"
 #include "foundation/SerializationHelper.h"
@@ -227,16 +227,15 @@ BENCHMARK(RawDecode)->Arg(4096)->Arg(65536);
 }  // namespace
 
 int main(int argc, char** argv) {
-  MedianReporter reporter;
-  RunRepeated(argc, argv, reporter);
+  const std::map<std::string, double> times = bench::RunBenchmarks(argc, argv);
   std::printf("\ntime over the bare zlib + OpenSSL path (target within 1.3x):\n");
   for (const char* path : {"Text", "Value", "Json"}) {
     for (const char* direction : {"Encode", "Decode"}) {
       for (const char* size : {"4096", "65536"}) {
         const std::string suffix = std::string(direction) + "/" + size;
-        const auto ours = reporter.times.find(path + suffix);
-        const auto bare = reporter.times.find("Raw" + suffix);
-        if (ours == reporter.times.end() || bare == reporter.times.end()) continue;
+        const auto ours = times.find(path + suffix);
+        const auto bare = times.find("Raw" + suffix);
+        if (ours == times.end() || bare == times.end()) continue;
         std::printf("  %-5s %s %6s bytes: %.2fx\n", path, direction, size,
                     ours->second / bare->second);
       }

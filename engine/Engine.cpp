@@ -49,6 +49,7 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
   DestroyRoots(true);
+  while (!extensions_.empty()) extensions_.pop_back();
   async::MainThreadQueue::Instance().SetErrorHandler(nullptr);
   current_ = nullptr;
 }

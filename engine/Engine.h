@@ -26,6 +26,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "async/Clock.h"
@@ -117,6 +120,11 @@ class Engine {
   void AddSystem(FramePhase phase, FrameSystem& system);
   void RemoveSystem(FrameSystem& system);
 
+  // The engine's part of type T (the tweens, the UI, the audio), made as T(Engine&) on first use
+  // and destroyed with the engine, after its objects, in the reverse order of making.
+  template <class T>
+  T& Extension();
+
   // Runs OnApplicationPause on every woken behaviour of an active object, then saves the
   // preferences when pausing.
   void SetPaused(bool paused);
@@ -183,6 +191,7 @@ class Engine {
   int buildDepth_ = 0;
   std::vector<Ref<Behaviour>> toWake_;
   std::vector<std::pair<FramePhase, FrameSystem*>> systems_;
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> extensions_;
 
   bool inFrame_ = false;
   bool paused_ = false;
@@ -199,6 +208,17 @@ std::vector<T*> Engine::FindAll(bool includeInactive) const {
     found.insert(found.end(), part.begin(), part.end());
   }
   return found;
+}
+
+template <class T>
+T& Engine::Extension() {
+  for (auto& [type, part] : extensions_) {
+    if (type == std::type_index(typeid(T))) return *static_cast<T*>(part.get());
+  }
+  auto part = std::make_shared<T>(*this);
+  T& result = *part;
+  extensions_.emplace_back(std::type_index(typeid(T)), std::move(part));
+  return result;
 }
 
 // Shorthands for Engine::Current().Destroy.

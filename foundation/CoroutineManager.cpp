@@ -73,6 +73,7 @@ engine::Routine CoroutineManager::LerpCoroutine(std::function<void(float)> lerpA
     deltaTimeFunction =
         useFixedUpdate ? TimeHelper::FixedDeltaTimeFunc() : TimeHelper::DeltaTimeFunc();
   }
+  const engine::Wait step = useFixedUpdate ? engine::NextFixedStep() : engine::NextFrame();
   float value = 0;
   if (!(durationInSeconds > 0)) {
     lerpAction(1);
@@ -86,11 +87,7 @@ engine::Routine CoroutineManager::LerpCoroutine(std::function<void(float)> lerpA
     }
     lerpAction(value);
     value += deltaTimeFunction() / durationInSeconds;
-    if (useFixedUpdate) {
-      co_await engine::NextFixedStep();
-    } else {
-      co_await engine::NextFrame();
-    }
+    co_await step;
     if (value >= 1) {
       lerpAction(1);
       RunIfAny(completedAction);

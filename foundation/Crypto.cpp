@@ -20,6 +20,11 @@ constexpr std::size_t kMaxPiece = std::size_t{1} << 30;
 std::mutex passPhraseMutex;
 std::string passPhrase(Crypto::kDefaultPassPhrase);
 
+// OpenSSL sets itself up on first use and leaves part of that state with the thread that did it;
+// doing it at load time keeps it on the main thread, which lives to the end, not on a worker.
+[[maybe_unused]] const bool openSslReady =
+    OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr) == 1;
+
 [[noreturn]] void OpenSslFailure(const char* what) {
   ERR_clear_error();
   throw CryptoError(std::string("OpenSSL could not ") + what);

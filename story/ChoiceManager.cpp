@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "foundation/TarvoDebug.h"
 #include "story/ContentValue.h"
 #include "story/DataManagerNEW.h"
 #include "story/MyConstants.h"
@@ -23,6 +24,7 @@ using CondType = EditorUtil::ChoiceCondition_Types;
 using ChangeType = EditorUtil::ChoiceResultChange_Types;
 using Comparer = ChoiceCondition::Comparer;
 using Modifier = ChoiceResultChange::Modifier;
+using Tarvo::TarvoLibs::Utils::TarvoDebug;
 
 // A draw without a story slot below this value of the random real.
 constexpr float kStorySlotThreshold = 0.2f;
@@ -182,6 +184,7 @@ bool ChoiceManager::CanChoiceOccur(const ChoiceData& choiceData) {
       if (IsConditionMet2(condition, choiceData)) return true;
     }
   }
+  TarvoDebug::LogWarningFormat("'{0}' has no result contidions met!!!", choiceData.choice_text);
   return false;
 }
 
@@ -233,7 +236,7 @@ bool ChoiceManager::IsConditionMet(const ChoiceCondition& condition) {
 const ChoiceManager::ChoiceList* ChoiceManager::GeneralPool() {
   const auto& pool = DataManagerNEW::Choices();
   if (!pool || pool->empty()) {
-    engine::Log::Error(std::string("!!! Choices null ya da 0 geldi : ") + (pool ? "[]" : ""));
+    TarvoDebug::LogFormat("!!! Choices null ya da 0 geldi : {0}", pool ? "[]" : "");
     return nullptr;
   }
   return &*pool;
@@ -288,6 +291,11 @@ void ChoiceManager::TakeStoryChoice(ChoiceData& story, Draw& draw) {
   if (!story.rewarded) return;
   if (Contains(Bound().selectedStoryChoicesManualRewarded, story.choice_no)) {
     // Picked with the mark before: offered without it from now on (the content's own record).
+    TarvoDebug::LogFormat(
+        "Daha once rewarded olarak secilmis bir Story choice geldi, rew ozelligi kaldirildi : "
+        "({0}) "
+        "{1}",
+        story.choice_no, story.choice_text);
     story.rewarded = false;
   } else {
     ++draw.rewardedCount;
@@ -380,6 +388,8 @@ ChoiceManager::ChoiceSlots* ChoiceManager::GetNew2Choices(
   ChoiceList discarded;
   bool collected = true;
   for (const auto& [key, entry] : dictSelectedChoice) {
+    TarvoDebug::LogFormat("Silinecek index : {0}", key);
+    TarvoDebug::LogFormat("Silinecek number : {0}", entry.choiceNumber);
     if (!isSlot(key)) {
       engine::Log::Error("A discarded slot names position " + std::to_string(key) +
                          ", which holds no choice; the shown choices stay in the pool");
@@ -414,6 +424,7 @@ ChoiceManager::ChoiceSlots* ChoiceManager::GetNew2Choices(
                    [](const auto& discardedSlot) { return discardedSlot.second.isStoryChoice; });
   if (storyEntry != dictSelectedChoice.end()) {
     storySlot = storyEntry->second.choiceButtonIndex;
+    TarvoDebug::LogFormat("{0} is Story", storySlot);
     if (!poolStoryChoice.empty()) {
       Shuffle(poolStoryChoice);
       shownNumbers_.clear();
@@ -432,7 +443,11 @@ ChoiceManager::ChoiceSlots* ChoiceManager::GetNew2Choices(
   shownNumbers_.clear();
   for (const ChoicePtr& shown : choicesShownInLastAge) shownNumbers_.insert(shown->choice_no);
   FillOpenSlots(draw, storySlot, story, &shownNumbers_);
-  if (draw.filledCount < static_cast<int>(kSlots)) FillRelaxed(draw);
+  if (draw.filledCount < static_cast<int>(kSlots)) {
+    TarvoDebug::LogWarning(
+        "Hala 4 secenek tamamlanamadiysa rewarded olmaksizin eklenmeye calisilir.......");
+    FillRelaxed(draw);
+  }
 
   for (const auto& discardedSlot : dictSelectedChoice) {
     if (isSlot(discardedSlot.first)) Record(static_cast<std::size_t>(discardedSlot.first));
@@ -550,7 +565,10 @@ std::optional<int> ChoiceManager::ApplyAttributeChange(const ChoiceResultChange&
   const A code = static_cast<A>(change.type);
   auto entry = attributes.find(code);
   // An attribute that the story does not list is left alone (the hidden variable starts at 0).
-  if (entry == attributes.end() && code != A::hidden_variable) return std::nullopt;
+  if (entry == attributes.end() && code != A::hidden_variable) {
+    TarvoDebug::LogFormat("Exception -------Type----{0}", static_cast<int>(code));
+    return std::nullopt;
+  }
   const std::optional<int> v = ContentValue::Integer(change.value);
   if (!v) {
     LogUnreadable("A change", CodeName(change.type), change.value, "an integer", "it is skipped");

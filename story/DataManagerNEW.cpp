@@ -4,10 +4,11 @@
 #include <cstddef>
 #include <exception>
 
-#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "foundation/MyUtil.h"
 #include "foundation/PlayerPrefController.h"
+#include "foundation/TarvoDebug.h"
 #include "json/Serializer.h"
 #include "services/AdController.h"
 #include "services/PopupAddRemoveController.h"
@@ -18,6 +19,7 @@
 namespace game {
 namespace {
 
+using Tarvo::TarvoLibs::Utils::MyUtil;
 using Tarvo::TarvoLibs::Utils::PlayerPrefController;
 using Tarvo::TarvoLibs::Utils::PlayerPrefKey;
 
@@ -38,10 +40,6 @@ T Cached(std::optional<T>& cache, const char* name, T fallback, Read read) {
     }
   }
   return *cache;
-}
-
-std::string Text(const std::string& content) {
-  return engine::Engine::Current().GetResources().LoadText(content);
 }
 
 }  // namespace
@@ -111,7 +109,7 @@ async::Task<void> DataManagerNEW::Init(engine::Ref<DataManagerNEW> self) {
 }
 
 void DataManagerNEW::LoadStories() {
-  const std::string text = Text(curStoriesFileName());
+  const std::string text = MyUtil::LoadResourceTextFile(curStoriesFileName());
   if (text.empty()) return;
   try {
     auto stories = json::Serializer::Read<std::vector<std::optional<StoryData>>>(text);
@@ -129,7 +127,7 @@ void DataManagerNEW::LoadStories() {
 }
 
 void DataManagerNEW::LoadChoices() {
-  const std::string text = Text(curChoicesFileName());
+  const std::string text = MyUtil::LoadResourceTextFile(curChoicesFileName());
   if (text.empty()) return;
   try {
     auto pool = json::Serializer::Read<ChoicePool>(text);
@@ -210,13 +208,13 @@ void DataManagerNEW::SaveGameProgressData() {
 }
 
 void DataManagerNEW::Track(async::Task<bool> save) {
-  SavesPending();  // forgets the finished ones
+  WorkPending();  // forgets the finished saves
   pendingSaves_.push_back(std::move(save));
 }
 
-bool DataManagerNEW::SavesPending() {
+bool DataManagerNEW::WorkPending() {
   std::erase_if(pendingSaves_, [](const async::Task<bool>& t) { return t.IsDone(); });
-  return !pendingSaves_.empty();
+  return !pendingSaves_.empty() || (started_ && !initializedDatas_);
 }
 
 void DataManagerNEW::OnApplicationPause(bool paused) {
@@ -230,10 +228,12 @@ void DataManagerNEW::OnApplicationPause(bool paused) {
 std::string DataManagerNEW::TestGetHouseDetails(const HouseData& houseData) const {
   const StoryDetails* details = houseData.storyDetails;
   const CharacterData* character = houseData.characterData;
-  return "StoryID: " + (details ? std::to_string(details->storyID) : "none") +
-         " CharacterID: " + (details ? std::to_string(details->characterID) : "none") +
-         " SuccessText: " + (details ? details->successText : "none") +
-         " CharacterName: " + (character ? character->characterName : "none");
+  std::string text = "StoryID: " + (details ? std::to_string(details->storyID) : "none") +
+                     " CharacterID: " + (details ? std::to_string(details->characterID) : "none") +
+                     " SuccessText: " + (details ? details->successText : "none") +
+                     " CharacterName: " + (character ? character->characterName : "none");
+  Tarvo::TarvoLibs::Utils::TarvoDebug::Log(text);
+  return text;
 }
 
 int DataManagerNEW::Diamonds() {

@@ -40,8 +40,8 @@ class DataManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<DataMa
   // Start a save of the container without waiting for it; nothing before the start-up is done.
   static void SaveHouseData();
   static void SaveGameProgressData();
-  // Whether a save started by these two is still running (its write or its backup).
-  static bool SavesPending();
+  // Whether the start-up, or a save started by these two, is still running (a write or a backup).
+  static bool WorkPending();
 
   // A diagnostic text of the house's built-in details.
   std::string TestGetHouseDetails(const HouseData& houseData) const;

@@ -1,28 +1,29 @@
 #include "engine/ui/Button.h"
 
-#include <algorithm>
-
 #include "engine/CallbackBoundary.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace engine {
 
 uint64_t Button::AddListener(std::function<void()> listener) {
-  listeners_.push_back(Listener{nextId_, std::move(listener)});
-  return nextId_++;
+  return listeners_.Add(std::move(listener));
 }
 
-void Button::RemoveListener(uint64_t id) {
-  std::erase_if(listeners_, [&](const Listener& l) { return l.id == id; });
-}
+void Button::RemoveListener(uint64_t id) { listeners_.Remove(id); }
 
-void Button::RemoveAllListeners() { listeners_.clear(); }
+void Button::RemoveAllListeners() { listeners_.Clear(); }
+
+bool Button::ActsOnTap() const {
+  return IsActiveAndEnabled() && interactable_ && CanvasGroup::InteractableAt(Owner());
+}
 
 void Button::Click() {
-  auto listeners = listeners_;
-  for (auto& l : listeners) {
-    CallGuarded(l.call, [&] { return "A click listener of '" + OwnerPath() + "'"; });
+  auto bound = bound_;
+  for (auto& call : bound) {
+    CallGuarded(call, [&] { return call.operation + " bound to '" + OwnerPath() + "'"; });
   }
+  listeners_.Call([&] { return "A click listener of '" + OwnerPath() + "'"; });
 }
 
 void Button::OnTap() {

@@ -1,4 +1,5 @@
-// Button is a UI behaviour that takes taps: when interactable (and active and enabled) a tap calls
+// Button is a UI behaviour that takes taps: when interactable (itself and every canvas group
+// above it) and active and enabled, a tap calls first the handlers bound in its document, then
 // its click listeners in the order they were added, each a callback boundary. Listeners may be
 // added and removed at any time, also while a click runs. Main thread only; owned by its object.
 #pragma once
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/BoundCall.h"
+#include "engine/Listeners.h"
 #include "engine/TapHandler.h"
 
 namespace engine {
@@ -20,23 +23,21 @@ class Button : public Behaviour, public TapHandler {
   // Gives an id for RemoveListener.
   uint64_t AddListener(std::function<void()> listener);
   void RemoveListener(uint64_t id);
+  // The listeners added at run time (the bound handlers stay).
   void RemoveAllListeners();
+  void SetBoundCalls(std::vector<BoundCall> calls) { bound_ = std::move(calls); }
 
-  // Calls the listeners now, interactable or not.
+  // Calls the bound handlers and the listeners now, interactable or not.
   void Click();
 
   bool CatchesTaps() const override { return IsActiveAndEnabled(); }
-  bool ActsOnTap() const override { return IsActiveAndEnabled() && interactable_; }
+  bool ActsOnTap() const override;
   void OnTap() override;
 
  private:
-  struct Listener {
-    uint64_t id;
-    std::function<void()> call;
-  };
   bool interactable_ = true;
-  uint64_t nextId_ = 1;
-  std::vector<Listener> listeners_;
+  std::vector<BoundCall> bound_;
+  Listeners<> listeners_;
 };
 
 }  // namespace engine

@@ -62,6 +62,7 @@ TEST_F(ProgramTest, AScriptTapsTheButtonAndChecksTheCounter) {
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.output,
             "ok\nok\nok\nok\nok\n"
+            "DataManagerNEW\n"
             "Demo\n"
             "  Title \"Vantora engine demo\"\n"
             "  Counter \"Taps: 2\"\n"
@@ -86,6 +87,32 @@ TEST_F(ProgramTest, StandardInputIsAnsweredLineByLine) {
   EXPECT_EQ(result.output, "error: nothing at \"Demo/Title\" takes a tap\nok\nok\n");
 }
 
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(ProgramTest, AFirstStartWritesBothSaveFilesAndTheirBackups) {
+  auto saveFile = [this](const char* name, const char* extension) {
+    return FileText((dir_ / "data" / name).replace_extension(extension));
+  };
+  auto first = Play("--headless", "quit\n");
+  EXPECT_EQ(first.exitCode, 0);
+  const std::string houses = saveFile("HousesSaveData", ".dat");
+  const std::string progress = saveFile("GameProgressSaveData", ".dat");
+  EXPECT_FALSE(houses.empty());
+  EXPECT_FALSE(progress.empty());
+  EXPECT_EQ(saveFile("HousesSaveData", ".bkp"), houses);
+  EXPECT_EQ(saveFile("GameProgressSaveData", ".bkp"), progress);
+  // A later start finds its houses and table whole and writes nothing.
+  Play("--headless", "frames 5\n");
+  EXPECT_EQ(saveFile("HousesSaveData", ".dat"), houses);
+  EXPECT_EQ(saveFile("GameProgressSaveData", ".dat"), progress);
+  // Under another pass phrase the files cannot be read: the start is a first start again.
+  Play("--headless --set save_pass_phrase=AnotherPhrase1234567", "quit\n");
+  EXPECT_NE(saveFile("HousesSaveData", ".dat"), houses);
+}
+
 TEST_F(ProgramTest, BadFlagsStopWithAMessage) {
   for (std::string args : {"--headless --bogus", "--headless --seed many", "--headless --script",
                            "--headless --script /no/such/file"}) {
@@ -96,6 +123,8 @@ TEST_F(ProgramTest, BadFlagsStopWithAMessage) {
   auto help = Play("--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.output.find("--script FILE"), std::string::npos);
+  EXPECT_NE(help.output.find("save_pass_phrase = \"\""), std::string::npos)
+      << "the built-in pass phrase is not shown";
 }
 
 }  // namespace

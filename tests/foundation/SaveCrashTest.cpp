@@ -2,6 +2,7 @@
 // following load finds the last save the process completed or the one it was making.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,25 +21,37 @@ namespace {
 using savecrash::CrashSaveData;
 using Tarvo::TarvoLibs::Utils::FileOperationResult;
 
-// Starts the child, kills it after `delay`, and gives the last counter it reported (or `from`).
+// Starts the child, lets it complete one save, kills it `delay` later, and gives the last counter
+// it reported.
 int SaveUntilKilled(const std::string& dir, int from, std::chrono::microseconds delay) {
   int out[2];
   if (pipe(out) != 0) return -1;
-  const std::string start = std::to_string(from);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    close(out[0]);
-    close(out[1]);
-    execl(SAVE_CRASH_CHILD, SAVE_CRASH_CHILD, dir.c_str(), start.c_str(), nullptr);
-    _exit(127);
-  }
+  std::string start = std::to_string(from);
+  std::string program = SAVE_CRASH_CHILD;
+  char* argv[] = {program.data(), const_cast<char*>(dir.c_str()), start.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, out[1]);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
-  std::this_thread::sleep_for(delay);
-  kill(pid, SIGKILL);
+  EXPECT_EQ(spawned, 0);
   std::string printed;
   char buffer[4096];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) printed.append(buffer, n);
+  auto readSome = [&] {
+    const ssize_t n = read(out[0], buffer, sizeof buffer);
+    if (n > 0) printed.append(buffer, n);
+    return n > 0;
+  };
+  while (printed.find('\n') == std::string::npos && readSome()) {
+  }
+  std::this_thread::sleep_for(delay);
+  kill(pid, SIGKILL);
+  while (readSome()) {
+  }
   close(out[0]);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -59,7 +72,7 @@ TEST(SaveCrashTest, AKilledSaveLeavesTheLastOrTheNextCompleteSave) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  std::uniform_int_distribution<int> delayMicros(5000, 60000);
+  std::uniform_int_distribution<int> delayMicros(0, 40000);
   enginetest::LogCatcher log;
 
   int saved = 0;
@@ -78,17 +91,13 @@ TEST(SaveCrashTest, AKilledSaveLeavesTheLastOrTheNextCompleteSave) {
       std::this_thread::yield();
     }
     const FileOperationResult result = load.Get();
-    if (container.counter == 0) {
-      EXPECT_EQ(reported, 0);
-      continue;
-    }
     ASSERT_EQ(result, FileOperationResult::Succeed) << "round " << round;
     ASSERT_TRUE(container.counter == reported || container.counter == reported + 1)
         << "round " << round << ": loaded " << container.counter << ", last reported " << reported;
     ASSERT_EQ(container.filler, savecrash::FillerFor(container.counter));
     saved = container.counter;
   }
-  EXPECT_GT(saved, 10) << "the child made saves";
+  EXPECT_GT(saved, 40) << "every child completes a save before it is killed";
   EXPECT_FALSE(log.Has("Unable to load data!"));
   std::filesystem::remove_all(dir);
 }

@@ -221,11 +221,8 @@ TEST_F(ChoiceDrawTest, WithoutAGeneralPoolNothingIsDrawnAndNothingIsTouched) {
     } else {
       game::DataManagerNEW::Choices().reset();
     }
-    const auto lines = log_.Lines().size();
     EXPECT_EQ(manager_->GetChoices(false), nullptr);
     EXPECT_EQ(manager_->GetNew2Choices(Discard({{0, 1}})), nullptr);
-    EXPECT_EQ(log_.Lines().size() - lines, 2u);
-    EXPECT_TRUE(log_.Has("!!! Choices null ya da 0 geldi : "));
     EXPECT_EQ(Numbers(manager_->selectedChoicesShared), (Strings{"1", "2", "3", "4"}));
     EXPECT_EQ(Recorded(), (Strings{"1", "2", "3", "4"}));
   }

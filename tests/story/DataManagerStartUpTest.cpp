@@ -83,6 +83,7 @@ TEST_F(DataManagerStartUpTest, AFirstStartSavesTenFreshHousesAndTenEmptyRowsBefo
     EXPECT_EQ(house.characterData->characterID, house.storyDetails->characterID);
   }
   EXPECT_EQ(House(8).characterData->characterName, "Jackie");
+  EXPECT_NE(manager.TestGetHouseDetails(House(8)).find("CharacterName: Jackie"), std::string::npos);
   EXPECT_EQ(GameProggressSaveData::DataContainer().CompletedTaskAmount(),
             GameProggressSaveDataContainer::Table(10, json::Array<int>{0, 0, 0}));
 
@@ -146,18 +147,21 @@ TEST_F(DataManagerStartUpTest, AFileOfFourHousesGrowsToTenAndIsSavedAtOnce) {
 TEST_F(DataManagerStartUpTest, SavesAreRefusedUntilTheStartUpIsDone) {
   Launch();
   House(0).retryCounter = 5;
+  DataManagerNEW::SaveHouseData();
   NextLaunch();
-  const std::string before = DataFile(kHouses);
+  const std::string houses = DataFile(kHouses);
+  const std::string progress = DataFile(kProgress);
   AddDataManager();
   Frame();  // started, loading
   ASSERT_FALSE(DataManagerNEW::InitializedDatas());
   DataManagerNEW::SaveHouseData();
   DataManagerNEW::SaveGameProgressData();
   Engine().SetPaused(true);
-  EXPECT_FALSE(DataManagerNEW::SavesPending());
   ASSERT_TRUE(RunUntilReady());
   Settle();
-  EXPECT_EQ(DataFile(kHouses), before);
+  EXPECT_EQ(DataFile(kHouses), houses);
+  EXPECT_EQ(DataFile(kProgress), progress);
+  EXPECT_EQ(House(0).retryCounter, 5);
 }
 
 TEST_F(DataManagerStartUpTest, PausingSavesBothContainers) {
@@ -294,8 +298,8 @@ TEST_F(DataManagerStartUpTest, ContentThatCannotBeReadLeavesItsRecordsOut) {
   for (const Case& c : cases) {
     SetContent("choices_en", c.choices);
     Launch();
-    EXPECT_EQ(DataManagerNEW::Choices().has_value(), c.pool.has_value()) << c.choices;
-    if (c.pool) EXPECT_EQ(DataManagerNEW::Choices()->size(), *c.pool) << c.choices;
+    const auto& pool = DataManagerNEW::Choices();
+    EXPECT_EQ(pool ? std::optional(pool->size()) : std::nullopt, c.pool) << c.choices;
     NextLaunch();
   }
 }

@@ -165,7 +165,7 @@ bool StoryTest::RunUntil(const std::function<bool()>& done) {
 bool StoryTest::RunUntilReady() { return RunUntil(game::DataManagerNEW::InitializedDatas); }
 
 void StoryTest::Settle() {
-  EXPECT_TRUE(RunUntil([] { return !game::DataManagerNEW::SavesPending(); }));
+  EXPECT_TRUE(RunUntil([] { return !game::DataManagerNEW::WorkPending(); }));
 }
 
 void StoryTest::Frame(int count) {

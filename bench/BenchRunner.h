@@ -1,8 +1,7 @@
-// MedianReporter prints like the console reporter and keeps the real time per iteration of every
-// benchmark by run name (the median when runs are repeated), so a program can print ratios once
-// the runs are done. RunRepeated runs the benchmarks with five interleaved repetitions by default,
-// since the machine may be busy with other work; flags given on the command line come later and
-// win. Main thread only.
+// Runs the registered benchmarks of a benchmark program and answers each one's real time per
+// iteration by its run name, for the ratios the program prints afterwards. Runs are repeated and
+// interleaved by default (the machine may be busy with other work); flags given on the command
+// line come later and win. Main thread, once per program.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -11,7 +10,10 @@
 #include <string>
 #include <vector>
 
-class MedianReporter : public benchmark::ConsoleReporter {
+namespace bench {
+
+// Keeps the real time per iteration of every benchmark: the median when runs are repeated.
+class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
@@ -23,7 +25,7 @@ class MedianReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> times;
 };
 
-inline void RunRepeated(int argc, char** argv, MedianReporter& reporter) {
+inline std::map<std::string, double> RunBenchmarks(int argc, char** argv) {
   std::vector<char*> args{argv[0]};
   std::string defaults[] = {"--benchmark_repetitions=5",
                             "--benchmark_enable_random_interleaving=true",
@@ -32,5 +34,9 @@ inline void RunRepeated(int argc, char** argv, MedianReporter& reporter) {
   args.insert(args.end(), argv + 1, argv + argc);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
+  RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  return reporter.times;
 }
+
+}  // namespace bench

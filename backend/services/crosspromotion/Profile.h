@@ -1,0 +1,11 @@
+// The cross-promotion service's user profile: member for member the user service's record, so the
+// package uses that one. Plain data: one thread at a time.
+#pragma once
+
+#include "backend/services/user/Profile.h"
+
+namespace Tarvo::BCrossPromotionApi::Model {
+
+using Profile = Tarvo::BUserApi::Model::Profile;
+
+}  // namespace Tarvo::BCrossPromotionApi::Model

@@ -1,0 +1,166 @@
+#include "engine/tween/Tweens.h"
+
+#include <memory>
+
+#include "engine/SceneObject.h"
+#include "engine/tween/CatmullRomPath.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+float Mix(float a, float b, float t) { return a + (b - a) * t; }
+Vec2 Mix(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
+Vec3 Mix(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
+float Plus(float a, float b) { return a + b; }
+Vec2 Plus(Vec2 a, Vec2 b) { return a + b; }
+Vec3 Plus(Vec3 a, Vec3 b) { return a + b; }
+Color Plus(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+
+// A tween of one value of `target` (kept alive by `owner`): `get` reads it, `set` writes it,
+// `end` gives the end value when the tween starts.
+template <class V>
+Tween Property(const void* target, Object* owner, std::function<V()> get,
+               std::function<void(V)> set, std::function<V()> end, double duration) {
+  auto state = std::make_shared<detail::TweenState>();
+  state->target = target;
+  if (owner) {
+    state->owner = Ref<Object>(*owner);
+    state->hasOwner = true;
+  }
+  struct Values {
+    V from{}, to{};
+  };
+  auto values = std::make_shared<Values>();
+  state->capture = [values, get, end](bool relative) {
+    values->from = get();
+    values->to = relative ? Plus(values->from, end()) : end();
+  };
+  state->apply = [values, set](float p) { set(Mix(values->from, values->to, p)); };
+  state->duration = duration;
+  return TweenRunner::Current().Add(std::move(state));
+}
+
+template <class V>
+std::function<V()> Fixed(V v) {
+  return [v] { return v; };
+}
+
+// A tween of one axis (0: x, 1: y) of the world or local position.
+Tween Axis(Transform& t, int axis, float to, double duration, bool world) {
+  auto get = [&t, axis, world] {
+    Vec3 p = world ? t.Position() : t.LocalPosition();
+    return axis == 0 ? p.x : p.y;
+  };
+  auto set = [&t, axis, world](float v) {
+    Vec3 p = world ? t.Position() : t.LocalPosition();
+    (axis == 0 ? p.x : p.y) = v;
+    world ? t.SetPosition(p) : t.SetLocalPosition(p);
+  };
+  return Property<float>(&t, &t.Owner(), get, set, Fixed(to), duration);
+}
+
+}  // namespace
+
+Tween Tweens::Move(Transform& t, Vec3 to, double duration) {
+  return Property<Vec3>(
+      &t, &t.Owner(), [&t] { return t.Position(); }, [&t](Vec3 v) { t.SetPosition(v); }, Fixed(to),
+      duration);
+}
+
+Tween Tweens::MoveX(Transform& t, float x, double duration) {
+  return Axis(t, 0, x, duration, true);
+}
+Tween Tweens::MoveY(Transform& t, float y, double duration) {
+  return Axis(t, 1, y, duration, true);
+}
+
+Tween Tweens::LocalMove(Transform& t, Vec3 to, double duration) {
+  return Property<Vec3>(
+      &t, &t.Owner(), [&t] { return t.LocalPosition(); }, [&t](Vec3 v) { t.SetLocalPosition(v); },
+      Fixed(to), duration);
+}
+
+Tween Tweens::LocalMoveX(Transform& t, float x, double duration) {
+  return Axis(t, 0, x, duration, false);
+}
+
+Tween Tweens::LocalMoveY(Transform& t, float y, double duration) {
+  return Axis(t, 1, y, duration, false);
+}
+
+Tween Tweens::MoveTo(Transform& t, const Transform& destination, double duration) {
+  Ref<SceneObject> to(destination.Owner());
+  return Property<Vec3>(
+      &t, &t.Owner(), [&t] { return t.Position(); }, [&t](Vec3 v) { t.SetPosition(v); },
+      [to] { return to->GetTransform().Position(); }, duration);
+}
+
+Tween Tweens::Scale(Transform& t, Vec3 to, double duration) {
+  return Property<Vec3>(
+      &t, &t.Owner(), [&t] { return t.LocalScale(); }, [&t](Vec3 v) { t.SetLocalScale(v); },
+      Fixed(to), duration);
+}
+
+Tween Tweens::Scale(Transform& t, float to, double duration) {
+  return Scale(t, Vec3{to, to, to}, duration);
+}
+
+Tween Tweens::Path(Transform& t, std::vector<Vec3> points, double duration, int resolution) {
+  auto path = std::make_shared<CatmullRomPath>(std::move(points), resolution);
+  return Property<float>(
+      &t, &t.Owner(), [] { return 0.0f; }, [&t, path](float p) { t.SetPosition(path->At(p)); },
+      Fixed(1.0f), duration);
+}
+
+Tween Tweens::Fade(Graphic& g, float alpha, double duration) {
+  return Property<float>(
+      &g, &g, [&g] { return g.Alpha(); }, [&g](float a) { g.SetAlpha(a); }, Fixed(alpha), duration);
+}
+
+Tween Tweens::Fade(CanvasGroup& g, float alpha, double duration) {
+  return Property<float>(
+      &g, &g, [&g] { return g.Alpha(); }, [&g](float a) { g.SetAlpha(a); }, Fixed(alpha), duration);
+}
+
+Tween Tweens::ToColor(Graphic& g, Color to, double duration) {
+  return Property<Color>(
+      &g, &g, [&g] { return g.GetColor(); }, [&g](Color c) { g.SetColor(c); }, Fixed(to), duration);
+}
+
+Tween Tweens::Fill(Image& image, float amount, double duration) {
+  return Property<float>(
+      &image, &image, [&image] { return image.FillAmount(); },
+      [&image](float a) { image.SetFillAmount(a); }, Fixed(amount), duration);
+}
+
+Tween Tweens::Size(RectTransform& rect, Vec2 sizeDelta, double duration) {
+  return Property<Vec2>(
+      &rect, &rect, [&rect] { return rect.SizeDelta(); }, [&rect](Vec2 s) { rect.SetSizeDelta(s); },
+      Fixed(sizeDelta), duration);
+}
+
+Tween Tweens::Value(float from, float to, double duration, std::function<void(float)> onValue) {
+  return Property<float>(
+      nullptr, nullptr, [from] { return from; }, std::move(onValue), Fixed(to), duration);
+}
+
+int Tweens::KillTarget(const void* target, bool complete) {
+  return TweenRunner::Current().Kill([target](auto& s) { return s.target == target; }, complete);
+}
+
+int Tweens::KillById(const TweenId& id, bool complete) {
+  if (id.Empty()) return 0;
+  return TweenRunner::Current().Kill([&id](auto& s) { return s.id == id; }, complete);
+}
+
+bool Tweens::IsTweeningTarget(const void* target) {
+  return TweenRunner::Current().Any([target](auto& s) { return s.target == target; });
+}
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "engine/SceneObject.h"
+
+namespace engine {
+namespace {
+
+Vec2 Lerp(Vec2 a, Vec2 b, Vec2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
+
+}  // namespace
+
+RectTransform& RectTransform::Of(SceneObject& object) {
+  if (auto* rect = object.GetComponent<RectTransform>()) return *rect;
+  return object.AddComponent<RectTransform>();
+}
+
+template <class F>
+void RectTransform::Reshape(F&& change) {
+  std::vector<std::pair<RectTransform*, Vec2>> kept;
+  Owner().ForEachInTree([&](SceneObject& o) {
+    if (auto* rect = o.GetComponent<RectTransform>())
+      kept.emplace_back(rect, rect->AnchoredPosition());
+  });
+  change();
+  for (auto& [rect, position] : kept) rect->SetAnchoredPosition(position);
+}
+
+void RectTransform::SetAnchorMin(Vec2 anchor) {
+  Reshape([&] { anchorMin_ = anchor; });
+}
+
+void RectTransform::SetAnchorMax(Vec2 anchor) {
+  Reshape([&] { anchorMax_ = anchor; });
+}
+
+void RectTransform::SetAnchors(Vec2 anchor) {
+  Reshape([&] { anchorMin_ = anchorMax_ = anchor; });
+}
+
+void RectTransform::SetPivot(Vec2 pivot) {
+  Reshape([&] { pivot_ = pivot; });
+}
+
+void RectTransform::SetSizeDelta(Vec2 sizeDelta) {
+  Reshape([&] { sizeDelta_ = sizeDelta; });
+}
+
+Rect RectTransform::ParentRect() const {
+  SceneObject* parent = Owner().Parent();
+  RectTransform* rect = parent ? parent->GetComponent<RectTransform>() : nullptr;
+  return rect ? rect->LocalRect() : Rect{};
+}
+
+Vec2 RectTransform::AnchorReference() const {
+  Rect parent = ParentRect();
+  Vec2 anchor = Lerp(anchorMin_, anchorMax_, pivot_);
+  return {parent.x + anchor.x * parent.width, parent.y + anchor.y * parent.height};
+}
+
+Vec2 RectTransform::AnchoredPosition() const {
+  Vec3 local = Owner().GetTransform().LocalPosition();
+  Vec2 reference = AnchorReference();
+  return {local.x - reference.x, local.y - reference.y};
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 position) {
+  Transform& t = Owner().GetTransform();
+  Vec2 reference = AnchorReference();
+  t.SetLocalPosition({reference.x + position.x, reference.y + position.y, t.LocalPosition().z});
+}
+
+Vec2 RectTransform::Size() const {
+  Rect parent = ParentRect();
+  return {(anchorMax_.x - anchorMin_.x) * parent.width + sizeDelta_.x,
+          (anchorMax_.y - anchorMin_.y) * parent.height + sizeDelta_.y};
+}
+
+void RectTransform::SetSize(Vec2 size) {
+  Rect parent = ParentRect();
+  SetSizeDelta({size.x - (anchorMax_.x - anchorMin_.x) * parent.width,
+                size.y - (anchorMax_.y - anchorMin_.y) * parent.height});
+}
+
+Rect RectTransform::LocalRect() const {
+  Vec2 size = Size();
+  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+Rect RectTransform::WorldRect() const {
+  Rect local = LocalRect();
+  const Transform& t = Owner().GetTransform();
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool first = true;
+  for (Vec2 corner : {Vec2{local.x, local.y}, Vec2{local.MaxX(), local.y},
+                      Vec2{local.x, local.MaxY()}, Vec2{local.MaxX(), local.MaxY()}}) {
+    Vec3 w = t.LocalToWorld({corner.x, corner.y, 0});
+    if (first) {
+      x0 = x1 = w.x;
+      y0 = y1 = w.y;
+      first = false;
+    }
+    x0 = std::min(x0, w.x), x1 = std::max(x1, w.x);
+    y0 = std::min(y0, w.y), y1 = std::max(y1, w.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace engine

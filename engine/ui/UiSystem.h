@@ -1,0 +1,50 @@
+// UiSystem is the engine's UI state: the screen size (540 x 960 logical units, portrait), the
+// global "UI input off" switch, the sprites loaded so far, and the layout pass, which arranges
+// the children of every active layout group in the render phase of each frame (parents before
+// children), so what the window draws and what a tap hits agree. Main thread only; the engine
+// owns it (Engine::Extension).
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/FrameSystem.h"
+#include "engine/Vector.h"
+#include "engine/ui/Sprite.h"
+
+namespace engine {
+
+class Engine;
+
+class UiSystem : public FrameSystem {
+ public:
+  explicit UiSystem(Engine& engine);
+  ~UiSystem() override;
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  static UiSystem& Current();
+  static constexpr Vec2 kDefaultScreen{540, 960};
+
+  Vec2 ScreenSize() const { return screen_; }
+  void SetScreenSize(Vec2 size) { screen_ = size; }
+
+  // Off: taps on the UI are dropped (the back key still works).
+  bool InputEnabled() const { return inputEnabled_; }
+  void SetInputEnabled(bool enabled) { inputEnabled_ = enabled; }
+
+  const Sprite& LoadSprite(std::string_view path);
+
+  // The layout pass; also run by Step.
+  void Layout();
+  void Step() override { Layout(); }
+
+ private:
+  Engine& engine_;
+  Vec2 screen_ = kDefaultScreen;
+  bool inputEnabled_ = true;
+  std::map<std::string, Sprite, std::less<>> sprites_;
+};
+
+}  // namespace engine
