@@ -1,12 +1,19 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 #include "engine/Settings.h"
 
 namespace app {
 namespace {
+
+bool IsSeconds(std::string_view s, double& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return !s.empty() && ec == std::errc() && end == s.data() + s.size() && std::isfinite(out) &&
+         out >= 0;
+}
 
 bool IsWholeNumber(std::string_view s) {
   long long v;
@@ -41,6 +48,14 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
       line.headless = true;
     } else if (arg == "--script") {
       line.script = value();
+    } else if (arg == "--screenshot") {
+      line.screenshot = value();
+    } else if (arg == "--after") {
+      std::string seconds = value();
+      if (!IsSeconds(seconds, line.after)) {
+        throw Error("--after needs a number of seconds, not \"" + seconds + "\"");
+      }
+      line.afterGiven = true;
     } else if (arg == "--data-dir") {
       line.settings.emplace_back("data_dir", value());
     } else if (arg == "--resources") {
@@ -59,6 +74,9 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
       throw Error("unknown flag \"" + arg + "\"");
     }
   }
+  if (line.afterGiven && !line.screenshot) throw Error("--after goes with --screenshot");
+  if (line.screenshot && line.headless)
+    throw Error("--screenshot draws the window, not --headless");
   return line;
 }
 
@@ -69,6 +87,8 @@ std::string CommandLine::Usage(const engine::Settings& settings) {
       "Flags:\n"
       "  --headless          run without a window, driven by text commands\n"
       "  --script FILE       read the headless commands from FILE (default: standard input)\n"
+      "  --screenshot FILE   draw the window's frame into FILE (PNG) and end; needs no display\n"
+      "  --after SECONDS     with --screenshot: the frame after SECONDS of play (default 0)\n"
       "  --data-dir DIR      where preferences, saves, settings.json and the log live\n"
       "  --resources DIR     the folder of the game's assets\n"
       "  --seed N            seed of the random generator, for a reproducible run\n"

@@ -1,5 +1,6 @@
-// CommandLine reads the program's flags: --headless, --script FILE, --data-dir DIR,
-// --resources DIR, --seed N, --set NAME=VALUE (any setting) and --help, also written --flag=value.
+// CommandLine reads the program's flags: --headless, --script FILE, --screenshot FILE,
+// --after SECONDS, --data-dir DIR, --resources DIR, --seed N, --set NAME=VALUE (any setting) and
+// --help, also written --flag=value.
 // The flags that name a setting become the top level of the settings chain. A bad flag throws
 // CommandLine::Error with a message for the user. Plain value type; main thread.
 #pragma once
@@ -30,6 +31,9 @@ class CommandLine {
   bool help = false;
   bool headless = false;
   std::optional<std::string> script;
+  std::optional<std::string> screenshot;
+  double after = 0;
+  bool afterGiven = false;
   // Setting name and value, in command-line order.
   std::vector<std::pair<std::string, std::string>> settings;
 };

@@ -1,41 +1,37 @@
 #include "app/DemoScene.h"
 
+#include "engine/ComponentRegistry.h"
 #include "engine/SceneObject.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/document/Documents.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 
 namespace app {
-namespace {
 
-engine::Label& AddLabel(engine::SceneObject& parent, const char* name, const char* text) {
-  auto& label = engine::SceneObject::Create(name, &parent).AddComponent<engine::Label>();
-  label.SetText(text);
-  return label;
+void DemoScene::Register(engine::ComponentRegistry& registry) {
+  registry.Register<DemoScene>("DemoScene")
+      .Field("counter", &DemoScene::counter_)
+      .Field("status", &DemoScene::status_)
+      .Field("button", &DemoScene::button_)
+      .Operation("ButtonTap_Clicked", &DemoScene::ButtonTap_Clicked);
 }
 
-}  // namespace
-
-void DemoScene::Build() {
-  auto& root = engine::SceneObject::Create("Demo");
-  AddLabel(root, "Title", "Vantora engine demo");
-  AddLabel(root, "Counter", "Taps: 0");
-  auto& button = engine::SceneObject::Create("TapButton", &root);
-  button.AddComponent<engine::Button>();
-  AddLabel(button, "Caption", "Tap me");
-  AddLabel(root, "Status", "Starting");
-  root.AddComponent<DemoScene>();
+void DemoScene::AddScene(engine::SceneManager& scenes) {
+  engine::Documents::RegisterScene(scenes, kName);
 }
 
-void DemoScene::Awake() {
-  counter_ = Owner().Find("Counter")->GetComponent<engine::Label>();
-  status_ = Owner().Find("Status")->GetComponent<engine::Label>();
-}
+void DemoScene::Start() { StartRoutine(ShowReady()); }
 
-void DemoScene::Start() {
-  Owner().Find("TapButton")->GetComponent<engine::Button>()->AddListener([this] {
-    counter_->SetText("Taps: " + std::to_string(++taps_));
-  });
-  StartRoutine(ShowReady());
+void DemoScene::ButtonTap_Clicked() {
+  counter_->SetText("Taps: " + std::to_string(++taps_));
+  engine::Transform& t = button_->Owner().GetTransform();
+  engine::Tweens::Kill(t, true);
+  engine::Tweens::Scale(t, engine::Vec3{0.1f, 0.1f, 0}, 0.25)
+      .SetRelative()
+      .SetLoops(2, engine::LoopType::Yoyo);
+  if (auto* sound = button_->Owner().GetComponent<engine::AudioSource>()) sound->Play();
 }
 
 engine::Routine DemoScene::ShowReady() {

@@ -61,11 +61,12 @@ void ProgramSettings::ApplyToFoundation(const engine::Settings& s) {
   if (!passPhrase.empty()) Tarvo::TarvoLibs::Utils::Crypto::SetPassPhrase(std::move(passPhrase));
 }
 
-engine::EngineOptions ProgramSettings::EngineOptionsFrom(const engine::Settings& s, bool headless) {
+engine::EngineOptions ProgramSettings::EngineOptionsFrom(const engine::Settings& s,
+                                                         bool virtualTime) {
   engine::EngineOptions options;
   options.dataDir = s.Get("data_dir");
   options.resourceRoot = s.Get("resources");
-  options.virtualTime = headless;
+  options.virtualTime = virtualTime;
   options.facts.dataPath = options.dataDir;
   options.facts.version = s.Get("app_version");
   options.facts.identifier = s.Get("app_identifier");

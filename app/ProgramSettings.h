@@ -13,7 +13,9 @@ class ProgramSettings {
   static void Define(engine::Settings& settings);
   // Before any protected text is read or written.
   static void ApplyToFoundation(const engine::Settings& settings);
-  static engine::EngineOptions EngineOptionsFrom(const engine::Settings& settings, bool headless);
+  // `virtualTime`: the clocks follow the frames (headless, screenshots).
+  static engine::EngineOptions EngineOptionsFrom(const engine::Settings& settings,
+                                                 bool virtualTime);
   // $XDG_DATA_HOME/vantora, else ~/.local/share/vantora.
   static std::string DefaultDataDir();
 };

@@ -1,28 +1,33 @@
 // The game program: reads the flags and settings, starts the engine on the first scene and plays
-// it headless through the text driver.
+// it in the window, or headless through the text driver.
 #include <chrono>
 #include <fstream>
 #include <iostream>
 #include <thread>
 
 #include "app/CommandLine.h"
-#include "app/MainScene.h"
+#include "app/DemoScene.h"
 #include "app/ProgramSettings.h"
 #include "async/MainThreadQueue.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
+#include "engine/EngineComponents.h"
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "engine/WallClock.h"
 #include "engine/present/HeadlessDriver.h"
+#include "engine/present/Window.h"
+#include "foundation/FoundationComponents.h"
 #include "story/DataManagerNEW.h"
+#include "story/GameComponents.h"
 
 namespace {
 
 // Lets the data manager's start-up and the saves it started finish before the process ends, so
-// that ending a run never cuts a first start or a save short. Only their continuations run: the
-// game takes no further frame.
+// ending a run never cuts a first start or a save short. Only their continuations run: the game
+// takes no further frame.
 void FinishDataWork() {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (game::DataManagerNEW::WorkPending() && std::chrono::steady_clock::now() < deadline) {
@@ -48,10 +53,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   for (auto& [name, value] : line.settings) settings.SetFlag(name, value);
-  if (!line.headless) {
-    std::cerr << "vantora: this build has no window; run it with --headless\n";
-    return 2;
-  }
   std::ifstream script;
   if (line.script) {
     script.open(*line.script);
@@ -77,7 +78,15 @@ int main(int argc, char** argv) {
     engine::Random::Seed(static_cast<uint64_t>(settings.GetInt("seed")));
   }
 
-  engine::Engine engine(app::ProgramSettings::EngineOptionsFrom(settings, line.headless));
+  engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+  engine::EngineComponents::Register(registry);
+  Tarvo::TarvoLibs::Utils::FoundationComponents::Register(registry);
+  game::GameComponents::Register(registry);
+  app::DemoScene::Register(registry);
+
+  // A screenshot takes frames of a fixed length, so the virtual clocks make it reproducible.
+  bool virtualTime = line.headless || line.screenshot.has_value();
+  engine::Engine engine(app::ProgramSettings::EngineOptionsFrom(settings, virtualTime));
   if (std::string start = settings.Get("wall_clock"); !start.empty()) {
     if (auto instant = engine::WallClock::Parse(start)) {
       engine.Wall().Set(instant->utc, instant->offset);
@@ -85,9 +94,18 @@ int main(int argc, char** argv) {
       engine::Log::Error("Setting wall_clock is not a date and time: \"" + start + "\"");
     }
   }
-  app::MainScene::Register(engine.Scenes());
+  app::DemoScene::AddScene(engine.Scenes());
   engine.Scenes().Load(size_t{0});
 
+  if (!line.headless) {
+    engine::WindowOptions options;
+    options.screenshot = line.screenshot.value_or("");
+    options.screenshotAfter = line.after;
+    int code = engine::Window(engine, options).Run();
+    FinishDataWork();
+    engine.RequestQuit();
+    return code;
+  }
   engine::HeadlessDriver driver(engine, std::cout);
   int code = line.script ? driver.Run(script, true) : driver.Run(std::cin, false);
   FinishDataWork();

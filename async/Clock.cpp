@@ -27,6 +27,33 @@ Task<void> Clock::Delay(Duration delay, CancellationToken token) {
   return task;
 }
 
+namespace detail {
+
+uint64_t TimerTable::Add(Duration due, std::function<void()> action) {
+  uint64_t id = next_++;
+  timers_.emplace(Key{due, id}, std::move(action));
+  dueById_[id] = due;
+  return id;
+}
+
+bool TimerTable::Remove(uint64_t id) {
+  auto it = dueById_.find(id);
+  if (it == dueById_.end()) return false;
+  timers_.erase(Key{it->second, id});
+  dueById_.erase(it);
+  return true;
+}
+
+std::function<void()> TimerTable::TakeFirst() {
+  auto first = timers_.begin();
+  auto action = std::move(first->second);
+  dueById_.erase(first->first.second);
+  timers_.erase(first);
+  return action;
+}
+
+}  // namespace detail
+
 Clock& Clock::Real() {
   static RealClock clock;
   return clock;
@@ -51,45 +78,37 @@ Clock::Duration RealClock::Now() const {
 
 uint64_t RealClock::Schedule(Duration delay, std::function<void()> action) {
   std::lock_guard lock(mutex_);
-  uint64_t id = next_++;
   Duration due = Now() + delay;
-  timers_.emplace(Key{due, id}, std::move(action));
-  dueById_[id] = due;
+  uint64_t id = timers_.Add(due, std::move(action));
   if (due < wakeAt_) cv_.notify_all();
   return id;
 }
 
 bool RealClock::Cancel(uint64_t id) {
   std::lock_guard lock(mutex_);
-  auto it = dueById_.find(id);
-  if (it == dueById_.end()) return false;
-  timers_.erase(Key{it->second, id});
-  dueById_.erase(it);
-  return true;
+  return timers_.Remove(id);
 }
 
 void RealClock::Run() {
   std::unique_lock lock(mutex_);
   while (!stop_) {
-    if (timers_.empty()) {
+    if (timers_.Empty()) {
       wakeAt_ = Duration::max();
       cv_.wait(lock);
       wakeAt_ = Duration::min();
       continue;
     }
-    auto first = timers_.begin();
+    Duration due = timers_.FirstDue();
     Duration now = Now();
-    if (first->first.first > now) {
+    if (due > now) {
       // A cancelled first timer is not a reason to wake: the loop looks again at its due time.
-      wakeAt_ = first->first.first;
-      auto wait = std::chrono::duration_cast<Duration>((first->first.first - now) / scale_);
+      wakeAt_ = due;
+      auto wait = std::chrono::duration_cast<Duration>((due - now) / scale_);
       cv_.wait_for(lock, wait);
       wakeAt_ = Duration::min();
       continue;
     }
-    auto action = std::move(first->second);
-    dueById_.erase(first->first.second);
-    timers_.erase(first);
+    auto action = timers_.TakeFirst();
     lock.unlock();
     action();
     lock.lock();
@@ -103,31 +122,20 @@ Clock::Duration ManualClock::Now() const {
 
 uint64_t ManualClock::Schedule(Duration delay, std::function<void()> action) {
   std::lock_guard lock(mutex_);
-  uint64_t id = next_++;
-  Duration due = now_ + std::max(delay, Duration::zero());
-  timers_.emplace(Key{due, id}, std::move(action));
-  dueById_[id] = due;
-  return id;
+  return timers_.Add(now_ + std::max(delay, Duration::zero()), std::move(action));
 }
 
 bool ManualClock::Cancel(uint64_t id) {
   std::lock_guard lock(mutex_);
-  auto it = dueById_.find(id);
-  if (it == dueById_.end()) return false;
-  timers_.erase(Key{it->second, id});
-  dueById_.erase(it);
-  return true;
+  return timers_.Remove(id);
 }
 
 void ManualClock::Advance(Duration by) {
   std::unique_lock lock(mutex_);
   const Duration end = now_ + std::max(by, Duration::zero());
-  while (!timers_.empty() && timers_.begin()->first.first <= end) {
-    auto first = timers_.begin();
-    now_ = first->first.first;
-    auto action = std::move(first->second);
-    dueById_.erase(first->first.second);
-    timers_.erase(first);
+  while (!timers_.Empty() && timers_.FirstDue() <= end) {
+    now_ = timers_.FirstDue();
+    auto action = timers_.TakeFirst();
     lock.unlock();
     action();
     lock.lock();
@@ -137,7 +145,7 @@ void ManualClock::Advance(Duration by) {
 
 size_t ManualClock::PendingTimers() const {
   std::lock_guard lock(mutex_);
-  return timers_.size();
+  return timers_.Size();
 }
 
 }  // namespace async

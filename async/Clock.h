@@ -17,6 +17,27 @@
 
 namespace async {
 
+namespace detail {
+// Timers ordered by due time, then by id. Not locked: each clock guards its own table.
+class TimerTable {
+ public:
+  using Duration = std::chrono::nanoseconds;
+  uint64_t Add(Duration due, std::function<void()> action);
+  bool Remove(uint64_t id);
+  bool Empty() const { return timers_.empty(); }
+  size_t Size() const { return timers_.size(); }
+  // Only when not empty.
+  Duration FirstDue() const { return timers_.begin()->first.first; }
+  std::function<void()> TakeFirst();
+
+ private:
+  using Key = std::pair<Duration, uint64_t>;
+  std::map<Key, std::function<void()>> timers_;
+  std::map<uint64_t, Duration> dueById_;
+  uint64_t next_ = 1;
+};
+}  // namespace detail
+
 class Clock {
  public:
   using Duration = std::chrono::nanoseconds;
@@ -46,14 +67,11 @@ class RealClock : public Clock {
 
  private:
   void Run();
-  using Key = std::pair<Duration, uint64_t>;
   const double scale_;
   const std::chrono::steady_clock::time_point start_;
   mutable std::mutex mutex_;
   std::condition_variable cv_;
-  std::map<Key, std::function<void()>> timers_;
-  std::map<uint64_t, Duration> dueById_;
-  uint64_t next_ = 1;
+  detail::TimerTable timers_;
   bool stop_ = false;
   // The due time the timer thread sleeps until; the minimum while it is awake. A timer due later
   // needs no wake-up, so the frequent schedule-then-cancel of time-outs costs no thread switch.
@@ -71,12 +89,9 @@ class ManualClock : public Clock {
   size_t PendingTimers() const;
 
  private:
-  using Key = std::pair<Duration, uint64_t>;
   mutable std::mutex mutex_;
   Duration now_{0};
-  std::map<Key, std::function<void()>> timers_;
-  std::map<uint64_t, Duration> dueById_;
-  uint64_t next_ = 1;
+  detail::TimerTable timers_;
 };
 
 }  // namespace async

@@ -1,6 +1,7 @@
 // ThreadDispatcher runs, on the main thread, actions that any thread hands to it: AddAction
 // appends to a process-wide concurrent queue, and the dispatcher object drains that queue every
-// frame, also running what is added while it drains. The object is made by a first-scene hook,
+// frame, also running what is added while it drains. The object is made by a first-scene hook
+// (registered at load time wherever this code is linked, as it is by every AddAction caller),
 // survives every scene change, and a later duplicate removes its whole object. AddAction is the
 // only entry from other threads; the queue owns the actions until they have run.
 //

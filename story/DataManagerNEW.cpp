@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "foundation/AudioManager.h"
 #include "foundation/MyUtil.h"
 #include "foundation/PlayerPrefController.h"
 #include "foundation/TarvoDebug.h"
@@ -19,6 +20,7 @@
 namespace game {
 namespace {
 
+using Tarvo::TarvoLibs::Utils::AudioManager;
 using Tarvo::TarvoLibs::Utils::MyUtil;
 using Tarvo::TarvoLibs::Utils::PlayerPrefController;
 using Tarvo::TarvoLibs::Utils::PlayerPrefKey;
@@ -219,6 +221,7 @@ bool DataManagerNEW::WorkPending() {
 
 void DataManagerNEW::OnApplicationPause(bool paused) {
   engine::Log::Info(std::string("OnApplicationPause : ") + (paused ? "true" : "false"));
+  if (AudioManager* audio = AudioManager::instance()) audio->MuteAll(paused);
   if (paused) {
     SaveHouseData();
     SaveGameProgressData();

@@ -127,7 +127,7 @@ class ClientUtils {
                          std::is_pointer_v<T>) {
       return obj ? ParameterToString(*obj, configuration) : std::string();
     } else if constexpr (detail::IsSysTime<T>::value) {
-      auto utc = std::chrono::time_point_cast<std::chrono::nanoseconds>(obj);
+      auto utc = std::chrono::time_point_cast<Ticks>(obj);
       return DateTimeFormat::FormatUtc(utc, DatePattern(configuration));
     } else if constexpr (std::is_same_v<T, DateTimeOffset>) {
       return obj.ToString(DatePattern(configuration));

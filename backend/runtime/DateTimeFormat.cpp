@@ -30,15 +30,15 @@ size_t RunLength(std::string_view p, size_t i) {
 
 }  // namespace
 
-std::string DateTimeFormat::Format(SysNanoseconds local, std::optional<minutes> offset,
+std::string DateTimeFormat::Format(SysTicks local, std::optional<minutes> offset,
                                    std::string_view pattern) {
   if (pattern.empty() || pattern == "o" || pattern == "O") {
     pattern = "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
   }
   const auto day = floor<days>(local);
   const year_month_day ymd(day);
-  const hh_mm_ss<nanoseconds> time(local - day);
-  const long long ticks = time.subseconds().count() / 100;  // 100-nanosecond units
+  const hh_mm_ss<Ticks> time(local - day);
+  const long long ticks = time.subseconds().count();
   std::string out;
   for (size_t i = 0; i < pattern.size();) {
     char c = pattern[i];

@@ -12,15 +12,17 @@
 
 namespace backend::runtime {
 
-using SysNanoseconds = std::chrono::sys_time<std::chrono::nanoseconds>;
+// 100-nanosecond ticks: the precision of the wire texts, and a range that covers years 1 to 9999.
+using Ticks = std::chrono::duration<long long, std::ratio<1, 10000000>>;
+using SysTicks = std::chrono::sys_time<Ticks>;
 
 class DateTimeFormat {
  public:
   // `local` is the wall-clock time; `offset` none means a UTC time ("Z" for K).
-  static std::string Format(SysNanoseconds local, std::optional<std::chrono::minutes> offset,
+  static std::string Format(SysTicks local, std::optional<std::chrono::minutes> offset,
                             std::string_view pattern);
   // A UTC instant, as a date-time of UTC kind.
-  static std::string FormatUtc(SysNanoseconds utc, std::string_view pattern) {
+  static std::string FormatUtc(SysTicks utc, std::string_view pattern) {
     return Format(utc, std::nullopt, pattern);
   }
 };

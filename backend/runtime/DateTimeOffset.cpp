@@ -41,7 +41,7 @@ DateTimeOffset DateTimeOffset::Parse(std::string_view text) {
   year_month_day ymd{year(static_cast<int>(y)), month(static_cast<unsigned>(mo)),
                      day(static_cast<unsigned>(d))};
   if (!ymd.ok()) return fail();
-  nanoseconds fraction{0};
+  Ticks fraction{0};
   DateTimeOffset result;
   if (i < text.size() && (text[i] == 'T' || text[i] == ' ')) {
     ++i;
@@ -49,10 +49,11 @@ DateTimeOffset DateTimeOffset::Parse(std::string_view text) {
     if (expect(':') && !number(2, s)) return fail();
     if (h > 23 || mi > 59 || s > 59) return fail();
     if (expect('.') || expect(',')) {
-      long long scale = 100000000;
+      // Digits beyond the seventh are below one tick and dropped.
+      long long scale = 1000000;
       size_t start = i;
       while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-        fraction += nanoseconds((text[i] - '0') * scale);
+        fraction += Ticks((text[i] - '0') * scale);
         scale /= 10;
         ++i;
       }
@@ -75,7 +76,7 @@ DateTimeOffset DateTimeOffset::Parse(std::string_view text) {
     }
   }
   if (i != text.size()) return fail();
-  SysNanoseconds local = sys_days(ymd) + hours(h) + minutes(mi) + seconds(s) + fraction;
+  SysTicks local = sys_days(ymd) + hours(h) + minutes(mi) + seconds(s) + fraction;
   result.utc = local - result.offset;
   return result;
 }

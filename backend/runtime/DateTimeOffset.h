@@ -15,8 +15,8 @@
 namespace backend::runtime {
 
 struct DateTimeOffset {
-  // The instant, in UTC.
-  SysNanoseconds utc{};
+  // The instant, in UTC; 0001-01-01T00:00:00Z by default, as the backend's models expect.
+  SysTicks utc{std::chrono::sys_days(std::chrono::year(1) / 1 / 1)};
   std::chrono::minutes offset{0};
 
   // "2024-03-01T10:20:30.5+02:00", "...Z", or a date-time without a zone (taken as UTC); a

@@ -7,10 +7,14 @@
 
 #include "engine/Engine.h"
 #include "engine/TapHandler.h"
+#include "engine/Vector.h"
 #include "engine/WallClock.h"
 #include "engine/present/TreeDump.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiInput.h"
 
 namespace engine {
 namespace {
@@ -174,7 +178,22 @@ std::string HeadlessDriver::Tap(std::string_view path) {
   TapHandler* handler = Input::FindTapHandler(*object);
   if (!handler) return "nothing at " + Quoted(path) + " takes a tap";
   if (!handler->ActsOnTap()) return "the button at " + Quoted(path) + " is not interactable";
-  engine_.GetInput().QueueTap(*object);
+  return Deliver(*object, Quoted(path));
+}
+
+std::string HeadlessDriver::Deliver(SceneObject& object, const std::string& named) {
+  std::optional<Vec2> point;
+  auto* rect = object.GetComponent<RectTransform>();
+  if (rect && object.GetComponentInParent<Canvas>()) {
+    if (!UiInput::Enabled()) return "the UI input is off";
+    point = rect->WorldRect().Center();
+    SceneObject* hit = UiInput::HitTest(*point);
+    if (!hit || Input::FindTapHandler(*hit) != Input::FindTapHandler(object)) {
+      return "the tap on " + named + " lands on " +
+             (hit ? Quoted(hit->Path()) : std::string("nothing that takes it"));
+    }
+  }
+  engine_.GetInput().QueueTap(object, point);
   RunFrames(1);
   return "";
 }
@@ -183,12 +202,10 @@ std::string HeadlessDriver::TapLabel(std::string_view label) {
   for (Button* button : engine_.FindAll<Button>(false)) {
     if (!button->CatchesTaps()) continue;
     Label* text = button->Owner().GetComponentInChildren<Label>();
-    if (!text || text->Text() != label) continue;
+    if (!text || text->ShownText() != label) continue;
     if (!button->ActsOnTap())
       return "the button labelled " + Quoted(label) + " is not interactable";
-    engine_.GetInput().QueueTap(button->Owner());
-    RunFrames(1);
-    return "";
+    return Deliver(button->Owner(), "the button labelled " + Quoted(label));
   }
   return "no button labelled " + Quoted(label);
 }
@@ -201,8 +218,8 @@ std::string HeadlessDriver::Expect(std::string_view args) {
   if (!object) return error;
   Label* label = object->GetComponentInChildren<Label>();
   if (!label) return Quoted(path) + " has no label";
-  if (label->Text() != expected) {
-    return Quoted(path) + " shows " + Quoted(label->Text()) + ", not " + Quoted(expected);
+  if (label->ShownText() != expected) {
+    return Quoted(path) + " shows " + Quoted(label->ShownText()) + ", not " + Quoted(expected);
   }
   return "";
 }

@@ -6,7 +6,9 @@
 //   advance SECONDS       run frames until SECONDS of real (virtual) time have passed
 //   until-idle [SECONDS]  run frames until no routine, delayed call, tween or queued work is left
 //                         (at most SECONDS, 60 by default; past that it is an error)
-//   tap PATH              tap the object at PATH (names from the root joined by "/"), one frame
+//   tap PATH              tap the object at PATH (names from the root joined by "/"), one frame;
+//                         a UI object is tapped at its centre, as a player would: an error when
+//                         the UI input is off or something drawn over it takes the tap
 //   tap-label TEXT        tap the first interactable button whose label shows TEXT, one frame
 //   back                  press the back key, one frame
 //   dump                  print the visible tree (see TreeDump)
@@ -51,6 +53,9 @@ class HeadlessDriver {
   std::string Dispatch(std::string_view command, std::string_view args, std::string& text);
   std::string Tap(std::string_view path);
   std::string TapLabel(std::string_view label);
+  // Taps `object` (named so in errors) where a player would: on a UI object, at the centre of
+  // its rectangle, refused when the UI input is off or something else there takes the tap.
+  std::string Deliver(SceneObject& object, const std::string& named);
   std::string Expect(std::string_view args);
   std::string UntilIdle(std::string_view args);
   // The object at `path` when it is active; else "" in `error`.

@@ -31,7 +31,7 @@ std::string TreeDump::Of(const SceneObject& object, int depth) {
   auto* label = object.GetComponent<Label>();
   if (label && label->Enabled()) {
     line += ' ';
-    line += Quote(label->Text());
+    line += Quote(label->ShownText());
   }
   line += "\n";
   for (size_t i = 0; i < object.ChildCount(); ++i) line += Of(object.Child(i), depth + 1);

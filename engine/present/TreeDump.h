@@ -1,7 +1,7 @@
 // TreeDump writes the visible scene tree as text, one line per active object: two spaces per
-// depth, the object's name, " #button" when it has an interactable button, then the text of its
-// label in double quotes (with \", \\ and \n escaped) when it has an enabled one. The headless
-// driver's dump prints it; tests compare it. Main thread only.
+// depth, the object's name, " #button" when it has an interactable button, then the text it shows
+// (see Label::ShownText) in double quotes (with \", \\ and \n escaped) when it has an enabled one.
+// The headless driver's dump prints it; tests compare it. Main thread only.
 #pragma once
 
 #include <string>

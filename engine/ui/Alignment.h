@@ -3,6 +3,8 @@
 // that lies left of / below the aligned content. Plain values; any thread.
 #pragma once
 
+#include <boost/describe/enum.hpp>
+
 namespace engine {
 
 enum class Alignment {
@@ -16,6 +18,8 @@ enum class Alignment {
   LowerCenter,
   LowerRight,
 };
+BOOST_DESCRIBE_ENUM(Alignment, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter,
+                    MiddleRight, LowerLeft, LowerCenter, LowerRight)
 
 // 0 for left, 0.5 for centre, 1 for right.
 inline float HorizontalFactor(Alignment a) { return static_cast<int>(a) % 3 * 0.5f; }

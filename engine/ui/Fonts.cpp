@@ -20,6 +20,11 @@ Fonts& Fonts::Instance() {
   return fonts;
 }
 
+Fonts::~Fonts() {
+  for (auto& entry : open_) TTF_CloseFont(entry.second);
+  if (ready_) TTF_Quit();
+}
+
 void Fonts::SetFiles(std::string regular, std::string bold) {
   regular_ = std::move(regular);
   bold_ = std::move(bold);

@@ -1,7 +1,8 @@
 // Fonts gives the UI's typeface (DejaVu Sans, regular and bold) at any pixel size, and measures
 // text with it, so that the layout of a label is the same in the window and headless. When the
 // font files cannot be opened it logs one line and measures with fixed proportions instead
-// (nothing can then be drawn). Process-wide; main thread only; it keeps the fonts it opened.
+// (nothing can then be drawn). Process-wide; main thread only; it keeps the fonts it opened
+// until the process ends.
 #pragma once
 
 #include <map>
@@ -20,6 +21,9 @@ class Fonts {
   };
 
   static Fonts& Instance();
+  ~Fonts();
+  Fonts(const Fonts&) = delete;
+  Fonts& operator=(const Fonts&) = delete;
   // Font files to use instead of the defaults; takes effect for sizes not opened yet.
   void SetFiles(std::string regular, std::string bold);
 

@@ -4,13 +4,17 @@
 // Main thread only; owned by its SceneObject.
 #pragma once
 
+#include <boost/describe/enum.hpp>
+
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Sprite.h"
 
 namespace engine {
 
 enum class ImageType { Simple, Filled };
+BOOST_DESCRIBE_ENUM(ImageType, Simple, Filled)
 enum class FillMethod { Horizontal, Vertical, Radial360 };
+BOOST_DESCRIBE_ENUM(FillMethod, Horizontal, Vertical, Radial360)
 
 class Image : public Graphic {
  public:

@@ -6,6 +6,7 @@
 // window both show ShownText. Main thread only; owned by its SceneObject.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -26,6 +27,7 @@ struct FontMaterial {
   Color outlineColor = Color::Black();
   friend bool operator==(const FontMaterial&, const FontMaterial&) = default;
 };
+BOOST_DESCRIBE_STRUCT(FontMaterial, (), (name, outlineWidth, outlineColor))
 
 class Label : public Graphic {
  public:

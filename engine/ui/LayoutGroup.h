@@ -8,6 +8,7 @@
 // Main thread only; owned by its SceneObject.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -21,6 +22,7 @@ class RectTransform;
 struct Padding {
   float left = 0, right = 0, top = 0, bottom = 0;
 };
+BOOST_DESCRIBE_STRUCT(Padding, (), (left, right, top, bottom))
 
 class LayoutGroup : public Behaviour {
  public:

@@ -5,11 +5,14 @@
 // Main thread only; owned by its SceneObject.
 #pragma once
 
+#include <boost/describe/enum.hpp>
+
 #include "engine/Behaviour.h"
 
 namespace engine {
 
 enum class StopAction { Disable, Destroy };
+BOOST_DESCRIBE_ENUM(StopAction, Disable, Destroy)
 
 class ParticleEffect : public Behaviour {
  public:

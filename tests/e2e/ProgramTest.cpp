@@ -1,4 +1,5 @@
 // Plays the game program headless through its driver, as a player or a test script would.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,9 +35,13 @@ class ProgramTest : public ::testing::Test {
 
   // Runs the program with `args` (and `input` on standard input); stdout, plus stderr when asked.
   Result Play(const std::string& args, const std::string& input = "", bool withStderr = false) {
-    std::string command = "'" + std::string(VANTORA_PROGRAM) + "' --data-dir '" +
-                          (dir_ / "data").string() + "' " + args + " < '" +
-                          Write("stdin.txt", input) + "'" + (withStderr ? " 2>&1" : " 2>/dev/null");
+    std::string command = "'";
+    for (const std::string& part :
+         {std::string(VANTORA_PROGRAM), std::string("' --data-dir '"), (dir_ / "data").string(),
+          std::string("' "), args, std::string(" < '"), Write("stdin.txt", input),
+          std::string(withStderr ? "' 2>&1" : "' 2>/dev/null")}) {
+      command += part;
+    }
     Result result;
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
@@ -64,6 +69,7 @@ TEST_F(ProgramTest, AScriptTapsTheButtonAndChecksTheCounter) {
             "ok\nok\nok\nok\nok\n"
             "DataManagerNEW\n"
             "Demo\n"
+            "  Background\n"
             "  Title \"Vantora engine demo\"\n"
             "  Counter \"Taps: 2\"\n"
             "  TapButton #button\n"
@@ -115,7 +121,8 @@ TEST_F(ProgramTest, AFirstStartWritesBothSaveFilesAndTheirBackups) {
 
 TEST_F(ProgramTest, BadFlagsStopWithAMessage) {
   for (std::string args : {"--headless --bogus", "--headless --seed many", "--headless --script",
-                           "--headless --script /no/such/file"}) {
+                           "--headless --script /no/such/file", "--after 2",
+                           "--screenshot x.png --after soon", "--headless --screenshot x.png"}) {
     auto result = Play(args, "", true);
     EXPECT_EQ(result.exitCode, 2) << args;
     EXPECT_NE(result.output.find("vantora: "), std::string::npos) << args;
@@ -125,6 +132,38 @@ TEST_F(ProgramTest, BadFlagsStopWithAMessage) {
   EXPECT_NE(help.output.find("--script FILE"), std::string::npos);
   EXPECT_NE(help.output.find("save_pass_phrase = \"\""), std::string::npos)
       << "the built-in pass phrase is not shown";
+}
+
+// The colour of the pixel at x, y (from the top left) of a PNG, as #RRGGBB; "" when unreadable.
+std::string PixelOf(const std::string& png, int x, int y) {
+  SDL_Surface* loaded = IMG_Load(png.c_str());
+  if (!loaded) return "";
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  uint32_t p = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x];
+  SDL_FreeSurface(s);
+  char code[8];
+  std::snprintf(code, sizeof code, "#%06X", p & 0xFFFFFF);
+  return code;
+}
+
+TEST_F(ProgramTest, AScreenshotShowsTheDemoButtonWhereItIs) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::string shot = (dir_ / "shot.png").string(), again = (dir_ / "again.png").string();
+  auto result = Play("--screenshot '" + shot + "' --after 0.5", "", true);
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  // The button is 260 x 96 at the middle of the 540 x 960 frame.
+  for (auto [x, y] : {std::pair{270, 480}, {145, 437}, {395, 523}, {200, 470}}) {
+    EXPECT_EQ(PixelOf(shot, x, y), "#3A7BD5") << x << "," << y;
+  }
+  for (auto [x, y] : {std::pair{135, 480}, {405, 480}, {270, 427}, {270, 533}}) {
+    EXPECT_EQ(PixelOf(shot, x, y), "#1E2633") << x << "," << y;
+  }
+  EXPECT_EQ(Play("--screenshot '" + again + "' --after 0.5").exitCode, 0);
+  std::ifstream a(shot, std::ios::binary), b(again, std::ios::binary);
+  std::string first((std::istreambuf_iterator<char>(a)), {}),
+      second((std::istreambuf_iterator<char>(b)), {});
+  EXPECT_EQ(first, second) << "frames are byte-identical";
 }
 
 }  // namespace

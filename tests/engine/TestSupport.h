@@ -1,5 +1,5 @@
 // Helpers for the engine tests: a behaviour that records its lifecycle steps, a log catcher and a
-// fixture with a fresh headless engine per test.
+// fixture with a fresh headless engine per test, its resources in memory under "res".
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
+#include "engine/EngineComponents.h"
 #include "engine/FaultInjectingFileSystem.h"
 #include "engine/Log.h"
 
@@ -72,6 +74,12 @@ class LogCatcher {
 class EngineTest : public ::testing::Test {
  protected:
   EngineTest() { Steps().clear(); }
+  // Puts a resource file ("Scenes/Demo.json") where the engine finds it.
+  void Put(const std::string& path, const std::string& text) {
+    std::string file = "res/" + path;
+    files_.CreateDirs(engine::FileSystem::ParentOf(file));
+    files_.WriteFileAtomically(file, text);
+  }
   // One frame of 1/60 s.
   void Frame(int count = 1) {
     for (int i = 0; i < count; ++i) engine_.Frame(1.0 / 60);
@@ -86,10 +94,13 @@ class EngineTest : public ::testing::Test {
  private:
   engine::EngineOptions MakeOptions() {
     files_.CreateDirs("data");
+    files_.CreateDirs("res");
+    engine::EngineComponents::Register(engine::ComponentRegistry::Global());
     engine::EngineOptions options;
     options.virtualTime = true;
     options.files = &files_;
     options.dataDir = "data";
+    options.resourceRoot = "res";
     return options;
   }
 };

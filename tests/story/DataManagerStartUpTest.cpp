@@ -4,7 +4,12 @@
 
 #include <boost/json.hpp>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/SceneObject.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/document/Documents.h"
+#include "foundation/AudioManager.h"
+#include "foundation/FoundationComponents.h"
 #include "story/DataManagerNEW.h"
 #include "story/GameProggressSaveData.h"
 #include "story/HousesSaveData.h"
@@ -151,12 +156,14 @@ TEST_F(DataManagerStartUpTest, SavesAreRefusedUntilTheStartUpIsDone) {
   NextLaunch();
   const std::string houses = DataFile(kHouses);
   const std::string progress = DataFile(kProgress);
+  files_.HoldSaveReads();
   AddDataManager();
-  Frame();  // started, loading
+  Frame();  // started: the progress load waits for its read
   ASSERT_FALSE(DataManagerNEW::InitializedDatas());
   DataManagerNEW::SaveHouseData();
   DataManagerNEW::SaveGameProgressData();
   Engine().SetPaused(true);
+  files_.ReleaseSaveReads();
   ASSERT_TRUE(RunUntilReady());
   Settle();
   EXPECT_EQ(DataFile(kHouses), houses);
@@ -174,6 +181,33 @@ TEST_F(DataManagerStartUpTest, PausingSavesBothContainers) {
   EXPECT_EQ(SaveJson(kProgress).at("CompletedTaskAmount").at(1).at(0), 1);
   EXPECT_EQ(DataFile(kHouses), DataFile("HousesSaveData.bkp"));
   EXPECT_TRUE(log_.Has("OnApplicationPause : true"));
+}
+
+TEST_F(DataManagerStartUpTest, PausingMutesTheAudioAndResumingPutsItBack) {
+  using Tarvo::TarvoLibs::Utils::AudioManager;
+  Tarvo::TarvoLibs::Utils::FoundationComponents::Register(engine::ComponentRegistry::Global());
+  files_.CreateDirs("assets/Audio/Mixers");
+  files_.CreateDirs("assets/Scenes");
+  files_.WriteFileAtomically("assets/Audio/Mixers/Main.json", R"({"groups": [{"name": "Master"},
+      {"name": "Music", "parent": "Master", "volume": "musicvol"},
+      {"name": "Sound", "parent": "Master", "volume": "soundvol"}]})");
+  files_.WriteFileAtomically("assets/Scenes/Audio.json", R"({"objects": [{"name": "Audio",
+      "components": [{"type": "AudioManager", "masterMixer": "Mixers/Main",
+      "musicGroup": "Mixers/Main:Music", "soundGroup": "Mixers/Main:Sound"}]}]})");
+  Launch();
+  engine::Documents::Current().Instantiate("Scenes/Audio", nullptr, false);
+  Frame();
+  auto musicVolume = [] {
+    float db = 1;
+    engine::AudioSystem::Current().LoadMixer("Mixers/Main")->GetFloat("musicvol", db);
+    return db;
+  };
+  ASSERT_TRUE(AudioManager::instance());
+  EXPECT_EQ(musicVolume(), 0);
+  Engine().SetPaused(true);
+  EXPECT_EQ(musicVolume(), -80);
+  Engine().SetPaused(false);
+  EXPECT_EQ(musicVolume(), 0);
 }
 
 TEST_F(DataManagerStartUpTest, ALaterStartUpChangesNothing) {

@@ -92,6 +92,27 @@ std::string ReadSourceFile(const std::string& path) {
   return text.str();
 }
 
+std::string TestFiles::ReadFile(const std::string& path) {
+  if (path.ends_with(".dat") || path.ends_with(".bkp")) {
+    std::unique_lock lock(mutex_);
+    released_.wait(lock, [this] { return !held_; });
+  }
+  return FaultInjectingFileSystem::ReadFile(path);
+}
+
+void TestFiles::HoldSaveReads() {
+  std::lock_guard lock(mutex_);
+  held_ = true;
+}
+
+void TestFiles::ReleaseSaveReads() {
+  {
+    std::lock_guard lock(mutex_);
+    held_ = false;
+  }
+  released_.notify_all();
+}
+
 StoryTest::StoryTest() {
   game::DataManagerNEW::ResetProcessState();
   game::CurrentGameDatas::currentHouseIndex = -1;

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/Engine.h"
@@ -23,6 +25,20 @@ std::string ReadProtectedText(const std::string& text, const std::string& passPh
 
 // The text of a file of the source tree.
 std::string ReadSourceFile(const std::string& path);
+
+// The in-memory files of a test, whose reads of save files can be held back, so that a
+// test can act while a load waits on its worker.
+class TestFiles : public engine::FaultInjectingFileSystem {
+ public:
+  std::string ReadFile(const std::string& path) override;
+  void HoldSaveReads();
+  void ReleaseSaveReads();
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool held_ = false;
+};
 
 class StoryTest : public ::testing::Test {
  protected:
@@ -55,7 +71,7 @@ class StoryTest : public ::testing::Test {
   void Frame(int count = 1);
 
   enginetest::LogCatcher log_;
-  engine::FaultInjectingFileSystem files_;
+  TestFiles files_;
 
  private:
   std::unique_ptr<engine::Engine> engine_;

@@ -120,6 +120,11 @@ TEST(ValueTypes, GuidAndDateTimeOffset) {
     EXPECT_THROW(DateTimeOffset::Parse(bad), backend::runtime::FormatError) << bad;
   EXPECT_EQ(json::Serializer::Write(d), "\"2024-03-01T10:20:30.5000000-01:30\"");
   EXPECT_EQ(json::Serializer::Read<DateTimeOffset>("\"2024-03-01T10:20:30.5-01:30\""), d);
+  // The whole range the wire texts can hold, the default date of a model included.
+  EXPECT_EQ(DateTimeOffset().ToString(), "0001-01-01T00:00:00.0000000+00:00");
+  EXPECT_EQ(DateTimeOffset::Parse("0001-01-01T00:00:00Z"), DateTimeOffset());
+  EXPECT_EQ(DateTimeOffset::Parse("9999-12-31T23:59:59.99999999Z").ToString(),
+            "9999-12-31T23:59:59.9999999+00:00");
 
   OpenAPIDateConverter dates;
   EXPECT_EQ(dates.DateTimeFormat(), "yyyy-MM-dd");

@@ -1,0 +1,91 @@
+#include "engine/EngineComponents.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GradientEffect.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ParticleEffect.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Toggle.h"
+
+namespace engine {
+namespace {
+
+template <class T>
+ComponentRegistry::Registration<T> RegisterGraphic(ComponentRegistry& r, const char* name) {
+  auto reg = r.Register<T>(name);
+  reg.Field("color", &Graphic::SetColor).Field("raycastTarget", &Graphic::SetRaycastTarget);
+  return reg;
+}
+
+template <class T>
+void Layout(ComponentRegistry::Registration<T> reg) {
+  reg.Field("padding", &LayoutGroup::SetPadding)
+      .Field("childAlignment", &LayoutGroup::SetChildAlignment);
+}
+
+}  // namespace
+
+void EngineComponents::Register(ComponentRegistry& r) {
+  r.Register<Canvas>("Canvas")
+      .Field("scaleFactor", &Canvas::SetScaleFactor)
+      .Field("sortOrder", &Canvas::SetSortOrder);
+  RegisterGraphic<Image>(r, "Image")
+      .Field("sprite", &Image::SetSprite)
+      .Field("type", &Image::SetType)
+      .Field("fillMethod", &Image::SetFillMethod)
+      .Field("fillOrigin", &Image::SetFillOrigin)
+      .Field("fillAmount", &Image::SetFillAmount);
+  RegisterGraphic<Label>(r, "Label")
+      .Field("text", &Label::SetText)
+      .Field("fontSize", &Label::SetFontSize)
+      .Field("bold", &Label::SetBold)
+      .Field("alignment", &Label::SetAlignment)
+      .Field("wrap", &Label::SetWrap)
+      .Field("richText", &Label::SetRichText)
+      .Field("material", &Label::SetMaterial);
+  r.Register<Button>("Button")
+      .Field("interactable", &Button::SetInteractable)
+      .Field("onClick", &Button::SetBoundCalls);
+  r.Register<Toggle>("Toggle")
+      .Field("isOn", &Toggle::SetIsOnWithoutNotify)
+      .Field("interactable", &Toggle::SetInteractable)
+      .Field("graphic", &Toggle::SetGraphic);
+  r.Register<CanvasGroup>("CanvasGroup")
+      .Field("alpha", &CanvasGroup::SetAlpha)
+      .Field("interactable", &CanvasGroup::SetInteractable)
+      .Field("blocksRaycasts", &CanvasGroup::SetBlocksRaycasts);
+  Layout(r.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup")
+             .Field("spacing", &LinearLayoutGroup::SetSpacing));
+  Layout(r.Register<VerticalLayoutGroup>("VerticalLayoutGroup")
+             .Field("spacing", &LinearLayoutGroup::SetSpacing));
+  Layout(r.Register<GridLayoutGroup>("GridLayoutGroup")
+             .Field("cellSize", &GridLayoutGroup::SetCellSize)
+             .Field("spacing", &GridLayoutGroup::SetSpacing)
+             .Field("columns", &GridLayoutGroup::SetColumns));
+  r.Register<LayoutElement>("LayoutElement").Field("ignoreLayout", &LayoutElement::SetIgnoreLayout);
+  r.Register<ScrollView>("ScrollView").Field("content", &ScrollView::SetContent);
+  r.Register<GradientEffect>("GradientEffect")
+      .Field("gradient", &GradientEffect::SetGradient)
+      .Field("horizontal", &GradientEffect::SetHorizontal);
+  r.Register<ParticleEffect>("ParticleEffect")
+      .Field("duration", &ParticleEffect::SetDuration)
+      .Field("loop", &ParticleEffect::SetLoop)
+      .Field("playOnEnable", &ParticleEffect::SetPlayOnEnable)
+      .Field("stopAction", &ParticleEffect::SetStopAction);
+  r.Register<AudioSource>("AudioSource")
+      .Field("clip", &AudioSource::SetClip)
+      .Field("loop", &AudioSource::SetLoop)
+      .Field("volume", &AudioSource::SetVolume)
+      .Field("playOnStart", &AudioSource::SetPlayOnStart)
+      .Field("output", &AudioSource::SetOutputGroup);
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+// Documents loads the scenes and UI templates of the game, as an editor would have saved them:
+// JSON under the resources, a scene by name ("Demo" is assets/Scenes/Demo.json) and a template
+// by resource path ("Popups/X" is assets/Templates/Popups/X.json, or the document that
+// assets/Templates/Aliases.json, an object of path -> path, names for it). One loader builds
+// every document through the component registry; the format is described in assets/README.md:
+//
+//   {"objects": [{"name": "Demo", "components": [{"type": "Canvas"}], "children": [
+//     {"name": "TapButton", "rect": {"position": [0, -100], "size": [240, 80]},
+//      "components": [{"type": "Image", "color": "#3A7BD5"},
+//                     {"type": "Button", "onClick": [{"target": "Demo", "type": "DemoScene",
+//                                                     "call": "ButtonTap_Clicked"}]}],
+//      "children": [{"name": "Caption", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+//                    "size": [0, 0]}, "components": [{"type": "Label", "text": "Tap me"}]}]}]}]}
+//
+// A whole document is built inside one Engine::BuildScope (creation steps run when it is done),
+// fields are set after every object and component exists, and a document that cannot be built
+// (see DocumentError) leaves nothing behind. Parsed documents are kept for the engine's life.
+// Main thread only; the engine owns it (Engine::Extension).
+#pragma once
+
+#include <boost/json/value.hpp>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+class SceneManager;
+class SceneObject;
+
+class Documents {
+ public:
+  explicit Documents(Engine& engine) : engine_(engine) {}
+  static Documents& Current();
+
+  // The parsed document at a resource path ("Scenes/Demo"); raises DocumentError.
+  std::shared_ptr<const boost::json::value> Load(const std::string& resourcePath);
+  // A template's path after the alias table.
+  std::string Resolve(std::string_view templatePath);
+  bool TemplateExists(std::string_view templatePath);
+
+  // Builds every top object of the document under `parent` (roots when none) and gives them;
+  // with `keepWorldPosition` the tops keep their positions as seen from the world.
+  std::vector<SceneObject*> Instantiate(const std::string& resourcePath, SceneObject* parent,
+                                        bool keepWorldPosition);
+  // Registers a scene whose builder instantiates assets/Scenes/<name>.json.
+  static void RegisterScene(SceneManager& scenes, std::string name);
+
+ private:
+  Engine& engine_;
+  std::map<std::string, std::shared_ptr<const boost::json::value>, std::less<>> cache_;
+  std::optional<std::map<std::string, std::string, std::less<>>> aliases_;
+};
+
+}  // namespace engine

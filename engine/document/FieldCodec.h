@@ -1,0 +1,297 @@
+// FieldCodec<T> reads a component's field of type T from its value in a scene or template
+// document (see Documents for the format). Built in: bool, numbers, texts, enumerations (by
+// name when described with BOOST_DESCRIBE_ENUM, else by number), records described with
+// BOOST_DESCRIBE_STRUCT (an object of their members), Vec2 and Vec3 ([x, y(, z)]), Color
+// ("#RRGGBB[AA]" or [r, g, b, a]), ColorGradient ([[time, colour], ...]), Sprite and AudioClip
+// (resource paths), AudioMixer* ("Mixers/Main") and AudioMixerGroup* ("Mixers/Main:Music"),
+// Ref<SceneObject> and Ref<T> for a component type T (the path of an object in the document,
+// whose T is taken; null for none), Template<T> (a template's resource path),
+// std::vector<BoundCall> (handlers: [{"target": path, "type": T, "call": operation}]), and
+// std::vector and EditorDictionary of any of these. Another type gets a specialisation of
+// FieldCodec with a static Read(value, out, context) declared before it is registered. A value
+// that does not fit raises FieldError with what is wrong. Main thread only.
+#pragma once
+
+#include <boost/describe/enum_from_string.hpp>
+#include <boost/describe/enumerators.hpp>
+#include <boost/describe/members.hpp>
+#include <boost/json/value.hpp>
+#include <boost/mp11/algorithm.hpp>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/BoundCall.h"
+#include "engine/Color.h"
+#include "engine/Ref.h"
+#include "engine/SceneObject.h"
+#include "engine/Vector.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/document/EditorDictionary.h"
+#include "engine/document/Template.h"
+#include "engine/ui/ColorGradient.h"
+#include "engine/ui/Sprite.h"
+
+namespace engine {
+
+class FieldError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What a field's value may refer to while a document is built: the objects of this copy of the
+// document, the resources, the registered operations.
+class BindContext {
+ public:
+  explicit BindContext(std::vector<SceneObject*> roots) : roots_(std::move(roots)) {}
+  // The object at `path` (names from a top object of the document joined by "/").
+  SceneObject& ObjectAt(std::string_view path) const;
+  BoundCall CallOf(const boost::json::value& value) const;
+  // Throws FieldError when no template exists at `path`.
+  void CheckTemplate(const std::string& path) const;
+
+  // "a number", "a text", ... for messages.
+  static std::string KindOf(const boost::json::value& value);
+  [[noreturn]] static void Expected(const char* what, const boost::json::value& value);
+  static std::string_view Text(const boost::json::value& value);
+
+ private:
+  std::vector<SceneObject*> roots_;
+};
+
+template <class T, class Enable = void>
+struct FieldCodec;
+
+template <>
+struct FieldCodec<bool> {
+  static void Read(const boost::json::value& v, bool& out, const BindContext&) {
+    if (!v.is_bool()) BindContext::Expected("true or false", v);
+    out = v.get_bool();
+  }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+  static void Read(const boost::json::value& v, T& out, const BindContext&) {
+    if constexpr (std::is_integral_v<T>) {
+      long double n = 0;
+      if (v.is_int64()) {
+        n = static_cast<long double>(v.get_int64());
+      } else if (v.is_uint64()) {
+        n = static_cast<long double>(v.get_uint64());
+      } else if (v.is_double() && std::floor(v.get_double()) == v.get_double()) {
+        n = v.get_double();
+      } else {
+        BindContext::Expected("a whole number", v);
+      }
+      if (n < static_cast<long double>(std::numeric_limits<T>::lowest()) ||
+          n > static_cast<long double>(std::numeric_limits<T>::max())) {
+        throw FieldError("the number is out of range");
+      }
+      out = static_cast<T>(n);
+    } else {
+      if (!v.is_number()) BindContext::Expected("a number", v);
+      out = static_cast<T>(v.to_number<double>());
+    }
+  }
+};
+
+template <>
+struct FieldCodec<std::string> {
+  static void Read(const boost::json::value& v, std::string& out, const BindContext&) {
+    out = std::string(BindContext::Text(v));
+  }
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static void Read(const boost::json::value& v, E& out, const BindContext& ctx) {
+    if constexpr (boost::describe::has_describe_enumerators<E>::value) {
+      if (v.is_string()) {
+        std::string name(v.get_string());
+        if (!boost::describe::enum_from_string(name.c_str(), out)) {
+          throw FieldError("\"" + name + "\" is not one of the names of the enumeration");
+        }
+        return;
+      }
+    }
+    std::underlying_type_t<E> n{};
+    FieldCodec<std::underlying_type_t<E>>::Read(v, n, ctx);
+    out = static_cast<E>(n);
+  }
+};
+
+// A record described with BOOST_DESCRIBE_STRUCT: an object with some of its members.
+template <class T>
+struct FieldCodec<
+    T, std::enable_if_t<boost::describe::has_describe_members<T>::value && !std::is_enum_v<T>>> {
+  static void Read(const boost::json::value& v, T& out, const BindContext& ctx) {
+    if (!v.is_object()) BindContext::Expected("an object", v);
+    using Members = boost::describe::describe_members<T, boost::describe::mod_public>;
+    for (auto& entry : v.get_object()) {
+      const boost::json::string_view key = entry.key();
+      const boost::json::value& item = entry.value();
+      bool found = false;
+      boost::mp11::mp_for_each<Members>([&](auto d) {
+        if (found || key != d.name) return;
+        found = true;
+        try {
+          FieldCodec<std::remove_cvref_t<decltype(out.*d.pointer)>>::Read(item, out.*d.pointer,
+                                                                          ctx);
+        } catch (const FieldError& e) {
+          throw FieldError(std::string(d.name) + ": " + e.what());
+        }
+      });
+      if (!found) throw FieldError("no member \"" + std::string(key) + "\"");
+    }
+  }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static void Read(const boost::json::value& v, std::vector<T>& out, const BindContext& ctx) {
+    if (!v.is_array()) BindContext::Expected("a list", v);
+    std::vector<T> items;
+    for (size_t i = 0; i < v.get_array().size(); ++i) {
+      try {
+        FieldCodec<T>::Read(v.get_array()[i], items.emplace_back(), ctx);
+      } catch (const FieldError& e) {
+        throw FieldError("[" + std::to_string(i) + "]: " + e.what());
+      }
+    }
+    out = std::move(items);
+  }
+};
+
+template <class K, class V>
+struct FieldCodec<EditorDictionary<K, V>> {
+  static void Read(const boost::json::value& v, EditorDictionary<K, V>& out,
+                   const BindContext& ctx) {
+    EditorDictionary<K, V> dict;
+    auto add = [&](const boost::json::value& key, const boost::json::value& value,
+                   const std::string& where) {
+      K k{};
+      V item{};
+      try {
+        FieldCodec<K>::Read(key, k, ctx);
+        FieldCodec<V>::Read(value, item, ctx);
+      } catch (const FieldError& e) {
+        throw FieldError(where + ": " + e.what());
+      }
+      dict.Set(std::move(k), std::move(item));
+    };
+    if (v.is_object()) {
+      for (auto& [key, value] : v.get_object()) {
+        boost::json::value keyValue = Key(key);
+        add(keyValue, value, std::string(key));
+      }
+    } else if (v.is_array()) {
+      for (size_t i = 0; i < v.get_array().size(); ++i) {
+        auto* pair = v.get_array()[i].if_array();
+        if (!pair || pair->size() != 2) {
+          throw FieldError("[" + std::to_string(i) + "]: expected a [key, value] pair");
+        }
+        add((*pair)[0], (*pair)[1], "[" + std::to_string(i) + "]");
+      }
+    } else {
+      BindContext::Expected("an object or a list of [key, value] pairs", v);
+    }
+    out = std::move(dict);
+  }
+
+ private:
+  // An object's key as the value K reads: a text, or a number for numeric keys.
+  static boost::json::value Key(std::string_view key) {
+    if constexpr (std::is_arithmetic_v<K> && !std::is_same_v<K, bool>) {
+      try {
+        return boost::json::value(std::stod(std::string(key)));
+      } catch (const std::exception&) {
+        throw FieldError("the key \"" + std::string(key) + "\" is not a number");
+      }
+    } else {
+      return boost::json::value(boost::json::string(key));
+    }
+  }
+};
+
+template <>
+struct FieldCodec<Vec2> {
+  static void Read(const boost::json::value& v, Vec2& out, const BindContext& ctx);
+};
+template <>
+struct FieldCodec<Vec3> {
+  static void Read(const boost::json::value& v, Vec3& out, const BindContext& ctx);
+};
+template <>
+struct FieldCodec<Color> {
+  static void Read(const boost::json::value& v, Color& out, const BindContext& ctx);
+};
+template <>
+struct FieldCodec<ColorGradient> {
+  static void Read(const boost::json::value& v, ColorGradient& out, const BindContext& ctx);
+};
+template <>
+struct FieldCodec<Sprite> {
+  static void Read(const boost::json::value& v, Sprite& out, const BindContext& ctx);
+};
+template <>
+struct FieldCodec<AudioClip> {
+  static void Read(const boost::json::value& v, AudioClip& out, const BindContext& ctx);
+};
+template <>
+struct FieldCodec<AudioMixer*> {
+  static void Read(const boost::json::value& v, AudioMixer*& out, const BindContext& ctx);
+};
+template <>
+struct FieldCodec<AudioMixerGroup*> {
+  static void Read(const boost::json::value& v, AudioMixerGroup*& out, const BindContext& ctx);
+};
+template <>
+struct FieldCodec<BoundCall> {
+  static void Read(const boost::json::value& v, BoundCall& out, const BindContext& ctx) {
+    out = ctx.CallOf(v);
+  }
+};
+
+template <>
+struct FieldCodec<Ref<SceneObject>> {
+  static void Read(const boost::json::value& v, Ref<SceneObject>& out, const BindContext& ctx) {
+    out = v.is_null() ? Ref<SceneObject>() : Ref<SceneObject>(ctx.ObjectAt(BindContext::Text(v)));
+  }
+};
+
+template <class T>
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static void Read(const boost::json::value& v, Ref<T>& out, const BindContext& ctx) {
+    if (v.is_null()) {
+      out.Reset();
+      return;
+    }
+    std::string_view path = BindContext::Text(v);
+    T* component = ctx.ObjectAt(path).template GetComponent<T>();
+    if (!component) {
+      throw FieldError("the object at \"" + std::string(path) + "\" has no component of the type");
+    }
+    out = Ref<T>(component);
+  }
+};
+
+template <class T>
+struct FieldCodec<Template<T>> {
+  static void Read(const boost::json::value& v, Template<T>& out, const BindContext& ctx) {
+    if (v.is_null()) {
+      out = Template<T>();
+      return;
+    }
+    std::string path(BindContext::Text(v));
+    ctx.CheckTemplate(path);
+    out = Template<T>(std::move(path));
+  }
+};
+
+}  // namespace engine

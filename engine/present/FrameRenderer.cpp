@@ -1,0 +1,280 @@
+#include "engine/present/FrameRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/ui/Fonts.h"
+#include "engine/ui/GradientEffect.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTree.h"
+
+namespace engine {
+namespace {
+
+constexpr int kNamePixels = 12;
+constexpr int64_t kKeepTextFrames = 120;
+
+Uint8 Byte(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); }
+
+SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+// The colour of an image at a point of its rectangle, with its gradient effect when it has one.
+struct Tint {
+  Color base;
+  const GradientEffect* gradient = nullptr;
+  Rect rect;
+
+  Color At(Vec2 p) const {
+    if (!gradient) return base;
+    float t = gradient->Horizontal() ? (rect.width > 0 ? (p.x - rect.x) / rect.width : 0)
+                                     : (rect.height > 0 ? (rect.MaxY() - p.y) / rect.height : 0);
+    return base * gradient->Gradient().Evaluate(t);
+  }
+};
+
+}  // namespace
+
+FrameRenderer::FrameRenderer(SDL_Renderer* renderer, Vec2 screen)
+    : renderer_(renderer), screen_(screen) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+FrameRenderer::~FrameRenderer() {
+  for (auto& [file, texture] : sprites_) {
+    if (texture) SDL_DestroyTexture(texture);
+  }
+  for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
+}
+
+void FrameRenderer::Draw(const Engine& engine) {
+  ++frame_;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  for (const DrawItem& item : UiTree::Graphics(engine)) {
+    SetClip(item);
+    if (auto* image = dynamic_cast<const Image*>(item.graphic)) DrawImage(*image);
+    if (auto* label = dynamic_cast<const Label*>(item.graphic)) DrawLabel(*label);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  std::erase_if(texts_, [&](auto& entry) {
+    if (frame_ - entry.second.lastUsed <= kKeepTextFrames) return false;
+    SDL_DestroyTexture(entry.second.texture);
+    return true;
+  });
+}
+
+void FrameRenderer::SetClip(const DrawItem& item) {
+  if (!item.clip) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const Rect& c = *item.clip;
+  SDL_Rect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(screen_.y - c.MaxY())),
+             static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void FrameRenderer::Quad(const Rect& r, const Color (&corners)[4], SDL_Texture* texture,
+                         const Rect& uv) {
+  const Vec2 points[4] = {{r.x, r.y}, {r.MaxX(), r.y}, {r.MaxX(), r.MaxY()}, {r.x, r.MaxY()}};
+  const Vec2 tex[4] = {{uv.x, uv.y}, {uv.MaxX(), uv.y}, {uv.MaxX(), uv.MaxY()}, {uv.x, uv.MaxY()}};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    v[i] = SDL_Vertex{
+        {points[i].x, screen_.y - points[i].y}, ToSdl(corners[i]), {tex[i].x, 1 - tex[i].y}};
+  }
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
+}
+
+void FrameRenderer::RoundedPanel(const Rect& r, Color color) {
+  float radius = std::min({12.0f, r.width / 2, r.height / 2});
+  Vec2 centre = r.Center();
+  std::vector<SDL_Vertex> v;
+  SDL_Color c = ToSdl(color);
+  v.push_back(SDL_Vertex{{centre.x, screen_.y - centre.y}, c, {0, 0}});
+  const Vec2 corners[4] = {{r.MaxX() - radius, r.MaxY() - radius},
+                           {r.x + radius, r.MaxY() - radius},
+                           {r.x + radius, r.y + radius},
+                           {r.MaxX() - radius, r.y + radius}};
+  constexpr int kSteps = 6;
+  for (int k = 0; k < 4; ++k) {
+    for (int s = 0; s <= kSteps; ++s) {
+      double a = (k + static_cast<double>(s) / kSteps) * std::numbers::pi / 2;
+      float x = corners[k].x + radius * static_cast<float>(std::cos(a));
+      float y = corners[k].y + radius * static_cast<float>(std::sin(a));
+      v.push_back(SDL_Vertex{{x, screen_.y - y}, c, {0, 0}});
+    }
+  }
+  std::vector<int> indices;
+  int n = static_cast<int>(v.size()) - 1;
+  for (int i = 1; i <= n; ++i) indices.insert(indices.end(), {0, i, i % n + 1});
+  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+}
+
+void FrameRenderer::DrawImage(const Image& image) {
+  auto* rectTransform = image.Owner().GetComponent<RectTransform>();
+  if (!rectTransform) return;
+  Rect rect = rectTransform->WorldRect();
+  Color color = image.GetColor();
+  color.a = image.EffectiveAlpha();
+  if (color.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
+  auto* gradient = image.Owner().GetComponent<GradientEffect>();
+  Tint tint{color, gradient && gradient->Enabled() ? gradient : nullptr, rect};
+  const Sprite& sprite = image.GetSprite();
+  SDL_Texture* texture = sprite.Exists() ? SpriteTexture(sprite.file) : nullptr;
+  bool panel = !sprite.IsNone() && !texture;
+
+  Rect visible = rect, uv{0, 0, 1, 1};
+  float f = image.Type() == ImageType::Filled ? image.FillAmount() : 1;
+  if (f <= 0) return;
+  if (image.Type() == ImageType::Filled && image.GetFillMethod() == FillMethod::Radial360 &&
+      f < 1) {
+    // A fan from the centre, clockwise from the top, through the rectangle's edge.
+    Vec2 c = rect.Center();
+    double sweep = f * 2 * std::numbers::pi;
+    std::vector<double> angles;
+    for (int i = 0; i <= 64; ++i) angles.push_back(sweep * i / 64);
+    for (double corner : {std::atan2(rect.width, rect.height)}) {
+      for (double a : {corner, std::numbers::pi - corner, std::numbers::pi + corner,
+                       2 * std::numbers::pi - corner}) {
+        if (a < sweep) angles.push_back(a);
+      }
+    }
+    std::sort(angles.begin(), angles.end());
+    std::vector<SDL_Vertex> v;
+    auto vertex = [&](Vec2 p) {
+      Vec2 t{(p.x - rect.x) / rect.width, (p.y - rect.y) / rect.height};
+      v.push_back(SDL_Vertex{{p.x, screen_.y - p.y}, ToSdl(tint.At(p)), {t.x, 1 - t.y}});
+    };
+    vertex(c);
+    for (double a : angles) {
+      float dx = static_cast<float>(std::sin(a)), dy = static_cast<float>(std::cos(a));
+      float k = std::min(std::abs(dx) > 1e-6f ? rect.width / 2 / std::abs(dx) : 1e9f,
+                         std::abs(dy) > 1e-6f ? rect.height / 2 / std::abs(dy) : 1e9f);
+      vertex({c.x + dx * k, c.y + dy * k});
+    }
+    std::vector<int> indices;
+    for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i)
+      indices.insert(indices.end(), {0, i, i + 1});
+    SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+    return;
+  }
+  if (f < 1) {
+    bool fromEnd = image.FillOrigin() == 1;
+    if (image.GetFillMethod() == FillMethod::Vertical) {
+      visible.height *= f;
+      uv.height = f;
+      if (fromEnd) visible.y = rect.MaxY() - visible.height, uv.y = 1 - f;
+    } else {
+      visible.width *= f;
+      uv.width = f;
+      if (fromEnd) visible.x = rect.MaxX() - visible.width, uv.x = 1 - f;
+    }
+  }
+  if (panel) {
+    RoundedPanel(visible, color);
+    Color ink = color.r * 0.3f + color.g * 0.59f + color.b * 0.11f > 0.55f ? Color::Black()
+                                                                           : Color::White();
+    ink.a = color.a;
+    TextTexture* name = TextureOf(sprite.name, kNamePixels, false, 0);
+    if (name) {
+      Vec2 c = rect.Center();
+      Text(sprite.name, {c.x - name->width / 2.0f, c.y + name->height / 2.0f}, kNamePixels, false,
+           0, ink);
+    }
+    return;
+  }
+  const Color corners[4] = {tint.At({visible.x, visible.y}), tint.At({visible.MaxX(), visible.y}),
+                            tint.At({visible.MaxX(), visible.MaxY()}),
+                            tint.At({visible.x, visible.MaxY()})};
+  Quad(visible, corners, texture, uv);
+}
+
+void FrameRenderer::DrawLabel(const Label& label) {
+  auto* rectTransform = label.Owner().GetComponent<RectTransform>();
+  if (!rectTransform) return;
+  Rect rect = rectTransform->WorldRect();
+  Rect local = rectTransform->LocalRect();
+  Vec3 lossy = label.Owner().GetTransform().LossyScale();
+  float sx = local.width > 0 ? rect.width / local.width : std::abs(lossy.x);
+  float sy = local.height > 0 ? rect.height / local.height : std::abs(lossy.y);
+  float alpha = label.EffectiveAlpha();
+  if (alpha <= 0 || sy <= 0) return;
+  size_t shown = label.ShownCharacters();
+  const FontMaterial& material = label.Material();
+  int outline = static_cast<int>(std::lround(material.outlineWidth * sy));
+  for (const TextPiece& piece : label.Layout().Pieces()) {
+    if (piece.space || piece.firstChar >= shown) continue;
+    std::string text = piece.firstChar + piece.chars <= shown
+                           ? piece.text
+                           : std::string(RichText::Prefix(piece.text, shown - piece.firstChar));
+    Color color = piece.style.color.value_or(label.GetColor());
+    color.a = (piece.style.color ? piece.style.color->a : 1) * alpha;
+    Vec2 topLeft{rect.x + piece.box.x * sx, rect.MaxY() - piece.box.y * sy};
+    float pixels = piece.style.size * sy;
+    if (outline > 0) {
+      Color ink = material.outlineColor;
+      ink.a *= color.a;
+      Text(text, {topLeft.x - outline, topLeft.y + outline}, pixels, piece.style.bold, outline,
+           ink);
+    }
+    Text(text, topLeft, pixels, piece.style.bold, 0, color);
+  }
+}
+
+void FrameRenderer::Text(const std::string& text, Vec2 topLeft, float pixels, bool bold,
+                         int outline, Color color) {
+  TextTexture* t = TextureOf(text, static_cast<int>(std::lround(pixels)), bold, outline);
+  if (!t) return;
+  SDL_Color c = ToSdl(color);
+  SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(t->texture, c.a);
+  SDL_FRect dst{topLeft.x, screen_.y - topLeft.y, static_cast<float>(t->width),
+                static_cast<float>(t->height)};
+  SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+}
+
+FrameRenderer::TextTexture* FrameRenderer::TextureOf(const std::string& text, int pixels, bool bold,
+                                                     int outline) {
+  if (text.empty() || pixels <= 0) return nullptr;
+  TextKey key{text, pixels, bold, outline};
+  if (auto it = texts_.find(key); it != texts_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  TTF_Font* font = Fonts::Instance().Get(static_cast<float>(pixels), bold);
+  if (!font) return nullptr;
+  TTF_SetFontOutline(font, outline);
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+  TTF_SetFontOutline(font, 0);
+  if (!surface) return nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  TextTexture entry{texture, surface->w, surface->h, frame_};
+  SDL_FreeSurface(surface);
+  if (!texture) return nullptr;
+  return &texts_.emplace(key, entry).first->second;
+}
+
+SDL_Texture* FrameRenderer::SpriteTexture(const std::string& file) {
+  if (auto it = sprites_.find(file); it != sprites_.end()) return it->second;
+  SDL_Texture* texture = IMG_LoadTexture(renderer_, file.c_str());
+  if (!texture) Log::Error("The sprite " + file + " cannot be drawn: " + IMG_GetError());
+  sprites_.emplace(file, texture);
+  return texture;
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+// FrameRenderer draws the engine's UI (see UiTree) with an SDL renderer: images as their sprite
+// (a PNG from the resources), as a plain rectangle without a sprite, or as a rounded panel with
+// the sprite's name in small type when its file is missing; their fill, gradient effect and the
+// alpha of canvas groups; labels with wrapping, rich text, the typewriter's shown part and an
+// outline; scroll views clip. Screen units are the renderer's pixels, y flipped. With a
+// software renderer on a surface the frames are byte-identical from run to run.
+// Main thread only; it owns the textures it made, not the renderer.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "engine/Color.h"
+#include "engine/Vector.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Engine;
+class Image;
+class Label;
+struct DrawItem;
+
+class FrameRenderer {
+ public:
+  FrameRenderer(SDL_Renderer* renderer, Vec2 screen);
+  ~FrameRenderer();
+  FrameRenderer(const FrameRenderer&) = delete;
+  FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+  // Clears to black and draws every graphic of the engine's UI.
+  void Draw(const Engine& engine);
+
+ private:
+  struct TextTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    int64_t lastUsed = 0;
+  };
+  using TextKey = std::tuple<std::string, int, bool, int>;  // text, pixels, bold, outline
+
+  void DrawImage(const Image& image);
+  void DrawLabel(const Label& label);
+  // A rectangle (screen units) with a colour at each corner: lower left, lower right, upper
+  // right, upper left; `texture` spans it when given.
+  void Quad(const Rect& r, const Color (&corners)[4], SDL_Texture* texture, const Rect& uv);
+  void RoundedPanel(const Rect& r, Color color);
+  void Text(const std::string& text, Vec2 topLeft, float pixels, bool bold, int outline,
+            Color color);
+  SDL_Texture* SpriteTexture(const std::string& file);
+  TextTexture* TextureOf(const std::string& text, int pixels, bool bold, int outline);
+  void SetClip(const DrawItem& item);
+
+  SDL_Renderer* renderer_;
+  Vec2 screen_;
+  int64_t frame_ = 0;
+  std::map<std::string, SDL_Texture*> sprites_;
+  std::map<TextKey, TextTexture> texts_;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+// Window plays the engine in an SDL window: portrait 540 x 960 screen units, scaled to fit the
+// display. Each frame is drawn by FrameRenderer with the software renderer into a frame of that
+// size, then shown scaled. A mouse click is a tap (see UiInput), the mouse wheel and a drag
+// scroll the scroll view under the pointer, Escape is the back key, and closing the window runs
+// the pause and quit steps. Sound plays through SdlAudioOutput. With a screenshot file the run
+// takes frames of exactly 1/60 s, writes the frame after the given seconds as a PNG and ends;
+// it then needs no display (the window is shown when one can be opened) and makes no sound.
+// Main thread only; drives an Engine it does not own.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+struct WindowOptions {
+  std::string title = "Vantora";
+  std::string screenshot;  // empty: play until the window closes
+  double screenshotAfter = 0;
+};
+
+class Window {
+ public:
+  Window(Engine& engine, WindowOptions options);
+  // Plays until the game quits; gives the exit code (1 when no window could be opened, or the
+  // screenshot not written; the error is logged).
+  int Run();
+
+ private:
+  Engine& engine_;
+  WindowOptions options_;
+};
+
+}  // namespace engine

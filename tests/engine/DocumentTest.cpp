@@ -1,0 +1,172 @@
+// Scene and template documents: references by path, lists and dictionaries, handlers, aliases,
+// instantiation under a parent, and documents that fail with their message.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "engine/document/Documents.h"
+#include "engine/document/EditorDictionary.h"
+#include "engine/document/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+
+namespace enginetest {
+
+enum class Slot { First, Second };
+BOOST_DESCRIBE_ENUM(Slot, First, Second)
+
+struct Look {
+  std::vector<engine::Sprite> images;
+  int price = 0;
+};
+BOOST_DESCRIBE_STRUCT(Look, (), (images, price))
+
+class Holder : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Label> title;
+  engine::Ref<engine::SceneObject> panel;
+  std::vector<engine::Ref<engine::Button>> buttons;
+  engine::EditorDictionary<Slot, engine::Ref<engine::Label>> labels;
+  engine::EditorDictionary<std::string, engine::AudioClip> sounds;
+  engine::Template<engine::SceneObject> other;
+  Look look;
+  float speed = 0;
+  std::string titleInAwake;
+  int closed = 0;
+  void Close() { ++closed; }
+
+ protected:
+  void Awake() override { titleInAwake = title ? title->Text() : "none"; }
+};
+
+namespace {
+
+using engine::DocumentError;
+using engine::SceneObject;
+using engine::Template;
+
+const char* kHolder = R"({"objects": [{
+  "name": "Popup", "rect": {"position": [10, 20], "size": [300, 200]},
+  "components": [{"type": "Holder", "title": "Popup/Panel/Title", "panel": "Popup/Panel",
+                  "buttons": ["Popup/Panel/Ok", null], "labels": {"Second": "Popup/Panel/Title"},
+                  "sounds": [["click", "Sounds/click"]], "other": "Popups/Other",
+                  "look": {"images": ["Town/a"], "price": 3}, "speed": 70}],
+  "children": [{"name": "Panel", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+    "children": [
+      {"name": "Title", "components": [{"type": "Label", "text": "Hello"}]},
+      {"name": "Ok", "active": false, "components": [
+        {"type": "Image"},
+        {"type": "Button", "onClick": [{"target": "Popup", "type": "Holder", "call": "Close"}]}]}
+    ]}]
+}]})";
+
+class DocumentTest : public EngineTest {
+ protected:
+  DocumentTest() {
+    engine::ComponentRegistry::Global()
+        .Register<Holder>("Holder")
+        .Field("title", &Holder::title)
+        .Field("panel", &Holder::panel)
+        .Field("buttons", &Holder::buttons)
+        .Field("labels", &Holder::labels)
+        .Field("sounds", &Holder::sounds)
+        .Field("other", &Holder::other)
+        .Field("look", &Holder::look)
+        .Field("speed", &Holder::speed)
+        .Operation("Close", &Holder::Close);
+    Put("Templates/Popups/Holder.json", kHolder);
+    Put("Templates/Popups/Other.json", R"({"objects": [{"name": "Other"}]})");
+    Put("Templates/Aliases.json", R"({"Popups/Anna": "Popups/Holder"})");
+  }
+};
+
+TEST_F(DocumentTest, ATemplateWithReferencesByPathIsBuiltBeforeItWakes) {
+  auto& parent = SceneObject::Create("Parent");
+  parent.GetTransform().SetLocalPosition({100, 50, 0});
+  Holder& h = Template<Holder>("Popups/Holder").Instantiate(&parent);
+  EXPECT_EQ(h.Owner().Path(), "Parent/Popup");
+  EXPECT_EQ(h.titleInAwake, "Hello") << "fields are set before the creation step";
+  EXPECT_EQ(h.panel.Get(), parent.Find("Popup/Panel"));
+  ASSERT_EQ(h.buttons.size(), 2u);
+  EXPECT_FALSE(h.buttons[1]);
+  EXPECT_FALSE(h.buttons[0]->Owner().ActiveSelf());
+  h.buttons[0]->Click();
+  EXPECT_EQ(h.closed, 1) << "the handler bound in the document";
+  EXPECT_EQ(h.labels.at(Slot::Second), h.title);
+  EXPECT_EQ(h.sounds.at("click").name, "Sounds/click");
+  EXPECT_FALSE(h.sounds.at("click").Exists());
+  EXPECT_EQ(h.look.price, 3);
+  EXPECT_EQ(h.look.images.at(0).name, "Town/a");
+  EXPECT_EQ(h.speed, 70);
+  EXPECT_EQ(h.other.Instantiate(nullptr).Name(), "Other");
+  EXPECT_EQ(h.Owner().GetTransform().Position(), (engine::Vec3{110, 70, 0}));
+  EXPECT_EQ(engine::RectTransform::Of(*parent.Find("Popup/Panel")).Size(),
+            (engine::Vec2{300, 200}));
+
+  Holder& again = Template<Holder>("Popups/Anna").Instantiate(&parent, true);
+  EXPECT_NE(&again, &h) << "an alias gives a fresh copy of the same document";
+  EXPECT_EQ(again.Owner().Parent(), &parent);
+  EXPECT_EQ(again.Owner().GetTransform().Position(), (engine::Vec3{10, 20, 0}));
+  EXPECT_EQ(parent.ChildCount(), 2u);
+}
+
+TEST_F(DocumentTest, ABadDocumentFailsWithItsMessageAndLeavesNothing) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"Syntax", "{\"objects\": [\n  {\"name\": \"A\" \"x\"}]}",
+       "Templates/Bad/Syntax: line 2, column 16: syntax error"},
+      {"Type",
+       R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
+       "Templates/Bad/Type: A/B: unknown component type \"Nope\""},
+      {"Path",
+       R"({"objects": [{"name": "A", "components": [{"type": "Holder", "title": "A/Gone"}]}]})",
+       "Templates/Bad/Path: A: Holder.title: no object at \"A/Gone\""},
+      {"Field",
+       R"({"objects": [{"name": "A", "components": [{"type": "Label", "colour": "#FFF"}]}]})",
+       "Templates/Bad/Field: A: Label.colour: no such field"},
+      {"Kind",
+       R"({"objects": [{"name": "A", "components": [{"type": "Label", "fontSize": "big"}]}]})",
+       "Templates/Bad/Kind: A: Label.fontSize: expected a number, found a text"},
+      {"Template",
+       R"({"objects": [{"name": "A", "components": [{"type": "Holder", "other": "Popups/Gone"}]}]})",
+       "Templates/Bad/Template: A: Holder.other: no template at \"Templates/Popups/Gone\""},
+      {"Handler",
+       R"({"objects": [{"name": "A", "components": [{"type": "Button",
+           "onClick": [{"target": "A", "type": "Holder", "call": "Close"}]}]}]})",
+       "Templates/Bad/Handler: A: Button.onClick: [0]: no Holder on the object at \"A\""},
+      {"Two", R"({"objects": [{"name": "A"}, {"name": "B"}]})",
+       "Templates/Bad/Two: a template has exactly one top object"},
+      {"Shape", R"({"things": []})", "Templates/Bad/Shape: a document is an object with a list"},
+  };
+  auto& parent = SceneObject::Create("Parent");
+  for (const Case& c : cases) {
+    Put(std::string("Templates/Bad/") + c.name + ".json", c.text);
+    try {
+      Template<SceneObject>(std::string("Bad/") + c.name).Instantiate(&parent);
+      ADD_FAILURE() << c.name << " was built";
+    } catch (const DocumentError& e) {
+      EXPECT_EQ(std::string(e.what()).substr(0, c.message.size()), c.message) << e.what();
+    }
+    EXPECT_EQ(parent.ChildCount(), 0u) << c.name << " left objects behind";
+  }
+  EXPECT_THROW(Template<SceneObject>("Nowhere").Instantiate(&parent), DocumentError);
+}
+
+TEST_F(DocumentTest, AScenePlaysFromItsDocumentAndABrokenOneIsLogged) {
+  Put("Scenes/Main.json", R"({"objects": [{"name": "Root", "children": [{"name": "Child"}]},
+                                          {"name": "Second"}]})");
+  engine::Documents::RegisterScene(engine_.Scenes(), "Main");
+  engine::Documents::RegisterScene(engine_.Scenes(), "Broken");
+  engine_.Scenes().Load("Main");
+  ASSERT_NE(engine_.FindByPath("Root/Child"), nullptr);
+  EXPECT_NE(engine_.FindByPath("Second"), nullptr);
+  engine_.Scenes().Load("Broken");
+  EXPECT_EQ(engine_.Roots().size(), 0u);
+  EXPECT_TRUE(log_.Has("Building the scene Broken failed: Scenes/Broken: no such document"));
+}
+
+}  // namespace
+}  // namespace enginetest

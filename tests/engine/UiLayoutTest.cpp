@@ -1,0 +1,137 @@
+// Rectangles, layout groups, scroll views, effects that end on time, gradients.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "UiTestSupport.h"
+#include "engine/ui/ColorGradient.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ParticleEffect.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/UiInput.h"
+
+namespace enginetest {
+namespace {
+
+using engine::RectTransform;
+using engine::SceneObject;
+using engine::Vec2;
+
+class UiLayoutTest : public EngineTest {
+ protected:
+  float X(SceneObject& o) { return o.GetTransform().LocalPosition().x; }
+  float Y(SceneObject& o) { return o.GetTransform().LocalPosition().y; }
+};
+
+TEST_F(UiLayoutTest, StretchedRectanglesFollowTheirParentAndKeepTheirAnchoredPositions) {
+  auto& ui = MakeCanvas();
+  EXPECT_EQ(RectTransform::Of(ui).WorldRect(), (engine::Rect{0, 0, 540, 960}));
+  auto& panel = MakeRect(ui, "Panel", {0, 0}, {200, 100});
+  auto& fill = SceneObject::Create("Fill", &panel);
+  auto& rect = RectTransform::Of(fill);
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({1, 1});
+  rect.SetSizeDelta({-20, -20});
+  EXPECT_EQ(rect.Size(), (Vec2{180, 80}));
+  auto& corner = SceneObject::Create("Corner", &panel);
+  auto& cornerRect = RectTransform::Of(corner);
+  cornerRect.SetAnchors({1, 1});
+  cornerRect.SetAnchoredPosition({-10, -10});
+  RectTransform::Of(panel).SetSizeDelta({300, 200});
+  EXPECT_EQ(rect.Size(), (Vec2{280, 180}));
+  EXPECT_EQ(cornerRect.AnchoredPosition(), (Vec2{-10, -10}));
+  EXPECT_EQ(corner.GetTransform().Position(), (engine::Vec3{270 + 140, 480 + 90, 0}));
+}
+
+TEST_F(UiLayoutTest, LayoutGroupsPlaceTheirActiveChildrenUnlessSwitchedOff) {
+  auto& ui = MakeCanvas();
+  auto& row = MakeRect(ui, "Row", {0, 0}, {300, 100});
+  auto& group = row.AddComponent<engine::HorizontalLayoutGroup>();
+  group.SetSpacing(10);
+  group.SetChildAlignment(engine::Alignment::MiddleCenter);
+  auto& a = MakeRect(row, "A", {0, 0}, {50, 40});
+  auto& hidden = MakeRect(row, "Hidden", {0, 0}, {50, 40});
+  hidden.SetActive(false);
+  auto& b = MakeRect(row, "B", {0, 0}, {50, 40});
+  auto& free = MakeRect(row, "Free", {99, 99}, {50, 40});
+  free.AddComponent<engine::LayoutElement>().SetIgnoreLayout(true);
+  Frame();
+  EXPECT_FLOAT_EQ(X(a), -30);  // 110 wide, centred: from -55
+  EXPECT_FLOAT_EQ(X(b), 30);
+  EXPECT_FLOAT_EQ(Y(a), 0);
+  EXPECT_FLOAT_EQ(X(free), 99);
+
+  group.SetEnabled(false);
+  RectTransform::Of(a).SetAnchoredPosition({5, 5});
+  Frame();
+  EXPECT_FLOAT_EQ(X(a), 5);
+
+  auto& column = MakeRect(ui, "Column", {0, 0}, {100, 300});
+  auto& vertical = column.AddComponent<engine::VerticalLayoutGroup>();
+  vertical.SetPadding({0, 0, 10, 0});
+  auto& top = MakeRect(column, "Top", {0, 0}, {100, 40});
+  auto& next = MakeRect(column, "Next", {0, 0}, {100, 40});
+  auto& grid = MakeRect(ui, "Grid", {0, 0}, {200, 200}).AddComponent<engine::GridLayoutGroup>();
+  grid.SetCellSize({60, 60});
+  grid.SetColumns(2);
+  std::vector<SceneObject*> cells;
+  for (int i = 0; i < 3; ++i)
+    cells.push_back(&MakeRect(grid.Owner(), "C" + std::to_string(i), {}, {1, 1}));
+  Frame();
+  EXPECT_FLOAT_EQ(Y(top), 150 - 10 - 20);
+  EXPECT_FLOAT_EQ(Y(next), 150 - 10 - 60);
+  EXPECT_EQ(RectTransform::Of(*cells[2]).Size(), (Vec2{60, 60}));
+  EXPECT_FLOAT_EQ(X(*cells[1]), -100 + 90);
+  EXPECT_FLOAT_EQ(Y(*cells[2]), 100 - 90);
+}
+
+TEST_F(UiLayoutTest, AScrollViewKeepsItsContentInBoundsAndClipsHits) {
+  auto& ui = MakeCanvas();
+  auto& view = MakeRect(ui, "View", {0, 0}, {200, 100});
+  auto& content = MakeRect(view, "Content", {0, -100}, {200, 300});  // top at the view's top
+  auto& item = MakeRect(content, "Item", {0, -90}, {200, 10});       // below the view
+  item.AddComponent<engine::Image>();
+  auto& scroll = view.AddComponent<engine::ScrollView>();
+  scroll.SetContent(&RectTransform::Of(content));
+  EXPECT_FLOAT_EQ(scroll.VerticalPosition(), 1);
+  engine::Vec2 itemPoint = RectTransform::Of(item).WorldRect().Center();
+  EXPECT_EQ(engine::UiInput::HitTest(itemPoint), nullptr) << "outside the viewport";
+  scroll.ScrollBy(-30);
+  EXPECT_FLOAT_EQ(scroll.VerticalPosition(), 1) << "no gap above the content";
+  scroll.ScrollBy(150);
+  EXPECT_FLOAT_EQ(scroll.VerticalPosition(), 0.25f);
+  EXPECT_EQ(engine::UiInput::HitTest(RectTransform::Of(item).WorldRect().Center()), &item);
+  scroll.ScrollBy(1000);
+  EXPECT_FLOAT_EQ(scroll.VerticalPosition(), 0);
+  scroll.SetVerticalPosition(0.5f);
+  EXPECT_FLOAT_EQ(RectTransform::Of(content).WorldRect().MaxY(), 530 + 100);
+}
+
+TEST_F(UiLayoutTest, AnEffectShowsForItsDurationThenHidesOrGoes) {
+  auto& sparkle = SceneObject::Create("Sparkle");
+  auto& effect = sparkle.AddComponent<engine::ParticleEffect>();
+  effect.SetDuration(0.5);
+  EXPECT_TRUE(effect.IsPlaying()) << "plays when its object becomes active";
+  Frame(29);
+  EXPECT_TRUE(sparkle.ActiveSelf());
+  Frame(2);
+  EXPECT_FALSE(sparkle.ActiveSelf());
+  effect.SetStopAction(engine::StopAction::Destroy);
+  effect.Play();
+  EXPECT_TRUE(sparkle.ActiveSelf());
+  engine::Ref<SceneObject> ref(sparkle);
+  Frame(31);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(UiLayoutTest, AGradientBlendsBetweenItsKeys) {
+  engine::ColorGradient g({{1, engine::Color::White()}, {0, engine::Color::Black()}});
+  EXPECT_EQ(g.Evaluate(-1), engine::Color::Black());
+  EXPECT_EQ(g.Evaluate(0.5f), (engine::Color{0.5f, 0.5f, 0.5f, 1}));
+  EXPECT_EQ(g.Evaluate(2), engine::Color::White());
+  EXPECT_EQ(engine::ColorGradient().Evaluate(0.3f), engine::Color::White());
+}
+
+}  // namespace
+}  // namespace enginetest
