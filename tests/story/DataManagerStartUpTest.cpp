@@ -76,6 +76,7 @@ TEST_F(DataManagerStartUpTest, AFirstStartSavesTenFreshHousesAndTenEmptyRowsBefo
   Frame(3);
   EXPECT_EQ(readyCalls, 1);
   EXPECT_TRUE(DataManagerNEW::InitializedDatas());
+  EXPECT_TRUE(manager.Owner().SurvivesSceneChange());
 
   EXPECT_EQ(HouseStories(), kTableStories);
   for (int k = 0; k < 10; ++k) {
