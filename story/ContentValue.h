@@ -13,6 +13,9 @@ class ContentValue {
  public:
   // A text as it stands, a number as its invariant decimal text; none for any other value.
   static std::optional<std::string> Text(const json::Value& value);
+  // A number without a fraction, or a text of decimal digits (with an optional minus sign), as a
+  // 32-bit integer; none for a fraction, any other text or value, and what does not fit.
+  static std::optional<int> Integer(const json::Value& value);
 };
 
 }  // namespace game

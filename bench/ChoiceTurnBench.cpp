@@ -1,0 +1,142 @@
+// One turn of a life with the authored content: the choice engine draws the four choices, one is
+// picked and its outcome applied to the house. Turn: the data manager is not started, so the
+// saves after each change do nothing (target: under 20 microseconds). TurnWithSave: the data
+// manager is started on a temporary data directory, every change serialises and writes the
+// houses file, and the turn waits until the writes have landed. A life starts again when its
+// turns or its health run out. Prints the share of the turn that the writes take.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/BenchRunner.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SceneObject.h"
+#include "foundation/MyUtil.h"
+#include "json/Serializer.h"
+#include "story/ChoiceManager.h"
+#include "story/DataManagerNEW.h"
+#include "story/HousesSaveData.h"
+#include "story/MyConstants.h"
+
+namespace {
+
+using game::ChoiceManager;
+using game::DataManagerNEW;
+using game::HouseData;
+
+constexpr int kHouse = 0;
+
+class Session {
+ public:
+  explicit Session(bool withSave) : withSave_(withSave) {
+    char pattern[] = "/tmp/choice_turn_XXXXXX";
+    if (!mkdtemp(pattern)) std::abort();
+    dataDir_ = pattern;
+    DataManagerNEW::ResetProcessState();
+    engine::Log::SetStderr(false);
+    engine::Random::Seed(7);
+    engine::EngineOptions options;
+    options.virtualTime = true;
+    options.dataDir = dataDir_;
+    options.resourceRoot = VANTORA_ASSETS_DIR;
+    engine_ = std::make_unique<engine::Engine>(options);
+
+    const int story = game::MyConstants::DICT_RELATION_HOUSE_STORY().at(kHouse);
+    if (withSave_) {
+      engine::SceneObject::Create("DataManagerNEW").AddComponent<DataManagerNEW>();
+      while (!DataManagerNEW::InitializedDatas()) Frame();
+      Settle();
+      house_ = &game::HousesSaveData::DataContainer().Houses().at(kHouse);
+    } else {
+      using Tarvo::TarvoLibs::Utils::MyUtil;
+      for (auto& loaded : json::Serializer::Read<std::vector<game::StoryData>>(
+               MyUtil::LoadResourceTextFile(DataManagerNEW::curStoriesFileName()))) {
+        DataManagerNEW::DictStoryDatas()[loaded.storyID] = std::move(loaded);
+      }
+      DataManagerNEW::Choices() = json::Serializer::Read<DataManagerNEW::ChoicePool>(
+          MyUtil::LoadResourceTextFile(DataManagerNEW::curChoicesFileName()));
+      ownHouse_ = HouseData(kHouse, story, DataManagerNEW::DictStoryDatas().at(story));
+      house_ = &ownHouse_;
+    }
+    freshLife_ = HouseData(kHouse, story, DataManagerNEW::DictStoryDatas().at(story));
+    *house_ = freshLife_;
+    manager_ = &engine::SceneObject::Create("ChoiceManager").AddComponent<ChoiceManager>();
+    manager_->Init(*house_);
+  }
+
+  ~Session() {
+    Settle();
+    engine_.reset();
+    DataManagerNEW::ResetProcessState();
+    std::filesystem::remove_all(dataDir_);
+    engine::Log::SetStderr(true);
+  }
+
+  void Turn() {
+    game::LocalStoryData& life = house_->localStoryData;
+    if (life.remainingTurn <= 0 || life.attributes[game::EditorUtil::Attribute::hp] <= 0) {
+      *house_ = freshLife_;  // in place: the engine keeps the same record
+    }
+    ChoiceManager::ChoiceSlots* slots = manager_->GetChoices(false);
+    if (!slots) std::abort();
+    for (std::size_t k = 0; k < ChoiceManager::kSlots; ++k) {
+      const auto& choice = (*slots)[(turns_ + k) % ChoiceManager::kSlots];
+      if (!choice) continue;
+      auto result = manager_->ChooseChoice(*choice);
+      benchmark::DoNotOptimize(result);
+      break;
+    }
+    --life.remainingTurn;
+    ++turns_;
+    if (withSave_) Settle();
+  }
+
+ private:
+  void Frame() { engine_->Frame(1.0 / 60); }
+  void Settle() {
+    while (DataManagerNEW::WorkPending()) Frame();
+  }
+
+  bool withSave_;
+  std::string dataDir_;
+  std::unique_ptr<engine::Engine> engine_;
+  HouseData ownHouse_;
+  HouseData freshLife_;
+  HouseData* house_ = nullptr;
+  ChoiceManager* manager_ = nullptr;
+  std::size_t turns_ = 0;
+};
+
+void Turn(benchmark::State& state) {
+  Session session(false);
+  for (auto _ : state) session.Turn();
+}
+BENCHMARK(Turn)->Unit(benchmark::kMicrosecond);
+
+void TurnWithSave(benchmark::State& state) {
+  Session session(true);
+  for (auto _ : state) session.Turn();
+}
+BENCHMARK(TurnWithSave)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::map<std::string, double> times = bench::RunBenchmarks(argc, argv);
+  const auto turn = times.find("Turn");
+  const auto saved = times.find("TurnWithSave/real_time");
+  if (turn != times.end() && saved != times.end() && saved->second > 0) {
+    std::printf("\nturn without the write: %.2f us (target under 20 us)\n", turn->second);
+    std::printf("turn with the save of the houses file: %.2f us, of which the write takes %.0f%%\n",
+                saved->second, 100.0 * (saved->second - turn->second) / saved->second);
+  }
+  return 0;
+}
