@@ -7,6 +7,8 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "foundation/Crypto.h"
+#include "platform/ads/AdSdk.h"
+#include "services/AdjustEventController.h"
 
 namespace app {
 namespace {
@@ -54,6 +56,8 @@ void ProgramSettings::Define(engine::Settings& s) {
   s.Define("wall_clock", "",
            "headless only: the date and time to start at, as 2024-05-01T12:00:00+02:00; empty "
            "for now");
+  platform::ads::AdSdk::DefineSettings(s);
+  game::AdjustEventController::DefineSettings(s);
 }
 
 void ProgramSettings::ApplyToFoundation(const engine::Settings& s) {

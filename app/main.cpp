@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "app/CommandLine.h"
-#include "app/DemoScene.h"
 #include "app/ProgramSettings.h"
 #include "async/MainThreadQueue.h"
 #include "engine/ComponentRegistry.h"
@@ -17,6 +16,7 @@
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "engine/WallClock.h"
+#include "engine/document/Documents.h"
 #include "engine/present/HeadlessDriver.h"
 #include "engine/present/Window.h"
 #include "foundation/FoundationComponents.h"
@@ -82,7 +82,6 @@ int main(int argc, char** argv) {
   engine::EngineComponents::Register(registry);
   Tarvo::TarvoLibs::Utils::FoundationComponents::Register(registry);
   game::GameComponents::Register(registry);
-  app::DemoScene::Register(registry);
 
   // A screenshot takes frames of a fixed length, so the virtual clocks make it reproducible.
   bool virtualTime = line.headless || line.screenshot.has_value();
@@ -96,7 +95,7 @@ int main(int argc, char** argv) {
       engine::Log::Error("Setting wall_clock is not a date and time: \"" + start + "\"");
     }
   }
-  app::DemoScene::AddScene(engine.Scenes());
+  engine::Documents::RegisterScene(engine.Scenes(), "Main");
   engine.Scenes().Load(size_t{0});
 
   if (!line.headless) {

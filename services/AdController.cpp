@@ -1,9 +1,87 @@
 #include "services/AdController.h"
 
+#include <exception>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/Prefs.h"
+#include "foundation/MyUtil.h"
+#include "foundation/TarvoDebug.h"
+#include "services/FirebaseRemoteConfigController.h"
+#include "services/MaxController.h"
+#include "story/DataManagerNEW.h"
+#include "story/GamePlayManager.h"
+
 namespace game {
 
-// The banner lives in the ad-mediation wrapper, which does not exist yet: there is no banner to
-// hide until it does.
+using Tarvo::TarvoLibs::Utils::MyUtil;
+using Tarvo::TarvoLibs::Utils::TarvoDebug;
+
+void AdController::Awake() {
+  SingletonBehaviour::Awake();
+  if (instance() == this) Owner().MarkSurvivesSceneChange();
+}
+
+bool AdController::IsAdsRemoved() const { return DataManagerNEW::AdsRemoved(); }
+
+bool AdController::isLevelSmallThanFirstInterstitialControlLevel() const {
+  const FirebaseRemoteConfigController* config = FirebaseRemoteConfigController::instance();
+  const int level = config ? config->GetFirstInterstitialShow()
+                           : FirebaseRemoteConfigController::kFirstInterstitialLevel;
+  return DataManagerNEW::TotalTurnCount() < level;
+}
+
+void AdController::ShowInterstitial(Action onShown) {
+  if (IsAdsRemoved()) return;
+  if (isLevelSmallThanFirstInterstitialControlLevel()) return;
+  if (GamePlayManager* gameplay = GamePlayManager::instance();
+      gameplay && gameplay->isRewardedChoiceClicked) {
+    gameplay->isRewardedChoiceClicked = false;
+    return;
+  }
+  if (!MyUtil::CheckInterstitialTime()) return;
+  if (engine::Application::InternetReachability() == engine::Reachability::NotReachable) {
+    TarvoDebug::LogWarning("There is NO internet connection...");
+    return;
+  }
+  MaxController* max = MaxController::instance();
+  if (!max) return;
+  if (!max->IsInterstitialReady()) {
+    max->LoadInterstitial();
+    return;
+  }
+  if (!engine::Prefs::HasKey("IsFirstInterstitialShowed")) {
+    engine::Prefs::SetInt("IsFirstInterstitialShowed", 1);
+  }
+  MyUtil::SetTimeValueForInterstitial(MyUtil::InterstitialTimeValues::InterstitialShowed);
+  max->ShowInterstitial(std::move(onShown));
+}
+
+bool AdController::IsRewardedReady() {
+  try {
+    MaxController* max = MaxController::instance();
+    if (!max) return false;
+    if (max->IsRewardedReady()) return true;
+    max->LoadRewardedAd();
+  } catch (const std::exception& e) {
+    TarvoDebug::Log(std::string("Exception : ") + e.what());
+  }
+  return false;
+}
+
+void AdController::ShowRewarded(Action onRewarded) {
+  MaxController* max = MaxController::instance();
+  if (!max) return;
+  if (!max->IsRewardedReady()) {
+    max->LoadRewardedAd();
+    return;
+  }
+  MyUtil::SetTimeValueForInterstitial(MyUtil::InterstitialTimeValues::RewardedShowed);
+  max->ShowRewarded(std::move(onRewarded));
+}
+
+// The banner lives in the ad-mediation wrapper's banner work, which does not exist yet: there is
+// no banner to hide until it does.
 void AdController::BannerHide() {}
 
 }  // namespace game

@@ -1,8 +1,12 @@
-// The ad facade: the one entry through which the game asks for ads. So far it holds what the
-// data manager calls when ads become removed; the gates, the rewarded ads and the banner's
-// mediation come with the ad work. A single-instance behaviour whose object survives scene
-// changes; main thread only.
+// AdController is the one entry through which the game asks for ads: it decides whether an
+// interstitial may be shown (its gates: remove-ads, the turns played, a just-paid rewarded
+// choice, the capping countdown, the network, a loaded ad), shows rewarded ads and tells whether
+// one is ready, and hides the banner. Every request goes to the mediation wrapper MaxController;
+// the consent-gated start and the banner come with the ad work. A single-instance behaviour whose
+// object survives scene changes; main thread only.
 #pragma once
+
+#include <functional>
 
 #include "foundation/SingletonBehaviour.h"
 
@@ -10,8 +14,25 @@ namespace game {
 
 class AdController : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<AdController> {
  public:
+  using Action = std::function<void()>;
+
+  bool IsAdsRemoved() const;
+  // Fewer turns played over all lives than the remote "first_interstitial_level".
+  bool isLevelSmallThanFirstInterstitialControlLevel() const;
+
+  // Shows an interstitial when every gate passes; `onShown` (may be none) runs when it is
+  // dismissed, and is dropped otherwise.
+  void ShowInterstitial(Action onShown);
+  // True when a rewarded ad is loaded; otherwise starts a load and answers false.
+  bool IsRewardedReady();
+  // Shows the loaded rewarded ad; `onRewarded` runs once when the reward is granted. With none
+  // loaded it only starts a load and drops the action.
+  void ShowRewarded(Action onRewarded);
   // Hides the banner, whatever the remove-ads flag says.
   void BannerHide();
+
+ protected:
+  void Awake() override;
 };
 
 }  // namespace game

@@ -1,9 +1,13 @@
 #include "story/DataManagerNEW.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <exception>
+#include <thread>
 
+#include "engine/Engine.h"
+#include "engine/FrameSystem.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "foundation/AudioManager.h"
@@ -54,9 +58,32 @@ std::string DataManagerNEW::curChoicesFileName() {
   return std::string("StreamingAssets/choices_") + kLanguage;
 }
 
+// The file work runs on workers in real time while headless frames take no real time: a virtual
+// frame gives it a millisecond, so the driver's until-idle can wait for it.
+class DataManagerNEW::DataWork : public engine::FrameSystem {
+ public:
+  void Step() override {
+    if (WorkPending() && engine::Engine::Current().Wall().IsVirtual()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  size_t PendingWork() const override { return WorkPending() ? 1 : 0; }
+};
+
+DataManagerNEW::DataManagerNEW() = default;
+DataManagerNEW::~DataManagerNEW() = default;
+
 void DataManagerNEW::Start() {
   Owner().MarkSurvivesSceneChange();
+  if (instance() == this) {
+    dataWork_ = std::make_unique<DataWork>();
+    engine::Engine::Current().AddSystem(engine::FramePhase::Tweens, *dataWork_);
+  }
   Init(engine::Ref<DataManagerNEW>(this));
+}
+
+void DataManagerNEW::OnDestroy() {
+  if (dataWork_) engine::Engine::Current().RemoveSystem(*dataWork_);
 }
 
 async::Task<void> DataManagerNEW::Init(engine::Ref<DataManagerNEW> self) {

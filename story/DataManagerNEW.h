@@ -8,6 +8,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ namespace game {
 class DataManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<DataManagerNEW> {
  public:
   using ChoicePool = std::vector<std::shared_ptr<ChoiceData>>;
+
+  DataManagerNEW();
+  ~DataManagerNEW() override;
 
   // --- content and saving
   // True once the start-up is complete; never false again.
@@ -90,6 +94,7 @@ class DataManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<DataMa
 
  protected:
   void Start() override;
+  void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
 
  private:
@@ -101,6 +106,9 @@ class DataManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<DataMa
   static bool RestoreMissingStars();
   static void AttachDetails();
   static void Track(async::Task<bool> save);
+
+  // Tells the headless driver's until-idle that the start-up or a save still runs.
+  class DataWork;
 
   static int FreeBooster(const char* key);
   static void SetFreeBooster(const char* key, int value);
@@ -114,6 +122,7 @@ class DataManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<DataMa
   static inline std::optional<int> lastSuccessFrameIndex_;
   static inline std::vector<engine::Ref<engine::SceneObject>> currentBackButtonTarget_;
   static inline std::vector<async::Task<bool>> pendingSaves_;
+  std::unique_ptr<DataWork> dataWork_;
 };
 
 }  // namespace game

@@ -55,42 +55,39 @@ class ProgramTest : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-TEST_F(ProgramTest, AScriptTapsTheButtonAndChecksTheCounter) {
+TEST_F(ProgramTest, AScriptOpensAHouseAndChecksTheGameplayScreen) {
   auto script = Write("play.txt",
-                      "expect Demo/Counter \"Taps: 0\"\n"
-                      "tap Demo/TapButton\n"
-                      "tap-label Tap me\n"
-                      "expect Demo/Counter \"Taps: 2\"\n"
-                      "until-idle 2\n"
+                      "until-idle\n"
+                      "expect Town/Menu/Houses/House1 \"Tutankhamun's Flute\"\n"
+                      "tap-label Tutankhamun's Flute\n"
+                      "advance 3\n"
+                      "expect Town/GamePlay/MainContainer/Name Alyx\n"
+                      "expect Town/GamePlay/MainContainer/Turn/Title \"TURNS:\"\n"
+                      "expect Town/GamePlay/MainContainer/Task0/Text "
+                      "\"Meet with the mysterious caller.\"\n"
                       "dump\n");
   auto result = Play("--headless --seed 7 --script '" + script + "'");
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.output,
-            "ok\nok\nok\nok\nok\n"
-            "DataManagerNEW\n"
-            "Demo\n"
-            "  Background\n"
-            "  Title \"Vantora engine demo\"\n"
-            "  Counter \"Taps: 2\"\n"
-            "  TapButton #button\n"
-            "    Caption \"Tap me\"\n"
-            "  Status \"Ready\"\n"
-            "ok\n");
+  EXPECT_EQ(result.output.substr(0, 18), "ok\nok\nok\nok\nok\nok\n");
+  for (const char* line : {"    MainContainer\n", "      Choice0 #button\n",
+                           "      Refresh #button\n", "        Value \"22\"\n"}) {
+    EXPECT_NE(result.output.find(line), std::string::npos) << line;
+  }
   EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "vantora.log"));
 }
 
 TEST_F(ProgramTest, AScriptLineThatNamesNoObjectStopsTheRun) {
-  auto script = Write("bad.txt", "tap Demo/NoSuchButton\ndump\n");
+  auto script = Write("bad.txt", "tap Town/NoSuchButton\ndump\n");
   auto result = Play("--headless --script '" + script + "'");
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.output, "error: no object at \"Demo/NoSuchButton\"\n");
+  EXPECT_EQ(result.output, "error: no object at \"Town/NoSuchButton\"\n");
 }
 
 TEST_F(ProgramTest, StandardInputIsAnsweredLineByLine) {
   auto result =
-      Play("--headless", "tap Demo/Title\ntap Demo/TapButton\nexpect Demo/Counter Taps: 1\n");
+      Play("--headless", "tap Town/Menu/Title\nuntil-idle\ntap Town/Menu/Houses/House1\n");
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.output, "error: nothing at \"Demo/Title\" takes a tap\nok\nok\n");
+  EXPECT_EQ(result.output, "error: nothing at \"Town/Menu/Title\" takes a tap\nok\nok\n");
 }
 
 std::string FileText(const std::filesystem::path& path) {
@@ -147,17 +144,17 @@ std::string PixelOf(const std::string& png, int x, int y) {
   return code;
 }
 
-TEST_F(ProgramTest, AScreenshotShowsTheDemoButtonWhereItIs) {
+TEST_F(ProgramTest, AScreenshotShowsTheMenuWithItsHouses) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::string shot = (dir_ / "shot.png").string(), again = (dir_ / "again.png").string();
   auto result = Play("--screenshot '" + shot + "' --after 0.5", "", true);
   ASSERT_EQ(result.exitCode, 0) << result.output;
-  // The button is 260 x 96 at the middle of the 540 x 960 frame.
-  for (auto [x, y] : {std::pair{270, 480}, {145, 437}, {395, 523}, {200, 470}}) {
-    EXPECT_EQ(PixelOf(shot, x, y), "#3A7BD5") << x << "," << y;
+  // The first house's card is white beside its name; the gap between the columns is not.
+  for (auto [x, y] : {std::pair{40, 260}, {250, 260}, {290, 260}, {500, 820}}) {
+    EXPECT_EQ(PixelOf(shot, x, y), "#FFFFFF") << x << "," << y;
   }
-  for (auto [x, y] : {std::pair{135, 480}, {405, 480}, {270, 427}, {270, 533}}) {
-    EXPECT_EQ(PixelOf(shot, x, y), "#1E2633") << x << "," << y;
+  for (auto [x, y] : {std::pair{270, 260}, {270, 820}}) {
+    EXPECT_NE(PixelOf(shot, x, y), "#FFFFFF") << x << "," << y;
   }
   EXPECT_EQ(Play("--screenshot '" + again + "' --after 0.5").exitCode, 0);
   std::ifstream a(shot, std::ios::binary), b(again, std::ios::binary);

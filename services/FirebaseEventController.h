@@ -1,0 +1,33 @@
+// FirebaseEventController is the game's fire-and-forget sender of analytics events: an event is
+// named by a FirebaseEventKeys member, optionally followed by a number or with numbers put in
+// its placeholders "XPARAM0X", "XPARAM1X", ..., and handed to the analytics SDK in the first step
+// of a routine on the routine host, so it is sent before the call returns. A failure is caught
+// and goes to the logging facade; the caller never sees it. Main thread only; holds nothing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "services/FirebaseEventKeys.h"
+
+namespace game {
+
+class FirebaseEventController {
+ public:
+  static void SendFirebaseEvent(FirebaseEventKeys firebaseEventKey);
+  // The name followed by the number in decimal.
+  static void SendFirebaseEvent(FirebaseEventKeys firebaseEventKey, int paramPostfix);
+  // The name followed by the number, with a leading "0" below 10.
+  static void SendFirebaseEvent(FirebaseEventKeys firebaseEventKey, int paramPostfix,
+                                bool isTwoDigit);
+  // The name with "XPARAM" i "X" replaced by parameters[i], in index order.
+  static void SendFirebaseEvent(FirebaseEventKeys firebaseEventKey,
+                                const std::vector<int>& parameters);
+
+  static std::string Name(FirebaseEventKeys firebaseEventKey);
+
+ private:
+  static void Send(std::string name);
+};
+
+}  // namespace game

@@ -1,0 +1,304 @@
+#include "tests/story/GameplayTestSupport.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "async/MainThreadQueue.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/EngineComponents.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/document/Documents.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "foundation/Crypto.h"
+#include "foundation/FoundationComponents.h"
+#include "foundation/MyUtil.h"
+#include "json/Defaults.h"
+#include "platform/ads/AdSdk.h"
+#include "platform/analytics/AnalyticsSdk.h"
+#include "story/ChoiceManager.h"
+#include "story/ContentValue.h"
+#include "story/CurrentGameDatas.h"
+#include "story/DataManagerNEW.h"
+#include "story/GameComponents.h"
+#include "story/HousesSaveData.h"
+#include "story/PopupGameFinish.h"
+#include "story/PopupResult.h"
+#include "tests/story/StoryTestSupport.h"
+#include "town/DiamondsPanel.h"
+#include "town/MenuManagerNEW.h"
+#include "town/PopupTutorial.h"
+
+namespace gameplaytest {
+namespace {
+
+using game::EditorUtil;
+
+constexpr double kFrame = 1.0 / 60;
+constexpr uint64_t kSeed = 20240501;
+
+void RegisterComponents() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  auto& registry = engine::ComponentRegistry::Global();
+  engine::EngineComponents::Register(registry);
+  Tarvo::TarvoLibs::Utils::FoundationComponents::Register(registry);
+  game::GameComponents::Register(registry);
+}
+
+}  // namespace
+
+void GameplayTest::ResetProcessState() {
+  game::DataManagerNEW::ResetProcessState();
+  game::CurrentGameDatas::currentHouseIndex = -1;
+  game::DiamondsPanel::animPlaying = false;
+  Tarvo::TarvoLibs::Utils::MyUtil::remainingTimeForInterstitial = 0;
+  json::Defaults::Clear();
+  platform::ads::AdSdk::Reset();
+}
+
+GameplayTest::GameplayTest() {
+  dir_ = std::filesystem::temp_directory_path() /
+         ("vantora-gameplay-" + std::to_string(getpid()) + "-" +
+          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::remove_all(dir_);
+  dataDir_ = dir_ / "data";
+  std::filesystem::create_directories(dataDir_);
+  RegisterComponents();
+  ResetProcessState();
+}
+
+GameplayTest::~GameplayTest() {
+  EndEngine();
+  ResetProcessState();
+  std::filesystem::remove_all(dir_);
+}
+
+engine::Engine& GameplayTest::Engine() {
+  if (!engine_) StartEngine();
+  return *engine_;
+}
+
+void GameplayTest::StartEngine() {
+  engine::EngineOptions options;
+  options.dataDir = dataDir_.string();
+  options.resourceRoot = VANTORA_ASSETS_DIR;
+  options.virtualTime = true;
+  options.facts.dataPath = options.dataDir;
+  engine::Random::Seed(kSeed);
+  engine_ = std::make_unique<engine::Engine>(std::move(options));
+  // Interstitials would cover the screen between turns; the tests that want ads say so.
+  platform::ads::AdSdk::SetInterstitialReady(false);
+  platform::ads::AdSdk::SetRewardedReady(false);
+  engine::Documents::RegisterScene(engine_->Scenes(), "Main");
+  engine_->Scenes().Load(size_t{0});
+  driver_ = std::make_unique<engine::HeadlessDriver>(*engine_, driverOut_);
+  driver_->RunFrames(1);
+  EXPECT_TRUE(Do("until-idle"));
+  EXPECT_TRUE(game::DataManagerNEW::InitializedDatas());
+}
+
+void GameplayTest::EndEngine() {
+  if (!engine_) return;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (game::DataManagerNEW::WorkPending() && std::chrono::steady_clock::now() < deadline) {
+    async::MainThreadQueue::Instance().Drain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  engine_->RequestQuit();
+  driver_.reset();
+  engine_.reset();
+  ResetProcessState();
+}
+
+std::string GameplayTest::Try(const std::string& command) {
+  Engine();
+  std::ostringstream out;
+  engine::HeadlessDriver driver(*engine_, out);
+  driver.Execute(command);
+  std::string answer = out.str();
+  const std::string last = answer.substr(answer.rfind('\n', answer.size() - 2) + 1);
+  if (last.rfind("ok", 0) == 0) return "";
+  return last;
+}
+
+bool GameplayTest::Do(const std::string& command) {
+  const std::string error = Try(command);
+  EXPECT_EQ(error, "") << command;
+  return error.empty();
+}
+
+void GameplayTest::Advance(double seconds) { driver_->Advance(seconds); }
+
+bool GameplayTest::AdvanceUntil(const std::function<bool()>& done, double seconds) {
+  for (double waited = 0; waited < seconds; waited += 0.05) {
+    if (done()) return true;
+    Advance(0.05);
+  }
+  return done();
+}
+
+game::GamePlayManager& GameplayTest::Gameplay() { return *game::GamePlayManager::instance(); }
+
+game::HouseData& GameplayTest::House(int houseIndex) {
+  return game::HousesSaveData::DataContainer().Houses()[static_cast<size_t>(houseIndex)];
+}
+
+int GameplayTest::Attribute(int houseIndex, EditorUtil::Attribute attribute) {
+  const auto& attributes = House(houseIndex).localStoryData.attributes;
+  auto found = attributes.find(attribute);
+  return found == attributes.end() ? 0 : found->second;
+}
+
+std::string GameplayTest::TextAt(const std::string& path) {
+  engine::SceneObject* object = Engine().FindByPath(path);
+  if (!object) return "<no object at " + path + ">";
+  auto* label = object->GetComponentInChildren<engine::Label>(true);
+  return label ? label->ShownText() : "<no label at " + path + ">";
+}
+
+engine::SceneObject* GameplayTest::TopPopup() {
+  auto& stack = game::DataManagerNEW::CurrentBackButtonTarget();
+  for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+    if (*it) return it->Get();
+  }
+  return nullptr;
+}
+
+bool GameplayTest::ChoicesReady() {
+  game::MenuManagerNEW* menu = game::MenuManagerNEW::instance();
+  if (!menu || menu->GetActivityOfDisablePanel() || TopPopup()) return false;
+  game::GamePlayManager& gameplay = Gameplay();
+  if (!gameplay.alreadyGotChoices || !gameplay.currentChoices) return false;
+  for (const auto& button : gameplay.choiceButtons) {
+    if (!button->Owner().ActiveSelf()) continue;
+    if (button->Owner().GetTransform().LocalScale().x < 0.999f) return false;
+    if (!button->Button().Interactable()) return false;
+  }
+  return true;
+}
+
+void GameplayTest::OpenHouse(int houseIndex) {
+  Do("tap Town/Menu/Houses/House" + std::to_string(houseIndex));
+  EXPECT_TRUE(AdvanceUntil([this] { return ChoicesReady() || TopPopup(); }, 10));
+}
+
+int GameplayTest::ChangeIfPicked(const game::ChoiceData& choice, EditorUtil::Attribute attribute) {
+  game::ChoiceManager& manager = *game::ChoiceManager::instance();
+  for (const game::ChoiceResult& result : choice.results) {
+    bool holds = true;
+    for (const auto& condition : result.conditions)
+      holds = holds && manager.IsConditionMet(condition);
+    if (!holds) continue;
+    int change = 0;
+    for (const auto& c : result.changes) {
+      if (static_cast<int>(c.type) != static_cast<int>(attribute)) continue;
+      const int v = game::ContentValue::Integer(c.value).value_or(0);
+      change += c.modifier == game::ChoiceResultChange::Modifier::remove ? -v : v;
+    }
+    return change;
+  }
+  return 0;
+}
+
+int GameplayTest::Thrive(const game::ChoiceData& choice) {
+  game::ChoiceManager& manager = *game::ChoiceManager::instance();
+  int score = 0;
+  // A story step whose first outcome holds now moves a task on.
+  if (choice.isStoryChoice && !choice.results.empty()) {
+    bool holds = true;
+    for (const auto& condition : choice.results.front().conditions) {
+      holds = holds && manager.IsConditionMet(condition);
+    }
+    if (holds) score += 1000;
+  }
+  for (auto attribute :
+       {EditorUtil::Attribute::b, EditorUtil::Attribute::m, EditorUtil::Attribute::a,
+        EditorUtil::Attribute::c, EditorUtil::Attribute::w, EditorUtil::Attribute::h}) {
+    score += ChangeIfPicked(choice, attribute);
+  }
+  score += 3 * ChangeIfPicked(choice, EditorUtil::Attribute::hp);
+  return score;
+}
+
+int GameplayTest::Perish(const game::ChoiceData& choice) {
+  return -ChangeIfPicked(choice, EditorUtil::Attribute::hp);
+}
+
+bool GameplayTest::PickChoice(const Strategy& strategy) {
+  game::GamePlayManager& gameplay = Gameplay();
+  int best = -1, bestScore = 0;
+  for (int i = 0; i < 4; ++i) {
+    const game::ChoiceData* choice = gameplay.CurrentChoice(i);
+    if (!choice || !gameplay.choiceButtons[static_cast<size_t>(i)]->Owner().ActiveInHierarchy()) {
+      continue;
+    }
+    // A rewarded choice needs an ad: without one ready, the player takes another.
+    if (choice->rewarded && !platform::ads::AdSdk::IsRewardedReady()) continue;
+    const int score = strategy(*choice);
+    if (best < 0 || score > bestScore) best = i, bestScore = score;
+  }
+  if (best < 0) return false;
+  return Try("tap " + PathOf(gameplay.choiceButtons[static_cast<size_t>(best)]->Owner())).empty();
+}
+
+bool GameplayTest::HandleTopPopup(const Strategy& strategy) {
+  engine::SceneObject* top = TopPopup();
+  if (!top) return false;
+  if (auto* tutorial = top->GetComponent<game::PopupTutorial>()) {
+    if (!tutorial->isTypeWriterCompleted) return Do("back");
+    if (tutorial->defaultCloseButton) {
+      return Try("tap " + PathOf(tutorial->defaultCloseButton->Owner())).empty();
+    }
+    // The choices bubble closes with a pick.
+    return PickChoice(strategy);
+  }
+  if (top->GetComponent<game::PopupGameFinish>()) return false;
+  if (auto* result = top->GetComponent<game::PopupResult>()) {
+    return Try("tap " + PathOf(result->button->Owner())).empty();
+  }
+  // The other popups (the rating prompt, the all-tasks popup, an offer) close with the back key.
+  return Do("back");
+}
+
+bool GameplayTest::PlayUntilLifeEnds(const Strategy& strategy, int maxPicks) {
+  int picks = 0;
+  for (int step = 0; step < 20000 && picks <= maxPicks; ++step) {
+    engine::SceneObject* top = TopPopup();
+    if (top && top->GetComponent<game::PopupGameFinish>() && top->ActiveInHierarchy()) return true;
+    if (top && top->ActiveInHierarchy()) {
+      if (HandleTopPopup(strategy)) {
+        Advance(0.1);
+        continue;
+      }
+    } else if (ChoicesReady() && PickChoice(strategy)) {
+      ++picks;
+      continue;
+    }
+    Advance(0.1);
+  }
+  return false;
+}
+
+std::string GameplayTest::SaveFileJson(const std::string& name) const {
+  std::ifstream in(dataDir_ / name, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  return storytest::ReadProtectedText(
+      text, std::string(Tarvo::TarvoLibs::Utils::Crypto::kDefaultPassPhrase));
+}
+
+std::vector<std::string> GameplayTest::AnalyticsEvents() {
+  Engine();
+  std::vector<std::string> names;
+  for (const auto& line : platform::analytics::AnalyticsSdk::Events()) {
+    names.emplace_back(line.at("name").as_string());
+  }
+  return names;
+}
+
+}  // namespace gameplaytest

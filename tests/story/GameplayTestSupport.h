@@ -1,0 +1,91 @@
+// The gameplay tests' fixture: the game's main scene on a fresh headless engine, with the
+// project's assets (the authored content, templates and sprites) as its resources and a data
+// directory of its own on disk, driven through the engine's headless driver; the process state
+// of the game is reset around each engine. A scripted player closes whatever popup is on top and
+// picks choices by a strategy, as a player would by tapping.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/present/HeadlessDriver.h"
+#include "story/ChoiceData.h"
+#include "story/GamePlayManager.h"
+#include "story/HouseData.h"
+#include "tests/engine/TestSupport.h"
+
+namespace gameplaytest {
+
+// Scores a shown choice; the player taps the highest (the first of equals).
+using Strategy = std::function<int(const game::ChoiceData& choice)>;
+
+class GameplayTest : public ::testing::Test {
+ protected:
+  GameplayTest();
+  ~GameplayTest() override;
+
+  // The engine on the main scene, started on first use (the data manager ready).
+  engine::Engine& Engine();
+  // Lets the saves finish and ends the engine, as quitting the program does.
+  void EndEngine();
+  // Runs one driver command; a failed one fails the test with the driver's answer.
+  bool Do(const std::string& command);
+  // Runs a command and gives the driver's error ("" when it went well).
+  std::string Try(const std::string& command);
+  void Advance(double seconds);
+  // Advances in small steps until `done` holds, at most `seconds`; false when it never did.
+  bool AdvanceUntil(const std::function<bool()>& done, double seconds = 20);
+
+  // Taps house `houseIndex` on the menu and waits until its four choices can be picked.
+  void OpenHouse(int houseIndex);
+  // The choices can be tapped: shown, popped in, no popup and no blocker in the way.
+  bool ChoicesReady();
+  // The top popup of the back-button stack, or none.
+  engine::SceneObject* TopPopup();
+  // Closes the popup on top as a player would (its button), answering tutorials by picking
+  // with `strategy` where the bubble asks for a pick. False when there was none.
+  bool HandleTopPopup(const Strategy& strategy);
+  // Taps the choice the strategy likes best. False when no choice could be tapped.
+  bool PickChoice(const Strategy& strategy);
+  // Plays until the end-of-life popup is on screen; false when it never came.
+  bool PlayUntilLifeEnds(const Strategy& strategy, int maxPicks = 200);
+
+  // Scores: keep the character alive and finish the story's tasks; or lose health.
+  static int Thrive(const game::ChoiceData& choice);
+  static int Perish(const game::ChoiceData& choice);
+  // The change of `attribute` that picking `choice` would make now (its first result whose
+  // conditions hold).
+  static int ChangeIfPicked(const game::ChoiceData& choice, game::EditorUtil::Attribute attribute);
+
+  game::GamePlayManager& Gameplay();
+  game::HouseData& House(int houseIndex);
+  int Attribute(int houseIndex, game::EditorUtil::Attribute attribute);
+  // The label text of the object at `path` (or the first label below it).
+  std::string TextAt(const std::string& path);
+  // The path of an object.
+  static std::string PathOf(const engine::SceneObject& object) { return object.Path(); }
+  // A data directory file's JSON text, read back through the independent reader.
+  std::string SaveFileJson(const std::string& name) const;
+  // The events the analytics stand-in recorded, by name.
+  std::vector<std::string> AnalyticsEvents();
+
+  std::filesystem::path dir_;
+  std::filesystem::path dataDir_;
+  enginetest::LogCatcher log_;
+  std::ostringstream driverOut_;
+
+ private:
+  void StartEngine();
+  static void ResetProcessState();
+
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::HeadlessDriver> driver_;
+};
+
+}  // namespace gameplaytest

@@ -1,0 +1,65 @@
+#include "town/DiamondsPanel.h"
+
+#include <string>
+
+#include "engine/SceneObject.h"
+#include "engine/tween/Tweens.h"
+#include "foundation/WaitAndDoUtil.h"
+#include "story/DataManagerNEW.h"
+#include "story/GamePlayManager.h"
+
+namespace game {
+
+void DiamondsPanel::Start() {
+  Refresh();
+  engine::Ref<DiamondsPanel> self(this);
+  subscription_ = DataManagerNEW::OnDiamondsChanged.Add([self] {
+    if (self) self->DataManager_OnDiamondsChanged();
+  });
+}
+
+void DiamondsPanel::OnDestroy() { DataManagerNEW::OnDiamondsChanged.Remove(subscription_); }
+
+void DiamondsPanel::Refresh() {
+  if (diamondsValueField) diamondsValueField->SetText(std::to_string(DataManagerNEW::Diamonds()));
+}
+
+void DiamondsPanel::DataManager_OnDiamondsChanged() {
+  if (GamePlayManager* gameplay = GamePlayManager::instance()) gameplay->BoosterSetGemAdIcon();
+  if (!animPlaying) {
+    Refresh();
+    return;
+  }
+  engine::Ref<DiamondsPanel> self(this);
+  Tarvo::TarvoLibs::Utils::WaitAndDoUtil::WaitAndDoRealtimeHb(this, 5, [self] {
+    if (self) self->Refresh();
+  });
+}
+
+void DiamondsPanel::Show() {
+  Owner().SetActive(true);
+  for (engine::Graphic* g : {static_cast<engine::Graphic*>(gemImage.Get()),
+                             static_cast<engine::Graphic*>(diamondsValueField.Get())}) {
+    if (g) engine::Tweens::Fade(*g, 1, 0.5).SetDelay(0.7);
+  }
+  if (!image) return;
+  engine::Ref<engine::Button> clickable = button;
+  engine::Tweens::Fade(*image, 1, 0.5).SetDelay(0.7).OnComplete([clickable] {
+    if (clickable) clickable->SetInteractable(true);
+  });
+}
+
+void DiamondsPanel::Hide() {
+  if (button) button->SetInteractable(false);
+  for (engine::Graphic* g : {static_cast<engine::Graphic*>(gemImage.Get()),
+                             static_cast<engine::Graphic*>(diamondsValueField.Get())}) {
+    if (g) engine::Tweens::Fade(*g, 0, 0.7);
+  }
+  if (!image) return;
+  engine::Ref<engine::SceneObject> panel(&Owner());
+  engine::Tweens::Fade(*image, 0, 0.7).OnComplete([panel] {
+    if (panel) panel->SetActive(false);
+  });
+}
+
+}  // namespace game

@@ -1,0 +1,42 @@
+// DiamondsPanel is the gem counter: the gem balance, refreshed on every change of the data
+// manager's gems — 5 s of real time later while a gem fly-in runs (animPlaying, process-wide) —
+// and faded in and out by the navigation. Every change also refreshes the gameplay screen's
+// booster icons. Opening the shop from it comes with the shop work. Main thread only; the engine
+// owns it, its parts belong to the scene.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Behaviour.h"
+#include "engine/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+
+namespace game {
+
+class DiamondsPanel : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Button> button;
+  engine::Ref<engine::Image> image;
+  engine::Ref<engine::Image> gemImage;
+  engine::Ref<engine::Label> diamondsValueField;
+
+  // True while a gem fly-in runs.
+  static inline bool animPlaying = false;
+
+  void DataManager_OnDiamondsChanged();
+  void Show();
+  void Hide();
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void Refresh();
+
+  std::uint64_t subscription_ = 0;
+};
+
+}  // namespace game
