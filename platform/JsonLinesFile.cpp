@@ -12,39 +12,40 @@
 
 namespace platform {
 
-void JsonLinesFile::Load() {
+std::string JsonLinesFile::Path() const {
   const std::string& dir = engine::Application::DataPath();
-  std::string path = dir.empty() ? "" : dir + "/" + name_;
-  if (loaded_ && path == path_) return;
-  loaded_ = true;
-  path_ = std::move(path);
-  text_.clear();
-  if (path_.empty()) return;
+  return dir.empty() ? "" : dir + "/" + name_;
+}
+
+std::string JsonLinesFile::Read(const std::string& path) {
+  if (path.empty()) return "";
   try {
-    text_ = engine::Engine::Current().Files().ReadFileIfExists(path_).value_or("");
+    std::string text = engine::Engine::Current().Files().ReadFileIfExists(path).value_or("");
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    return text;
   } catch (const engine::FileError& e) {
-    engine::Log::Error("The record " + path_ + " cannot be read; it starts again: " + e.what());
+    engine::Log::Error("The record " + path + " cannot be read; it starts again: " + e.what());
+    return "";
   }
-  if (!text_.empty() && text_.back() != '\n') text_ += '\n';
 }
 
 void JsonLinesFile::Append(boost::json::object line) {
-  Load();
+  const std::string path = Path();
+  if (path.empty()) return;
   line["time"] = engine::WallClock::FormatUtc(engine::Engine::Current().Wall().UtcNow());
-  text_ += boost::json::serialize(line);
-  text_ += '\n';
-  if (path_.empty()) return;
+  std::string text = Read(path);
+  text += boost::json::serialize(line);
+  text += '\n';
   try {
-    engine::Engine::Current().Files().WriteFileAtomically(path_, text_);
+    engine::Engine::Current().Files().WriteFileAtomically(path, text);
   } catch (const engine::FileError& e) {
-    engine::Log::Error("The record " + path_ + " cannot be written: " + e.what());
+    engine::Log::Error("The record " + path + " cannot be written: " + e.what());
   }
 }
 
 std::vector<boost::json::object> JsonLinesFile::Lines() {
-  Load();
   std::vector<boost::json::object> lines;
-  std::istringstream in(text_);
+  std::istringstream in(Read(Path()));
   for (std::string line; std::getline(in, line);) {
     boost::system::error_code error;
     boost::json::value value = boost::json::parse(line, error);

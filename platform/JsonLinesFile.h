@@ -1,8 +1,7 @@
 // JsonLinesFile is the record the analytics and attribution stand-ins keep of what they were
 // handed: one JSON object a line in a file of the data directory, kept from run to run. Each line
 // is added by writing the whole file again atomically, so the file always holds whole lines.
-// Without a data directory the lines are only kept in memory. Main thread only; it owns the
-// text it has written so far.
+// Without a data directory nothing is recorded. Main thread only; it holds only the file's name.
 #pragma once
 
 #include <boost/json/object.hpp>
@@ -22,13 +21,11 @@ class JsonLinesFile {
   std::vector<boost::json::object> Lines();
 
  private:
-  // Reads the file when the data directory is not the one read last.
-  void Load();
+  // The file in the current data directory ("" without one), and its text.
+  std::string Path() const;
+  static std::string Read(const std::string& path);
 
   std::string name_;
-  std::string path_;
-  bool loaded_ = false;
-  std::string text_;
 };
 
 }  // namespace platform

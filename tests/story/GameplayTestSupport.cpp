@@ -174,7 +174,7 @@ bool GameplayTest::ChoicesReady() {
   game::MenuManagerNEW* menu = game::MenuManagerNEW::instance();
   if (!menu || menu->GetActivityOfDisablePanel() || TopPopup()) return false;
   game::GamePlayManager& gameplay = Gameplay();
-  if (!gameplay.alreadyGotChoices || !gameplay.currentChoices) return false;
+  if (!gameplay.currentChoices) return false;
   for (const auto& button : gameplay.choiceButtons) {
     if (!button->Owner().ActiveSelf()) continue;
     if (button->Owner().GetTransform().LocalScale().x < 0.999f) return false;
@@ -266,13 +266,19 @@ bool GameplayTest::HandleTopPopup(const Strategy& strategy) {
   return Do("back");
 }
 
-bool GameplayTest::PlayUntilLifeEnds(const Strategy& strategy, int maxPicks) {
+int GameplayTest::PlayUntilLifeEnds(const Strategy& strategy,
+                                    const std::function<void()>& onResult) {
   int picks = 0;
-  for (int step = 0; step < 20000 && picks <= maxPicks; ++step) {
+  for (int step = 0; step < 20000; ++step) {
     engine::SceneObject* top = TopPopup();
-    if (top && top->GetComponent<game::PopupGameFinish>() && top->ActiveInHierarchy()) return true;
+    if (top && top->GetComponent<game::PopupGameFinish>() && top->ActiveInHierarchy()) return picks;
     if (top && top->ActiveInHierarchy()) {
+      if (onResult && top->GetComponent<game::PopupResult>()) onResult();
+      const bool tutorialPick = top->GetComponent<game::PopupTutorial>() &&
+                                top->GetComponent<game::PopupTutorial>()->isTypeWriterCompleted &&
+                                !top->GetComponent<game::PopupTutorial>()->defaultCloseButton;
       if (HandleTopPopup(strategy)) {
+        if (tutorialPick) ++picks;
         Advance(0.1);
         continue;
       }
@@ -282,7 +288,7 @@ bool GameplayTest::PlayUntilLifeEnds(const Strategy& strategy, int maxPicks) {
     }
     Advance(0.1);
   }
-  return false;
+  return -1;
 }
 
 std::string GameplayTest::SaveFileJson(const std::string& name) const {

@@ -53,8 +53,9 @@ class GameplayTest : public ::testing::Test {
   bool HandleTopPopup(const Strategy& strategy);
   // Taps the choice the strategy likes best. False when no choice could be tapped.
   bool PickChoice(const Strategy& strategy);
-  // Plays until the end-of-life popup is on screen; false when it never came.
-  bool PlayUntilLifeEnds(const Strategy& strategy, int maxPicks = 200);
+  // Plays until the end-of-life popup is on screen; gives the number of picks, or -1 when it
+  // never came. `onResult` (may be none) runs for each result popup before the player closes it.
+  int PlayUntilLifeEnds(const Strategy& strategy, const std::function<void()>& onResult = nullptr);
 
   // Scores: keep the character alive and finish the story's tasks; or lose health.
   static int Thrive(const game::ChoiceData& choice);
