@@ -41,9 +41,11 @@ void CloseablePopup::PlayShowSound(float seconds) {
 bool CloseablePopup::DestroyAndNotify(std::function<void()>& onClosed) {
   if (ended_) return false;
   ended_ = true;
+  // Taken first: between frames the popup is destroyed at once.
+  std::function<void()> callback = std::exchange(onClosed, nullptr);
   CloseablePopup::Close();
   engine::Destroy(Owner());
-  if (onClosed) std::exchange(onClosed, nullptr)();
+  if (callback) callback();
   return true;
 }
 

@@ -130,7 +130,7 @@ void PopupManager::ShowNextPopup() {
     const bool goesOn = serving.type == PopupType::Tutorial
                             ? entry.subPopupType != PopupTypeSub::DontCallShowNextPopup
                             : serving.goesOn;
-    StartRoutine(Show(std::move(entry), goesOn, true));
+    StartRoutine(Show(std::make_shared<PopupQueueObject>(std::move(entry)), goesOn, true));
     return;
   }
   MenuManagerNEW* menu = MenuManagerNEW::instance();
@@ -139,20 +139,25 @@ void PopupManager::ShowNextPopup() {
   }
 }
 
-engine::Routine PopupManager::Show(PopupQueueObject pqo, bool isContinueWithNextPopup,
-                                   bool isItPopup) {
-  const std::uint64_t id = isItPopup ? Count(pqo.popup) : 0;
-  if (pqo.beforeMethodDelegate) pqo.beforeMethodDelegate();
-  co_await engine::WaitSeconds(pqo.delayAmount);
+engine::Routine PopupManager::Show(std::shared_ptr<PopupQueueObject> pqo,
+                                   bool isContinueWithNextPopup, bool isItPopup) {
+  const std::uint64_t id = isItPopup ? Count(pqo->popup) : 0;
+  if (pqo->beforeMethodDelegate) pqo->beforeMethodDelegate();
+  co_await engine::WaitSeconds(pqo->delayAmount);
+  Present(*pqo, id, isContinueWithNextPopup);
+}
+
+void PopupManager::Present(PopupQueueObject& pqo, std::uint64_t countId,
+                           bool isContinueWithNextPopup) {
   IGameplayPopup* popup = pqo.popup.Get();
-  if (!popup) co_return;
+  if (!popup) return;
   engine::Ref<PopupManager> self(this);
-  auto after = std::move(pqo.afterMethodDelegate);
-  popup->Show([self, id, isItPopup, isContinueWithNextPopup, after = std::move(after)] {
-    if (isItPopup && self) self->Uncount(id);
-    if (after) after();
-    if (isContinueWithNextPopup && self) self->ShowNextPopup();
-  });
+  popup->Show(
+      [self, countId, afterMethod = std::move(pqo.afterMethodDelegate), isContinueWithNextPopup] {
+        if (countId != 0 && self) self->Uncount(countId);
+        if (afterMethod) afterMethod();
+        if (isContinueWithNextPopup && self) self->ShowNextPopup();
+      });
 }
 
 std::uint64_t PopupManager::Count(const GameplayPopupRef& popup) {
@@ -182,7 +187,7 @@ void PopupManager::ShowStatsChangedPopup(GamePlayManager& gm, DelegatePopupCallB
   PopupQueueObject entry;
   entry.popup = GameplayPopupRef(std::shared_ptr<IGameplayPopup>(shower));
   entry.afterMethodDelegate = std::move(afterMethod);
-  StartRoutine(Show(std::move(entry), false, false));
+  StartRoutine(Show(std::make_shared<PopupQueueObject>(std::move(entry)), false, false));
   if (AudioManager* audio = AudioManager::instance()) {
     audio->PlaySound(AudioManager::SoundType::statChangeAudio);
   }

@@ -112,8 +112,12 @@ class PopupManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<PopupMan
  private:
   void AddPopupQueueLocal(PopupType popupType, PopupQueueObject entry);
   // The serving routine: counted popups raise popupShowedCounter until they close.
-  engine::Routine Show(PopupQueueObject pqo, bool isContinueWithNextPopup, bool isItPopup);
-  // Counts a popup as shown; gives the id that Uncount takes.
+  engine::Routine Show(std::shared_ptr<PopupQueueObject> pqo, bool isContinueWithNextPopup,
+                       bool isItPopup);
+  // Shows the entry's popup, whose close uncounts it (an id of 0 counted nothing), runs the
+  // after hook and goes on with the chain when asked.
+  void Present(PopupQueueObject& pqo, std::uint64_t countId, bool isContinueWithNextPopup);
+  // Counts a popup as shown; gives the id that Uncount takes (never 0).
   std::uint64_t Count(const GameplayPopupRef& popup);
   // Lowers the counter once per counted popup; false when it no longer counted.
   bool Uncount(std::uint64_t id);

@@ -63,9 +63,8 @@ void GameplayTest::ResetProcessState() {
 }
 
 GameplayTest::GameplayTest() {
-  dir_ = std::filesystem::temp_directory_path() /
-         ("vantora-gameplay-" + std::to_string(getpid()) + "-" +
-          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  // One folder for the whole process: the save files keep the path of their first use.
+  dir_ = std::filesystem::temp_directory_path() / ("vantora-gameplay-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir_);
   dataDir_ = dir_ / "data";
   std::filesystem::create_directories(dataDir_);
