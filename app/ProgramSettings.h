@@ -1,6 +1,7 @@
 // ProgramSettings defines the settings of the program and the engine (data directory, resource
-// root, seed, application facts, the save pass phrase, the headless wall clock) and hands the
-// resolved settings to the engine's options and the foundation. Main thread, at start-up.
+// root, seed, application facts, the save pass phrase, the headless wall clock) and those of the
+// SDK stand-ins, and hands the resolved settings to the engine's options and the foundation.
+// Main thread, at start-up.
 #pragma once
 
 #include "engine/Engine.h"

@@ -73,6 +73,7 @@ void MenuManagerNEW::BackButton_Clicked() {
 void MenuManagerNEW::ShowMenuButtons() {
   if (buttonBack && imageButtonBack) {
     buttonBack->SetInteractable(false);
+    engine::Tweens::Kill(*imageButtonBack);
     engine::Tweens::Fade(*imageButtonBack, 0, 0.7).OnComplete([this] {
       buttonBack->Owner().SetActive(false);
     });

@@ -146,8 +146,9 @@ TEST_F(GamePlayManagerTest, AResultPopupMovesTheBarsAfterItsDelayAlsoWhenClosedS
   Advance(0.6);
   EXPECT_GT(popup.statValueFields.at(A::h)->Owner().GetTransform().LocalScale().x, 0);
   EXPECT_EQ(popup.statValueFields.at(A::hp)->Owner().GetTransform().LocalScale().x, 0);
+  const engine::SceneObject* front = popup.progressbarParent.Get();
   ASSERT_TRUE(Try("tap " + PathOf(popup.button->Owner())).empty());
-  EXPECT_NE(Gameplay().statBarHp->Owner().Parent(), popup.progressbarParent.Get());
+  EXPECT_NE(Gameplay().statBarHp->Owner().Parent(), front);
   EXPECT_EQ(FloatingAmounts(A::hp), 0u);
   Advance(0.5);
   EXPECT_EQ(FloatingAmounts(A::hp), 1u);
