@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/Prefs.h"
+#include "json/Value.h"
 #include "platform/ads/AdSdk.h"
 #include "story/CurrentGameDatas.h"
 #include "story/DataManagerNEW.h"
@@ -128,6 +129,31 @@ TEST_F(GamePlayManagerTest, AnEmptySlotHidesItsButtonAndAMissingAttributeReadsAs
   ASSERT_TRUE(popup);
   EXPECT_TRUE(popup->fakeChoices[1]->Owner().ActiveSelf());
   EXPECT_FALSE(popup->fakeChoices[2]->Owner().ActiveSelf());
+}
+
+TEST_F(GamePlayManagerTest, AStoryChoiceShowsTheConditionsOfItsFirstResultAsBadges) {
+  Play(1);
+  using Types = game::EditorUtil::ChoiceCondition_Types;
+  using Comparer = game::ChoiceCondition::Comparer;
+  auto choice = std::make_shared<game::ChoiceData>(*Gameplay().CurrentChoice(0));
+  choice->isStoryChoice = true;
+  game::ChoiceResult first, second;
+  first.conditions = {game::ChoiceCondition(Types::a, json::Value(45), Comparer::GREATER_THAN),
+                      game::ChoiceCondition(Types::karma, json::Value(-20), Comparer::LESS_THAN)};
+  second.conditions = {game::ChoiceCondition(Types::m, json::Value(10), Comparer::GREATER_THAN)};
+  choice->results = {first, second};
+  (*Gameplay().currentChoices)[0] = choice;
+  game::ChoiceButton& button = *Gameplay().choiceButtons[0];
+  button.ShowConditionsOnChoice();
+  auto badge = [&](Types code) -> std::string {
+    const engine::Label& label = *button.conditionsForTopChoice.at(code);
+    return label.Owner().Parent()->ActiveSelf() ? label.Text() : "<hidden>";
+  };
+  EXPECT_EQ(badge(Types::a), ">45");
+  EXPECT_EQ(badge(Types::karma), "<-20");
+  EXPECT_EQ(badge(Types::m), "<hidden>") << "only the first result's conditions";
+  button.HideAllConditions();
+  EXPECT_EQ(badge(Types::a), "<hidden>");
 }
 
 TEST_F(GamePlayManagerTest, AResultPopupMovesTheBarsAfterItsDelayAlsoWhenClosedSooner) {
