@@ -1,16 +1,11 @@
-// GamePlayManager is the gameplay screen: it plays one life of one house. It opens the life with
-// a staged animation of the avatar, the eight attribute bars, the task rows, the choice buttons
-// and the boosters, shows the turn's four choices (the ones last shown, or four new ones from the
-// choice engine), turns a tap into a pick (behind a rewarded ad where the choice asks for one),
-// and consumes the turn when the popup queue reports that every popup of the pick has been dealt
-// with. It keeps the bars in step with the house's attributes, runs the five boosters, evaluates
-// the tasks after every pick (first-time stars and gems), queues the follow-up popups and the
-// end-of-life popup, and fires the turn milestones. A single-instance behaviour of the main
-// scene; main thread only; the engine owns it, the house belongs to the houses container.
-//
-// The operations are spread over three files: the life and its turns (GamePlayManager.cpp), the
-// picks and boosters (GamePlayManagerPicks.cpp), and the tasks, stars and the end of a life
-// (GamePlayManagerTasks.cpp).
+// GamePlayManager is the gameplay screen, which plays one life of one house: it opens the life,
+// shows the turn's four choices (the last shown, or four new ones from the choice engine), turns
+// a tap into a pick (behind a rewarded ad where asked), consumes the turn once the popup queue
+// has dealt with the pick's popups, keeps the eight bars in step, runs the five boosters, and
+// evaluates the tasks (first-time stars and gems) up to the end of the life. A single-instance
+// behaviour of the main scene, main thread only; the engine owns it, the house belongs to the
+// houses container. Its operations are spread over GamePlayManager.cpp (the life and its turns),
+// GamePlayManagerPicks.cpp (picks and boosters) and GamePlayManagerTasks.cpp (tasks and the end).
 #pragma once
 
 #include <array>

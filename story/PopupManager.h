@@ -1,12 +1,11 @@
-// PopupManager sequences every popup shown over the gameplay screen and drives the turn:
-// producers configure a popup and hand it over under a PopupType; one first-in-first-out queue
-// per type is served in a fixed order (Important, StartGame, Tutorial, OtherFirst, ChoiceResult,
-// Other, FinishGame, OfferRemoveAds, OfferSaleGoodMayor), one popup at a time, and after each
-// popup the chain goes on or stops by type. A choice's result popup hands over to the gameplay
-// screen's task check when it closes; with every queue empty and the gameplay panel active the
-// queue calls the gameplay screen back to end the turn. It also floats the attribute-change
-// amounts. A popup destroyed without closing stops counting as shown. A single-instance
-// behaviour whose object survives scene changes; main thread only; the engine owns the popups.
+// PopupManager sequences every popup shown over the gameplay screen and drives the turn: one
+// first-in-first-out queue per PopupType, served one popup at a time in a fixed order (Important,
+// StartGame, Tutorial, OtherFirst, ChoiceResult, Other, FinishGame, OfferRemoveAds,
+// OfferSaleGoodMayor), going on or stopping after each by type; a choice's result hands over to
+// the gameplay screen's task check, and empty queues on the gameplay panel end the turn. It also
+// floats the attribute-change amounts; a popup destroyed without closing stops counting as shown.
+// A single-instance behaviour whose object survives scene changes; main thread only; the engine
+// owns the popups.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,10 @@
-// PopupResult shows the outcome of a picked choice: the result's text, a coloured label per
-// labelled attribute that changed, and an optional album photo. While it is open the changed
-// stat bars come in front of its dimmed background and pulse, and after 0.25 s per labelled
-// change plus 0.5 s (real time, counted from its opening, also when it was closed sooner) the
-// gameplay screen applies the changes to its bars and the amounts float up. Closing it puts the
-// bars back, asks for an interstitial and hands over to the popup queue. PopupResultWithIcons
-// adds rows of icon values. Main thread only; the engine owns the popup.
+// PopupResult shows the outcome of a picked choice (PopupResultWithIcons adds rows of icon
+// values): the result's text, a coloured label per labelled attribute that changed, and an
+// optional album photo. While it is open the changed stat bars stand in front of its dim, and
+// 0.25 s per labelled change plus 0.5 s (real time, from its opening, also when it was closed
+// sooner) after it opened the gameplay screen moves its bars and the amounts float up; closing it
+// puts the bars back, asks for an interstitial and hands over to the popup queue. Main thread
+// only; the engine owns the popup.
 #pragma once
 
 #include <optional>
