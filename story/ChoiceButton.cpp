@@ -38,8 +38,8 @@ void ChoiceButton::ShowConditionsOnChoice() {
       if (badge) badge->SetActive(true);
       const bool below = code == EditorUtil::ChoiceCondition_Types::karma &&
                          found->comparer != ChoiceCondition::Comparer::GREATER_THAN;
-      label->SetText(std::string(below ? "<" : ">") +
-                     ContentValue::Text(found->value).value_or(""));
+      label->SetText(
+          std::string(below ? "<" : ">").append(ContentValue::Text(found->value).value_or("")));
     } catch (const std::exception& e) {
       engine::Log::Error(std::string("Exception : ") + e.what());
     }
