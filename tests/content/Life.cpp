@@ -35,7 +35,8 @@ Life::Life(game::ChoiceManager& manager, int storyId)
   const int index = HouseIndexOf(storyId);
   houses[index] = game::HouseData(index, storyId, DataManagerNEW::DictStoryDatas().at(storyId));
   game::CurrentGameDatas::currentHouseIndex = index;
-  // A new life starts from the story again, as a house opened for the first time does.
+  // Init leaves the bound house alone; forgotten, it gives the fresh record its story's choices
+  // as the first opening of a house does.
   manager_.houseData = nullptr;
   manager_.Init(houses[index]);
 }

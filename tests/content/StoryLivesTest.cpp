@@ -45,6 +45,8 @@ const std::set<A> kScored{A::b, A::m, A::a, A::c, A::w, A::karma};
 
 class StoryLivesTest : public ContentTest, public ::testing::WithParamInterface<int> {
  protected:
+  // Every condition and change of the content could be tested and applied.
+  void TearDown() override { EXPECT_TRUE(log_.Lines().empty()) << log_.Lines().front(); }
   ~StoryLivesTest() override { engine::Random::SetSource(nullptr); }
 };
 
