@@ -68,6 +68,7 @@ TEST_F(ProgramTest, AScriptTapsTheButtonAndChecksTheCounter) {
   EXPECT_EQ(result.output,
             "ok\nok\nok\nok\nok\n"
             "DataManagerNEW\n"
+            "AudioManager\n"
             "Demo\n"
             "  Background\n"
             "  Title \"Vantora engine demo\"\n"
