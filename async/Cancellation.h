@@ -53,7 +53,8 @@ class CancellationToken {
  public:
   // A token that never cancels.
   CancellationToken() = default;
-  explicit CancellationToken(std::shared_ptr<detail::CancelState> state) : state_(std::move(state)) {}
+  explicit CancellationToken(std::shared_ptr<detail::CancelState> state)
+      : state_(std::move(state)) {}
 
   bool CanBeCanceled() const { return state_ != nullptr; }
   bool IsCancellationRequested() const { return state_ && state_->IsCanceled(); }

@@ -1,7 +1,8 @@
 // Task<T> is the future-like result of an asynchronous operation: completed once, with a value or
-// an error, by a Promise<T> or by a coroutine that returns Task<T>. Any thread may wait, read or add
-// continuations; continuations run on the thread that completes the task (or inline when the task
-// is already done). Copies of a Task share one state; the state lives while any copy or promise does.
+// an error, by a Promise<T> or by a coroutine that returns Task<T>. Any thread may wait, read or
+// add continuations; continuations run on the thread that completes the task (or inline when the
+// task is already done). Copies of a Task share one state; the state lives while any copy or
+// promise does.
 #pragma once
 
 #include <chrono>

@@ -1,5 +1,5 @@
 // Documents loads the scenes and UI templates of the game, as an editor would have saved them:
-// JSON under the resources, a scene by name ("Demo" is assets/Scenes/Demo.json) and a template
+// JSON under the resources, a scene by name ("Main" is assets/Scenes/Main.json) and a template
 // by resource path ("Popups/X" is assets/Templates/Popups/X.json, or the document that
 // assets/Templates/Aliases.json, an object of path -> path, names for it). One loader builds
 // every document through the component registry; the format is described in assets/README.md:
