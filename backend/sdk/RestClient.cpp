@@ -3,6 +3,7 @@
 #include "backend/runtime/http/HttpHeaders.h"
 #include "backend/runtime/http/HttpRequestMessage.h"
 #include "backend/runtime/http/Uri.h"
+#include "backend/sdk/CallerContext.h"
 #include "backend/sdk/UriReference.h"
 
 namespace Tarvo::TarvoApiClient {
@@ -33,6 +34,12 @@ async::Task<RestClient::Response> RestClient::Send(
   } catch (...) {
     return async::FromError<Response>(std::current_exception());
   }
+}
+
+async::Task<RestClient::Response> RestClient::OnCallerContext(async::Task<Response> exchange) {
+  const CallerContext context = CallerContext::Current();
+  Response response = co_await context.Await(exchange);
+  co_return response;
 }
 
 std::string RestClient::SimpleTypeName(const std::type_info& type) {

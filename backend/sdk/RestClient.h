@@ -25,7 +25,6 @@
 #include "backend/runtime/http/HttpContent.h"
 #include "backend/runtime/http/HttpMethod.h"
 #include "backend/runtime/http/HttpResponseMessage.h"
-#include "backend/sdk/CallerContext.h"
 #include "backend/sdk/Errors.h"
 #include "json/Serializer.h"
 
@@ -80,12 +79,24 @@ class RestClient {
   async::Task<Response> Send(const backend::http::HttpMethod& method, const std::string& endpoint,
                              std::optional<backend::http::HttpContent> content);
 
+  // The answer as T, converted on the caller's context. (Not a coroutine: clang cannot build
+  // coroutine templates under the sanitizers.)
   template <class T>
   static async::Task<T> ResultOf(async::Task<Response> exchange) {
-    const CallerContext context = CallerContext::Current();
-    Response response = co_await context.Await(exchange);
-    co_return HandleResponse<T>(response);
+    async::Task<Response> resumed = OnCallerContext(std::move(exchange));
+    async::Promise<T> promise;
+    async::Task<T> result = promise.GetTask();
+    resumed.OnDone([promise, resumed] {
+      try {
+        promise.SetValue(HandleResponse<T>(resumed.Get()));
+      } catch (...) {
+        promise.SetError(std::current_exception());
+      }
+    });
+    return result;
   }
+  // Completes with the exchange, on the context of the calling thread.
+  static async::Task<Response> OnCallerContext(async::Task<Response> exchange);
 
   template <class T>
   static T HandleResponse(const Response& response) {
