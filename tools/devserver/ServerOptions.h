@@ -24,7 +24,7 @@ struct ServerOptions {
   bool singleUseRefreshTokens = true;
   std::chrono::milliseconds heartbeat{15000};
   // Called with a few lines about each exchange, on the thread that served it; none: silent.
-  std::function<void(const std::string&)> log;
+  std::function<void(const std::string&)> log = nullptr;
 };
 
 }  // namespace devserver
