@@ -9,7 +9,7 @@
 namespace devserver {
 
 struct Fault {
-  int status = 0;    // 0: after the delay, serve the request as usual
+  int status = 0;         // 0: after the delay, serve the request as usual
   std::string body = {};  // the answer's body for `status`; empty: a JSON error naming the fault
   std::chrono::milliseconds delay{0};
   int times = -1;  // calls it applies to; -1: until the faults are cleared; 0: no fault

@@ -2,7 +2,7 @@
 // refresh tokens, wallets, activity and progress records, game configurations, the maker's games
 // and their promotions, tournaments with their matches and players. Plain data, guarded by the
 // server's one lock: handlers, and tests through DevServer::Inspect/Modify, hold it while they
-// read or change a Store.
+// read or change a Store. The models kept here hold every required member.
 #pragma once
 
 #include <chrono>

@@ -39,9 +39,9 @@ class DevServerTest : public ::testing::Test {
 
   // An endpoint of class E as the SDK builds it; an empty game sends no "X-GAME-ID".
   template <class E>
-  static std::unique_ptr<E> Api(const std::string& token, const std::string& game = kGame,
-                                const std::function<void(typename E::PackageConfiguration&)>&
-                                    adjust = nullptr) {
+  static std::unique_ptr<E> Api(
+      const std::string& token, const std::string& game = kGame,
+      const std::function<void(typename E::PackageConfiguration&)>& adjust = nullptr) {
     auto configuration = std::make_shared<typename E::PackageConfiguration>();
     configuration->SetAccessToken(token);
     if (!game.empty()) configuration->AddApiKeyPrefix("X-GAME-ID", game);

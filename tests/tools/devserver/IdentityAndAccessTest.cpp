@@ -46,24 +46,35 @@ TEST_F(Grants, RefusalsAnswerAsAnIdentityServerDoes) {
   };
   const Case cases[] = {
       {"wrong password",
-       {{"grant_type", "password"}, {"client_id", "login-client"}, {"username", "device-1"},
+       {{"grant_type", "password"},
+        {"client_id", "login-client"},
+        {"username", "device-1"},
         {"password", "nope"}},
-       401, "invalid_grant"},
+       401,
+       "invalid_grant"},
       {"unknown user",
-       {{"grant_type", "password"}, {"client_id", "login-client"}, {"username", "stranger"},
+       {{"grant_type", "password"},
+        {"client_id", "login-client"},
+        {"username", "stranger"},
         {"password", "stranger"}},
-       401, "invalid_grant"},
+       401,
+       "invalid_grant"},
       {"other client",
-       {{"grant_type", "password"}, {"client_id", "other"}, {"username", "device-1"},
+       {{"grant_type", "password"},
+        {"client_id", "other"},
+        {"username", "device-1"},
         {"password", "device-1"}},
-       401, "invalid_client"},
+       401,
+       "invalid_client"},
       {"no grant", {{"client_id", "login-client"}}, 400, "invalid_request"},
-      {"other grant", {{"grant_type", "client_credentials"}, {"client_id", "login-client"}}, 400,
+      {"other grant",
+       {{"grant_type", "client_credentials"}, {"client_id", "login-client"}},
+       400,
        "unsupported_grant_type"},
       {"forged refresh token",
-       {{"grant_type", "refresh_token"}, {"client_id", "login-client"},
-        {"refresh_token", "a.b.c"}},
-       400, "invalid_grant"},
+       {{"grant_type", "refresh_token"}, {"client_id", "login-client"}, {"refresh_token", "a.b.c"}},
+       400,
+       "invalid_grant"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -99,9 +110,9 @@ TEST_F(Grants, ExpiredAccessTokenIsRefusedAndRefreshTokensWorkOnce) {
   server_.SetTokenLifetimes(0s, 0s);
   const json::Object expired = PasswordGrant("device-1", "device-1");
   const std::string expiredAccess(expired.at("access_token").as_string());
-  EXPECT_LE(Claims(expiredAccess).at("exp").as_int64(),
-            std::chrono::duration_cast<std::chrono::seconds>(server_.Now().time_since_epoch())
-                .count());
+  EXPECT_LE(
+      Claims(expiredAccess).at("exp").as_int64(),
+      std::chrono::duration_cast<std::chrono::seconds>(server_.Now().time_since_epoch()).count());
   EXPECT_EQ(StatusOf([&] { Api<UA::UserRestControllerApi>(expiredAccess)->User(); }), 401);
   EXPECT_EQ(refresh(std::string(expired.at("refresh_token").as_string())).StatusCode, 400);
 }
@@ -135,8 +146,7 @@ TEST_F(Access, GameHeaderAndBearerTokenAreChecked) {
       {"activity without token",
        [&] { Api<AA::ActivityRestControllerApi>("")->Create("DIRECT_LAUNCH", ""); }, 401},
       {"config without token", [&] { Api<CA::GameConfigRestControllerApi>("")->ListConfigs(); }, 0},
-      {"regions without anything",
-       [&] { Api<TA::RegionRestControllerApi>("", "")->Regions(); }, 0},
+      {"regions without anything", [&] { Api<TA::RegionRestControllerApi>("", "")->Regions(); }, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
