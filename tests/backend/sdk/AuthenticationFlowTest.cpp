@@ -55,11 +55,7 @@ class Flow : public DevServerTest {
   }
   // Drains the main-thread queue until the flow waits on the test's clock.
   bool DrainUntilWaiting() {
-    for (int i = 0; i < 10000 && clock_.PendingTimers() == 0; ++i) {
-      async::MainThreadQueue::Instance().Drain();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return clock_.PendingTimers() == 1;
+    return DrainUntil([this] { return clock_.PendingTimers() == 1; });
   }
   bool Stored(const std::string& file) const { return std::filesystem::exists(dir_.File(file)); }
 

@@ -21,14 +21,6 @@ using namespace sdktest;
 
 class ListenerFlow : public DevServerTest {
  protected:
-  template <class F>
-  bool DrainUntil(F done) {
-    for (int i = 0; i < 10000 && !done(); ++i) {
-      async::MainThreadQueue::Instance().Drain();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-  }
   void Note(std::string what) {
     std::lock_guard lock(mutex_);
     notes_.push_back(std::move(what));

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "async/MainThreadQueue.h"
@@ -103,19 +104,27 @@ inline std::string TokenFile(const std::string& access, const std::string& refre
   return "{\n  \"access_token\": \"" + access + "\",\n  \"refresh_token\": \"" + refresh + "\"\n}";
 }
 
+// Runs the main-thread queue on the test thread (the main thread) until `done` holds; false when
+// it does not within `limit`.
+template <class F>
+bool DrainUntil(F done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    async::MainThreadQueue::Instance().Drain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 // Waits for `task` on the main thread, running the main-thread queue meanwhile; false when it is
 // not done within `limit`.
 template <class T>
 bool DrainUntilDone(const async::Task<T>& task,
                     std::chrono::milliseconds limit = std::chrono::seconds(20)) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!task.IsDone()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    async::MainThreadQueue::Instance().Drain();
-    task.WaitFor(std::chrono::milliseconds(1));
-  }
+  const bool done = DrainUntil([&task] { return task.IsDone(); }, limit);
   async::MainThreadQueue::Instance().Drain();
-  return true;
+  return done;
 }
 
 }  // namespace sdktest

@@ -103,17 +103,6 @@ class Listener : public ::testing::Test {
     for (const auto& note : Notes()) n += note.rfind(prefix, 0) == 0 ? 1 : 0;
     return n;
   }
-  // Drains the main-thread queue until `done` holds.
-  template <class F>
-  bool DrainUntil(F done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      async::MainThreadQueue::Instance().Drain();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
   void Start() { listening_ = listener_->StartListeningAsync(); }
   // Answers the stream path: `status` for the first `failures` requests, then `stream`.
   void Serve(int failures, int status, std::shared_ptr<Stream> stream) {
