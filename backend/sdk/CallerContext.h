@@ -67,8 +67,6 @@ class CallerContext {
     return CallerContext(async::MainThreadQueue::Instance().IsMainThread());
   }
 
-  bool IsMainThread() const { return main_; }
-
   template <class T>
   Awaiter<T> Await(async::Task<T> task) const {
     return Awaiter<T>(std::move(task), main_);

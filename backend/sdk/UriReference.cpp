@@ -58,9 +58,8 @@ std::string Merge(const Parts& base, const std::string& path) {
   return slash == std::string::npos ? path : base.path.substr(0, slash + 1) + path;
 }
 
-}  // namespace
-
-std::string UriReference::RemoveDotSegments(std::string_view path) {
+// RFC 3986 section 5.2.4.
+std::string RemoveDotSegments(std::string_view path) {
   std::string input(path);
   std::string output;
   auto dropLastSegment = [&output] {
@@ -92,6 +91,8 @@ std::string UriReference::RemoveDotSegments(std::string_view path) {
   }
   return output;
 }
+
+}  // namespace
 
 std::string UriReference::Resolve(std::string_view base, std::string_view reference) {
   const Parts b = Split(base);

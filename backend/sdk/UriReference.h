@@ -12,9 +12,6 @@ class UriReference {
  public:
   // `base` must be absolute (a scheme and "//" authority).
   static std::string Resolve(std::string_view base, std::string_view reference);
-
-  // RFC 3986 section 5.2.4.
-  static std::string RemoveDotSegments(std::string_view path);
 };
 
 }  // namespace Tarvo::TarvoApiClient
