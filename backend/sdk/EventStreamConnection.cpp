@@ -137,10 +137,16 @@ async::Task<int> EventStreamConnection::StatusAsync() const {
 async::Task<std::optional<std::string>> EventStreamConnection::ReadLineAsync() {
   Shared& s = *shared_;
   std::lock_guard lock(s.mutex);
+  // What has arrived is handed over at once, on the reader's thread.
+  if (!s.lines.empty()) {
+    async::Task<std::optional<std::string>> line = async::FromValue(std::move(s.lines.front()));
+    s.lines.pop_front();
+    return line;
+  }
+  if (s.failure) return async::FromError<std::optional<std::string>>(s.failure);
+  if (s.ended) return async::FromValue(std::optional<std::string>());
   s.waiting.emplace();
-  auto task = s.waiting->GetTask();
-  s.DeliverLocked();
-  return task;
+  return s.waiting->GetTask();
 }
 
 void EventStreamConnection::Transfer(std::shared_ptr<Shared> shared) {
