@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <csignal>
 #include <stdexcept>
 #include <thread>
@@ -39,6 +40,8 @@ struct DevServer::Impl {
   std::unique_ptr<Backend> backend;
   std::unique_ptr<Router> router;
   std::thread thread;
+  std::atomic<bool> listenEnded{false};
+  bool stopped = false;
 };
 
 DevServer::Impl::Impl(ServerOptions options) {
@@ -86,12 +89,20 @@ DevServer::DevServer(ServerOptions options) : impl_(std::make_unique<Impl>(std::
 DevServer::~DevServer() { Stop(); }
 
 void DevServer::Start() {
+  if (impl_->stopped) throw std::logic_error("a stopped server does not start again");
   if (impl_->thread.joinable()) return;
-  impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
-  while (!impl_->server.is_running()) std::this_thread::yield();
+  impl_->thread = std::thread([this] {
+    impl_->server.listen_after_bind();
+    impl_->listenEnded = true;
+  });
+  while (!impl_->server.is_running()) {
+    if (impl_->listenEnded) throw std::runtime_error("cannot serve on " + Origin());
+    std::this_thread::yield();
+  }
 }
 
 void DevServer::Stop() {
+  impl_->stopped = true;
   impl_->backend->hub.Shutdown();
   impl_->router->Shutdown();
   impl_->server.stop();

@@ -35,9 +35,9 @@ class DevServer {
   DevServer(const DevServer&) = delete;
   DevServer& operator=(const DevServer&) = delete;
 
-  // Returns once the server accepts requests.
+  // Returns once the server accepts requests; std::logic_error after Stop.
   void Start();
-  // Ends the open streams and the waits of injected delays, then stops serving.
+  // Ends the open streams and the waits of injected delays, then stops serving, for good.
   void Stop();
 
   int Port() const;

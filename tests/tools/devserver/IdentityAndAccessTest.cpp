@@ -154,10 +154,9 @@ TEST_F(Access, GameHeaderAndBearerTokenAreChecked) {
   }
 }
 
-class Faults : public DevServerTest {
+// Keeps the server's verbose lines; a base made before the server that logs into it.
+class LogSink {
  protected:
-  Faults() : DevServerTest(LoggingOptions()) {}
-
   ServerOptions LoggingOptions() {
     ServerOptions options;
     options.log = [this](const std::string& text) {
@@ -175,6 +174,11 @@ class Faults : public DevServerTest {
  private:
   std::mutex mutex_;
   std::string log_;
+};
+
+class Faults : protected LogSink, public DevServerTest {
+ protected:
+  Faults() : DevServerTest(LoggingOptions()) {}
 };
 
 TEST_F(Faults, StatusDelayAndCountAreActedOut) {
