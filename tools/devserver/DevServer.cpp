@@ -49,9 +49,10 @@ DevServer::Impl::Impl(ServerOptions options) {
   std::signal(SIGPIPE, SIG_IGN);
   server.set_tcp_nodelay(true);
   // One request per connection, so a client never sends on a connection being closed and
-  // stopping never waits for a kept connection.
+  // stopping never waits for a kept connection. The wait for a connection's request keeps its
+  // default: with none, a request that comes a few milliseconds after its connection (a loaded
+  // machine) gets an empty reply.
   server.set_keep_alive_max_count(1);
-  server.set_keep_alive_timeout(0);
   server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
   if (options.port == 0) {
     port = server.bind_to_any_port("127.0.0.1");
