@@ -29,17 +29,20 @@ void ServiceHosts::Set(std::string_view setting, std::string_view value) {
   }
 }
 
-std::string ServiceHosts::Origin(std::string_view setting, std::string_view defaultValue) {
+std::string ServiceHosts::Text(std::string_view setting, std::string_view defaultValue) {
   {
     std::lock_guard lock(Mutex());
     auto it = Values().find(setting);
-    if (it != Values().end()) return NormalizeOrigin(it->second);
+    if (it != Values().end()) return it->second;
   }
   std::string env = "VANTORA_";
   for (char c : setting) env += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (const char* v = std::getenv(env.c_str()); v != nullptr && *v != '\0')
-    return NormalizeOrigin(v);
-  return NormalizeOrigin(defaultValue);
+  if (const char* v = std::getenv(env.c_str()); v != nullptr && *v != '\0') return v;
+  return std::string(defaultValue);
+}
+
+std::string ServiceHosts::Origin(std::string_view setting, std::string_view defaultValue) {
+  return NormalizeOrigin(Text(setting, defaultValue));
 }
 
 std::string ServiceHosts::NormalizeOrigin(std::string_view value) {

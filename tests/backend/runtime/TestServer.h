@@ -19,9 +19,10 @@ class TestServer {
     server.set_tcp_nodelay(true);
     // One request per connection: the server says "Connection: close", so a client never sends on
     // a connection that the server is closing at that moment (an empty reply under load), and
-    // stopping never waits for a kept connection.
+    // stopping never waits for a kept connection. The wait for a connection's first request keeps
+    // its default: with none, a request that comes a few milliseconds after its connection gets
+    // an empty reply.
     server.set_keep_alive_max_count(1);
-    server.set_keep_alive_timeout(0);
     port_ = server.bind_to_any_port("127.0.0.1");
   }
   ~TestServer() { Stop(); }

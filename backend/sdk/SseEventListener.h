@@ -1,0 +1,87 @@
+// The client of the tournament notification service: holds one GET open on the notification
+// address, reads the answer as server-sent-event lines, decodes each data line into a
+// ServerSentEvent and routes it by channel to typed events, and reconnects with exponential
+// back-off (2 s doubling to 30 s, plus up to 1 s of jitter) after failures until stopped.
+//
+// Threads: StartListeningAsync's awaits resume on the caller's context, so every event and log
+// line comes on the thread that started it (the main thread when started there); the stream
+// itself is read on a thread of its own. StopListening and Dispose may come from any thread and
+// end the open connection at once. Subscribing is safe from any thread. The listener must be
+// owned by a std::shared_ptr: a running StartListeningAsync keeps it alive.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "async/Cancellation.h"
+#include "async/Clock.h"
+#include "async/Task.h"
+#include "backend/runtime/http/Uri.h"
+#include "backend/sdk/EventHandlers.h"
+#include "backend/sdk/ILogger.h"
+#include "backend/sdk/MatchFinishedInfo.h"
+#include "backend/sdk/ScoreInfoList.h"
+#include "backend/sdk/ServerSentEvent.h"
+#include "backend/sdk/UserJoinedInfo.h"
+
+namespace Tarvo::TarvoApiClient {
+
+class SseEventListener : public std::enable_shared_from_this<SseEventListener> {
+ public:
+  static constexpr const char* ChannelScoreSubmit = "score-submit";
+  static constexpr const char* ChannelMatchJoin = "match-join";
+  static constexpr const char* ChannelMatchEvent = "match-event";
+  static constexpr int MaxReconnectDelay = 30000;
+
+  // `url` must be an absolute http or https address (FormatError otherwise); the token is read
+  // once, now, and sent with every connection. Without a logger, a ConsoleLogger.
+  SseEventListener(const std::string& url, const std::function<std::string()>& tokenProvider,
+                   std::shared_ptr<ILogger> logger);
+  SseEventListener(const SseEventListener&) = delete;
+  SseEventListener& operator=(const SseEventListener&) = delete;
+
+  // Listens until stopped; completes at once on a stopped listener. Fails only with an error of
+  // an OnError or OnReconnecting handler.
+  async::Task<void> StartListeningAsync();
+  void StopListening();
+  // Stops for good.
+  void Dispose();
+
+  // The clock of the back-off waits (the real clock unless set). Set before listening.
+  void SetClock(async::Clock& clock);
+
+  EventHandlers<SseEventListener&, const std::string&> OnMessage;
+  EventHandlers<SseEventListener&, const ServerSentEvent&> OnEvent;
+  // By default, writes the error's message to standard error.
+  EventHandlers<SseEventListener&, std::exception_ptr> OnError;
+  EventHandlers<SseEventListener&> OnConnected;
+  EventHandlers<SseEventListener&> OnDisconnected;
+  // The back-off delay in milliseconds, before it is waited out.
+  EventHandlers<SseEventListener&, int> OnReconnecting;
+  EventHandlers<SseEventListener&, const ScoreInfoList&> OnScoreSubmitted;
+  EventHandlers<SseEventListener&, const UserJoinedInfo&> OnUserJoined;
+  EventHandlers<SseEventListener&, const MatchFinishedInfo&> OnMatchFinished;
+
+ private:
+  // One connection pass: connect, then read lines until the end of the stream or a stop.
+  async::Task<void> ConnectAndListenAsync();
+  void HandleLine(const std::string& line);
+  void OnSseEventReceived(const ServerSentEvent& sseEvent);
+  async::Task<void> ReconnectWithBackoffAsync();
+  int CalculateExponentialBackoff(int attempt);
+
+  const backend::http::Uri uri_;
+  std::vector<std::string> headerLines_;
+  std::mt19937 random_;
+  std::shared_ptr<async::CancellationSource> cts_;
+  int reconnectAttempt_ = 0;
+  std::shared_ptr<ILogger> logger_;
+  async::Clock* clock_;
+};
+
+}  // namespace Tarvo::TarvoApiClient

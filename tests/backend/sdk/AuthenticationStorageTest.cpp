@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "backend/runtime/Errors.h"
+#include "backend/runtime/Guid.h"
+#include "backend/sdk/ApiUtil.h"
+#include "backend/sdk/Authentication.h"
+#include "backend/sdk/Errors.h"
+#include "json/Defaults.h"
+#include "json/Error.h"
+#include "tests/backend/sdk/SdkTestSupport.h"
+
+namespace {
+
+using Tarvo::TarvoApiClient::ApiUtil;
+using Tarvo::TarvoApiClient::Authentication;
+using Tarvo::TarvoApiClient::DirectoryNotFoundError;
+using namespace std::chrono_literals;
+using namespace sdktest;
+
+class Storage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    logger_ = std::make_shared<RecordingLogger>();
+    ApiUtil::Init("6f1c2d3e-0000-4000-8000-00000000abcd", dir_.Path(), logger_);
+  }
+  void TearDown() override { json::Defaults::Clear(); }
+
+  Authentication& auth() { return Authentication::Instance(); }
+
+  TempDir dir_;
+  std::shared_ptr<RecordingLogger> logger_;
+};
+
+TEST_F(Storage, WithoutFilesNothingIsStoredAndEachReadWarns) {
+  EXPECT_FALSE(auth().Authenticated());
+  EXPECT_TRUE(auth().IsTokenExpired());
+  EXPECT_EQ(auth().AccessToken(), "");
+  const std::string warning = "WARNING File not found: " + dir_.File("tokenData.dat");
+  EXPECT_EQ(logger_->Lines(), std::vector<std::string>(3, warning));
+
+  const auto user = auth().User();
+  EXPECT_TRUE(user.Id.IsEmpty());
+  EXPECT_EQ(user.Username, "username");
+  EXPECT_EQ(user.DeviceId, "user-device-id");
+  EXPECT_EQ(user.VendorAdId, "user-vendor-ad-id");
+  EXPECT_FALSE(user.Game.has_value());
+  EXPECT_FALSE(auth().HasUser());
+}
+
+TEST_F(Storage, ATokenFileWithOnlyARefreshTokenIsNotAuthenticated) {
+  WriteText(dir_.File("tokenData.dat"), R"({"refresh_token":"R"})");
+  EXPECT_FALSE(auth().Authenticated());
+  EXPECT_EQ(auth().RefreshToken(), "R");
+  EXPECT_TRUE(auth().IsTokenExpired());
+  EXPECT_TRUE(logger_->Lines().empty());
+}
+
+TEST_F(Storage, AStoredTokenIsReadAtEveryUse) {
+  WriteText(dir_.File("tokenData.dat"), TokenFile(JwtExpiringIn(1h), "R1"));
+  EXPECT_TRUE(auth().Authenticated());
+  EXPECT_FALSE(auth().IsTokenExpired());
+  EXPECT_TRUE(auth().IsTokenExpired(std::chrono::system_clock::now() + 2h));
+  WriteText(dir_.File("tokenData.dat"), TokenFile(JwtExpiringIn(-1s), "R2"));
+  EXPECT_TRUE(auth().IsTokenExpired());
+  EXPECT_EQ(auth().RefreshToken(), "R2");
+  // Without "exp" the token counts as expired but still as stored.
+  WriteText(dir_.File("tokenData.dat"), TokenFile("not-a-jwt", ""));
+  EXPECT_TRUE(auth().Authenticated());
+  EXPECT_TRUE(auth().IsTokenExpired());
+}
+
+TEST_F(Storage, ADamagedFileFailsTheReadAndStays) {
+  WriteText(dir_.File("tokenData.dat"), "{\"access_token\": ");
+  EXPECT_THROW(auth().Authenticated(), json::Error);
+  WriteText(dir_.File("user.dat"), R"({"id":"6f1c2d3e-0000-4000-8000-000000000001"})");
+  EXPECT_ANY_THROW(auth().User());
+  EXPECT_TRUE(std::filesystem::exists(dir_.File("tokenData.dat")));
+  EXPECT_TRUE(std::filesystem::exists(dir_.File("user.dat")));
+}
+
+TEST_F(Storage, SavedUserReadsBackWithTheModelsNames) {
+  Tarvo::BUserApi::Model::User user(
+      backend::runtime::Guid::Parse("6f1c2d3e-0000-4000-8000-000000000001"), "player-1", "device-1",
+      "ad-1", {}, std::nullopt, "game-1", Tarvo::BUserApi::Model::Profile("Dana", "http://i/a.png"),
+      json::Object{{"level", 3}});
+  auth().SaveUser(user);
+  const std::string text = ReadText(dir_.File("user.dat"));
+  EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+  EXPECT_EQ(text.find("platform"), std::string::npos) << text;
+  EXPECT_EQ(text.rfind(R"({"region":)", 0), 0u) << text;
+  EXPECT_NE(text.find(R"("deviceId":"device-1","vendorAdId":"ad-1","game":"game-1")"),
+            std::string::npos)
+      << text;
+  const auto back = auth().User();
+  EXPECT_EQ(back.Id, user.Id);
+  EXPECT_EQ(back.DeviceId, "device-1");
+  EXPECT_FALSE(back.Platform.has_value());
+  EXPECT_TRUE(auth().HasUser());
+}
+
+TEST_F(Storage, LogoutDeletesWhatIsThereAndAlwaysRaisesFalse) {
+  std::vector<bool> raised;
+  const auto id =
+      auth().OnAuthenticationStateChanged.Subscribe([&](bool s) { raised.push_back(s); });
+  WriteText(dir_.File("user.dat"), "{}");
+  auth().Logout();
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("user.dat")));
+  auth().Logout();
+  auth().OnAuthenticationStateChanged.Unsubscribe(id);
+  auth().Logout();
+  EXPECT_EQ(raised, (std::vector<bool>{false, false}));
+  EXPECT_TRUE(logger_->Starting("ERROR").empty());
+}
+
+TEST_F(Storage, ASocialLoginAddressStoresItsTokens) {
+  std::vector<bool> raised;
+  const auto id =
+      auth().OnAuthenticationStateChanged.Subscribe([&](bool s) { raised.push_back(s); });
+  auth().SaveSocialLoginResult(
+      "vantora://login/done?user_id=u%201&access_token=a%2Bb%2F%3D+c&refresh_token=r.1#frag");
+  EXPECT_EQ(auth().AccessToken(), "a+b/= c");
+  EXPECT_EQ(auth().RefreshToken(), "r.1");
+  EXPECT_EQ(raised, std::vector<bool>{true});
+  for (const auto& line : logger_->Lines()) EXPECT_EQ(line.find("a+b"), std::string::npos) << line;
+  EXPECT_EQ(logger_->Starting("INFO").size(), 1u);
+
+  auth().SaveSocialLoginResult("https://h/cb?access_token=only");
+  EXPECT_EQ(ReadText(dir_.File("tokenData.dat")), "{\n  \"access_token\": \"only\"\n}");
+
+  EXPECT_THROW(auth().SaveSocialLoginResult("no scheme?access_token=x"),
+               backend::runtime::FormatError);
+  EXPECT_EQ(auth().AccessToken(), "only");
+  auth().OnAuthenticationStateChanged.Unsubscribe(id);
+}
+
+TEST_F(Storage, TheDataDirectoryIsTestedAtEveryUse) {
+  EXPECT_THROW(auth().SetDataDirectory("   "), backend::runtime::ArgumentError);
+  EXPECT_THROW(auth().SetDataDirectory(std::nullopt), backend::runtime::ArgumentError);
+  try {
+    auth().SetDataDirectory(dir_.File("missing"));
+    FAIL();
+  } catch (const DirectoryNotFoundError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "The specified data directory does not exist: " + dir_.File("missing"));
+  }
+  EXPECT_EQ(auth().DataDirectory(), dir_.Path());
+  {
+    TempDir gone;
+    auth().SetDataDirectory(gone.Path());
+  }
+  EXPECT_THROW(auth().Authenticated(), DirectoryNotFoundError);
+}
+
+TEST(StorageBeforeInit, EveryFileOperationFailsUntilADirectoryIsSet) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        try {
+          Authentication::Instance().Authenticated();
+        } catch (const backend::runtime::InvalidOperationError& e) {
+          std::exit(std::string(e.what()) == "Data directory has not been set." ? 3 : 4);
+        }
+        std::exit(5);
+      },
+      ::testing::ExitedWithCode(3), "");
+}
+
+}  // namespace

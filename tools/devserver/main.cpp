@@ -1,0 +1,111 @@
+// vantora-devserver: the stand-in backend run by hand on 127.0.0.1, until Ctrl-C.
+#include <pthread.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "tools/devserver/DevServer.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: vantora-devserver [options]\n"
+    "Serves the identity server's token endpoint, the six backend services and the tournament\n"
+    "notification stream on 127.0.0.1, in memory.\n"
+    "  --port N           port to listen on (default 8080; 0: any free port)\n"
+    "  --realm NAME       identity-server realm (default tarvo)\n"
+    "  --signing-key KEY  key that signs the tokens (default: built in; also\n"
+    "                     VANTORA_DEVSERVER_SIGNING_KEY)\n"
+    "  --verbose          print every exchange on standard output\n"
+    "  --help             print this text\n";
+
+// "12:04:31.250 " in UTC.
+std::string Stamp() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d ", utc.tm_hour, utc.tm_min, utc.tm_sec,
+                static_cast<int>(ms));
+  return text;
+}
+
+int Fail(const std::string& message) {
+  std::cerr << "vantora-devserver: " << message << "\n" << kUsage;
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  devserver::ServerOptions options;
+  options.port = 8080;
+  if (const char* key = std::getenv("VANTORA_DEVSERVER_SIGNING_KEY"); key && *key) {
+    options.signingKey = key;
+  }
+  bool verbose = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view flag = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (flag == "--help") {
+      std::cout << kUsage;
+      return 0;
+    } else if (flag == "--verbose") {
+      verbose = true;
+    } else if (flag == "--port" && hasValue) {
+      char* end = nullptr;
+      const long port = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || port < 0 || port > 65535) return Fail("bad port " + std::string(argv[i]));
+      options.port = static_cast<int>(port);
+    } else if (flag == "--realm" && hasValue) {
+      options.realm = argv[++i];
+    } else if (flag == "--signing-key" && hasValue) {
+      options.signingKey = argv[++i];
+    } else {
+      return Fail("unknown or incomplete flag " + std::string(flag));
+    }
+  }
+  static std::mutex output;
+  if (verbose) {
+    options.log = [](const std::string& text) {
+      std::lock_guard lock(output);
+      std::cout << Stamp() << text << std::endl;
+    };
+  }
+
+  // The server's threads inherit the blocked signals; this thread waits for them.
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+
+  try {
+    devserver::DevServer server(options);
+    server.Start();
+    {
+      std::lock_guard lock(output);
+      std::cout << "vantora-devserver on " << server.Origin() << " (realm " << server.Realm()
+                << ")\n  token endpoint  " << server.TokenEndpoint() << "\n  services        "
+                << server.Origin() << " (every backend_<package>_host setting)\n  notifications   "
+                << server.NotificationHost() << " (/v1.0.11/listen/<device id>)\nCtrl-C stops it."
+                << std::endl;
+    }
+    int signal = 0;
+    sigwait(&stops, &signal);
+    server.Stop();
+  } catch (const std::exception& e) {
+    std::cerr << "vantora-devserver: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
