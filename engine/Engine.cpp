@@ -141,7 +141,7 @@ void Engine::RemoveSystem(FrameSystem& system) {
 }
 
 size_t Engine::PendingWork() const {
-  size_t work = routines_.Running() + delayed_.Pending() + input_.Pending() +
+  size_t work = routines_.Busy() + delayed_.Pending() + input_.Pending() +
                 async::MainThreadQueue::Instance().Pending() + toDestroy_.size();
   for (auto& [phase, system] : systems_) work += system->PendingWork();
   return work;

@@ -2,7 +2,8 @@
 // that awaits NextFrame(), NextFixedStep(), WaitSeconds(s) (scaled time), WaitRealSeconds(s), a
 // RoutineHandle (another routine to its end), a Routine (run nested to its end) or an async::Task
 // (resumes on the main thread in the first frame after the task is done; gives its value or
-// rethrows its error). A Routine does nothing until Behaviour::StartRoutine runs its first step.
+// rethrows its error); InBackground(wait) marks a wait that keeps no work pending. A Routine
+// does nothing until Behaviour::StartRoutine runs its first step.
 // Main thread only. A not-started Routine owns its coroutine frame; once started the engine does.
 //
 // Waits by time resume in the routine phase of the first later frame whose time has reached the
@@ -32,12 +33,21 @@ struct Wait {
   enum class Kind { NextFrame, FixedStep, ScaledSeconds, RealSeconds, Task };
   Kind kind = Kind::NextFrame;
   double seconds = 0;
+  // The routine keeps no work pending while it waits (see InBackground).
+  bool background = false;
 };
 
 inline Wait NextFrame() { return Wait{Wait::Kind::NextFrame, 0}; }
 inline Wait NextFixedStep() { return Wait{Wait::Kind::FixedStep, 0}; }
 inline Wait WaitSeconds(double seconds) { return Wait{Wait::Kind::ScaledSeconds, seconds}; }
 inline Wait WaitRealSeconds(double seconds) { return Wait{Wait::Kind::RealSeconds, seconds}; }
+// `wait`, during which the routine does not count as work still to do (Engine::PendingWork): for
+// a routine that only keeps something on screen up to date, such as a clock, so that a headless
+// run can still become idle.
+inline Wait InBackground(Wait wait) {
+  wait.background = true;
+  return wait;
+}
 
 namespace detail {
 
@@ -59,6 +69,7 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
   int64_t waitFrame = 0;
   double waitUntil = 0;
   std::function<bool()> waitDone;
+  bool waitInBackground = false;
 };
 
 }  // namespace detail

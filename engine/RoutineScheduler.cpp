@@ -31,6 +31,7 @@ void SuspendOn(RoutineFrame frame, Wait wait, std::function<bool()> done) {
   if (!state) return;  // the scheduler frees the frame once the step returns
   RoutineScheduler& s = *state->scheduler;
   state->waitKind = wait.kind;
+  state->waitInBackground = wait.background;
   state->waitFrame = s.clock_.FrameCount();
   state->waitDone = std::move(done);
   if (wait.kind == Wait::Kind::ScaledSeconds) state->waitUntil = s.clock_.Time() + wait.seconds;
@@ -43,6 +44,7 @@ void SuspendOn(RoutineFrame frame, Wait wait, std::function<bool()> done) {
 bool SuspendOnRoutine(RoutineFrame frame, const std::shared_ptr<RoutineState>& target) {
   auto state = StateOf(frame);
   if (!state) return true;
+  state->waitInBackground = false;
   target->waiters.push_back(state);
   return true;
 }
@@ -50,6 +52,7 @@ bool SuspendOnRoutine(RoutineFrame frame, const std::shared_ptr<RoutineState>& t
 bool SuspendOnNested(RoutineFrame frame, Routine& nested) {
   auto state = StateOf(frame);
   if (!state) return true;
+  state->waitInBackground = false;
   RoutineScheduler& s = *state->scheduler;
   auto child = s.Launch(*state->owner, std::move(nested));
   if (state->ended) return true;   // the child's first step stopped this routine
@@ -163,6 +166,14 @@ bool RoutineScheduler::Stop(Behaviour& owner, const RoutineHandle& handle) {
 void RoutineScheduler::StopAll(Behaviour& owner) {
   auto all = owner.routines_;
   for (auto& s : all) StopState(s);
+}
+
+size_t RoutineScheduler::Busy() const {
+  size_t background = 0;
+  for (const auto* list : {&waiting_, &fixedWaiting_}) {
+    for (const auto& s : *list) background += !s->ended && s->waitInBackground;
+  }
+  return running_ > background ? running_ - background : 0;
 }
 
 bool RoutineScheduler::WaitIsOver(const detail::RoutineState& s) const {

@@ -35,6 +35,8 @@ class RoutineScheduler {
 
   // Routines started and not ended.
   size_t Running() const { return running_; }
+  // Running routines that do not wait in the background.
+  size_t Busy() const;
 
  private:
   friend void detail::SuspendOn(detail::RoutineFrame, Wait, std::function<bool()>);

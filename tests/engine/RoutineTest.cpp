@@ -76,6 +76,21 @@ TEST_F(RoutineTest, WaitOfZeroRunsNextFrameAndWaitsFollowTheirClock) {
   EXPECT_EQ(marks_, (Strings{"real@16", "scaled@31"}));
 }
 
+Routine TickThenWait() {
+  co_await engine::InBackground(engine::WaitSeconds(1));
+  co_await engine::WaitSeconds(1);
+}
+
+TEST_F(RoutineTest, ARoutineWaitingInTheBackgroundKeepsNoWorkPending) {
+  host_.StartRoutine(TickThenWait());
+  EXPECT_EQ(engine_.PendingWork(), 0u);
+  EXPECT_EQ(engine_.Routines().Running(), 1u);
+  Frame(61);
+  EXPECT_EQ(engine_.PendingWork(), 1u) << "an ordinary wait";
+  Frame(61);
+  EXPECT_EQ(engine_.Routines().Running(), 0u);
+}
+
 TEST_F(RoutineTest, DeactivationEndsRoutinesForGoodButDisablingDoesNot) {
   auto& other = SceneObject::Create("Other").AddComponent<Recorder>("other");
   auto onHost = host_.StartRoutine(Ticker(10));
