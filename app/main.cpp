@@ -20,6 +20,7 @@
 #include "engine/present/HeadlessDriver.h"
 #include "engine/present/Window.h"
 #include "foundation/FoundationComponents.h"
+#include "platform/store/StoreSdk.h"
 #include "story/DataManagerNEW.h"
 #include "story/GameComponents.h"
 
@@ -87,6 +88,8 @@ int main(int argc, char** argv) {
   bool virtualTime = line.headless || line.screenshot.has_value();
   engine::EngineOptions options = app::ProgramSettings::EngineOptionsFrom(settings, virtualTime);
   if (!line.headless && !line.screenshot) options.facts.urlOpener = &engine::Window::OpenUrl;
+  // In the window the player confirms a purchase; headless, the store answers from its setting.
+  platform::store::StoreSdk::AskPlayer(!line.headless);
   engine::Engine engine(std::move(options));
   if (std::string start = settings.Get("wall_clock"); !start.empty()) {
     if (auto instant = engine::WallClock::Parse(start)) {

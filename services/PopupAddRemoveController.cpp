@@ -1,48 +1,83 @@
 #include "services/PopupAddRemoveController.h"
 
 #include <chrono>
-#include <cstdio>
-#include <optional>
 #include <string>
 
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
+#include "services/OfferTime.h"
+#include "story/DataManagerNEW.h"
+#include "story/PopupManager.h"
 
 namespace game {
 namespace {
 
-constexpr const char* kWindowKey = "popupOfferIsActive";
+constexpr const char* kVisitsKey = "DENEMEPOPUPADDREMOVEOFFER";
+constexpr const char* kLastSaleKey = "LastShownOfferPopup";
+constexpr const char* kLaunchKey = "GameAlreadyOpened";
+constexpr const char* kFirstInterstitialKey = "IsFirstInterstitialShowed";
+constexpr auto kWindowLength = std::chrono::hours(3);
 
-// A local time written "yyyy-dd-MM HH:mm:ss" (MyConstants::ADDPOPUPOFFER_DATETIMEFORMAT).
-std::optional<std::chrono::system_clock::time_point> ParseLocalTime(const std::string& text) {
-  int year = 0, day = 0, month = 0, hour = 0, minute = 0, second = 0, used = 0;
-  if (text.size() != 19 ||
-      std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &year, &day, &month, &hour, &minute,
-                  &second, &used) != 6 ||
-      used != 19) {
-    return std::nullopt;
-  }
-  using namespace std::chrono;
-  const year_month_day date{std::chrono::year(year),
-                            std::chrono::month(static_cast<unsigned>(month)),
-                            std::chrono::day(static_cast<unsigned>(day))};
-  if (!date.ok() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
-  return sys_days(date) + hours(hour) + minutes(minute) + seconds(second);
+OfferTime::TimePoint LocalNow() { return engine::Engine::Current().Wall().LocalNow(); }
+
+// A popup of `popupTemplate` under the popup layer, configured.
+IGameplayPopup& CreateOffer(const engine::Template<PopupRemoveAds>& popupTemplate,
+                            bool isOfferPopup) {
+  return popupTemplate.Instantiate(PopupManager::instance()->resultPopupParent.Get())
+      .Init(isOfferPopup);
 }
 
 }  // namespace
 
 void PopupAddRemoveController::CheckOnSaleTimeIsOver() {
-  if (!engine::Prefs::HasKey(kWindowKey)) return;
-  auto end = ParseLocalTime(engine::Prefs::GetString(kWindowKey));
-  if (!end || *end <= engine::Engine::Current().Wall().LocalNow()) {
-    engine::Prefs::DeleteKey(kWindowKey);
+  if (!engine::Prefs::HasKey(kOfferKey)) return;
+  if (OfferTime::Parse(engine::Prefs::GetString(kOfferKey)) - LocalNow() <=
+      std::chrono::system_clock::duration::zero()) {
+    engine::Prefs::DeleteKey(kOfferKey);
   }
 }
 
 bool PopupAddRemoveController::IsOpenOffer4RemoveAds() {
   CheckOnSaleTimeIsOver();
-  return engine::Prefs::HasKey(kWindowKey);
+  return engine::Prefs::HasKey(kOfferKey);
+}
+
+bool PopupAddRemoveController::IsOpenOffer4GoodMayorPack() { return IsOpenOffer4RemoveAds(); }
+
+void PopupAddRemoveController::CreateRemoveAdsOfferIfPossible() {
+  if (DataManagerNEW::AdsRemoved() || IsOpenOffer4RemoveAds()) return;
+  const int visits = engine::Prefs::GetInt(kVisitsKey, 0);
+  if (visits % 2 == 0) {
+    engine::Prefs::SetString(kOfferKey, OfferTime::Format(LocalNow() + kWindowLength));
+  }
+  engine::Prefs::SetInt(kVisitsKey, visits + 1);
+}
+
+engine::Routine PopupAddRemoveController::ControlOfferPopups() {
+  CreateRemoveAdsOfferIfPossible();
+  const bool firstInterstitialShown = engine::Prefs::HasKey(kFirstInterstitialKey);
+  if (!DataManagerNEW::AdsRemoved() && IsOpenOffer4RemoveAds() && firstInterstitialShown) {
+    offerButtonRemoveAds->SetActive(true);
+    timerText->CheckOffer("");
+  } else {
+    offerButtonRemoveAds->SetActive(false);
+  }
+  if (!engine::Prefs::HasKey(kLaunchKey) && !DataManagerNEW::AdsRemoved() &&
+      firstInterstitialShown) {
+    const bool goodNext = engine::Prefs::GetInt(kLastSaleKey, 0) == 1;
+    IGameplayPopup& sale = CreateOffer(goodNext ? offerPopupSaleGood : offerPopupSaleMayor,
+                                       IsOpenOffer4GoodMayorPack());
+    engine::Prefs::SetInt(kLastSaleKey, goodNext ? 0 : 1);
+    engine::Prefs::Save();
+    PopupManager::instance()->AddPopupQueue(sale, PopupManager::PopupType::OfferSaleGoodMayor);
+  }
+  engine::Prefs::SetInt(kLaunchKey, 1);
+  co_await engine::NextFrame();
+}
+
+void PopupAddRemoveController::OpenPopupRemoveAds_Clicked() {
+  PopupManager::instance()->AddPopupQueue(CreateOffer(popupRemoveAds, IsOpenOffer4RemoveAds()),
+                                          PopupManager::PopupType::OfferRemoveAds);
 }
 
 }  // namespace game

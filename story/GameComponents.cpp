@@ -4,9 +4,7 @@
 #include "services/AdController.h"
 #include "services/FirebaseRemoteConfigController.h"
 #include "services/MaxController.h"
-#include "services/PopupAddRemoveController.h"
-#include "services/PopupRateUs.h"
-#include "services/PopupRemoveAds.h"
+#include "services/ShopComponents.h"
 #include "story/BoosterButton.h"
 #include "story/ChoiceButton.h"
 #include "story/ChoiceManager.h"
@@ -234,26 +232,6 @@ void RegisterServices(engine::ComponentRegistry& r) {
   r.Register<AdController>("AdController");
   r.Register<MaxController>("MaxController");
   r.Register<FirebaseRemoteConfigController>("FirebaseRemoteConfigController");
-  r.Register<PopupAddRemoveController>("PopupAddRemoveController")
-      .Field("offerButtonRemoveAds", &PopupAddRemoveController::offerButtonRemoveAds)
-      .Field("popupRemoveAds", &PopupAddRemoveController::popupRemoveAds);
-  r.Register<PopupRemoveAds>("PopupRemoveAds")
-      .Inherit("CloseablePopup")
-      .Field("buttonYes", &PopupRemoveAds::buttonYes)
-      .Field("buttonYesOffered", &PopupRemoveAds::buttonYesOffered)
-      .Field("buttonClose", &PopupRemoveAds::buttonClose)
-      .Field("panel", &PopupRemoveAds::panel)
-      .Field("swishAudio", &PopupRemoveAds::swishAudio)
-      .Field("maxScale", &PopupRemoveAds::maxScale)
-      .Field("onSaleImage", &PopupRemoveAds::onSaleImage)
-      .Field("oldPriceText", &PopupRemoveAds::oldPriceText);
-  r.Register<PopupRateUs>("PopupRateUs")
-      .Inherit("CloseablePopup")
-      .Field("popUp", &PopupRateUs::popUp)
-      .Field("submitButton", &PopupRateUs::submitButton)
-      .Field("stars", &PopupRateUs::stars)
-      .Field("starEmpty", &PopupRateUs::starEmpty)
-      .Field("starFull", &PopupRateUs::starFull);
 }
 
 }  // namespace
@@ -264,6 +242,7 @@ void GameComponents::Register(engine::ComponentRegistry& r) {
   RegisterGamePlay(r);
   RegisterTown(r);
   RegisterServices(r);
+  ShopComponents::Register(r);
 }
 
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "json/Defaults.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/analytics/AnalyticsSdk.h"
+#include "platform/store/StoreSdk.h"
 #include "story/ChoiceManager.h"
 #include "story/ContentValue.h"
 #include "story/CurrentGameDatas.h"
@@ -60,6 +61,7 @@ void GameplayTest::ResetProcessState() {
   Tarvo::TarvoLibs::Utils::MyUtil::remainingTimeForInterstitial = 0;
   json::Defaults::Clear();
   platform::ads::AdSdk::Reset();
+  platform::store::StoreSdk::Reset();
 }
 
 GameplayTest::GameplayTest() {

@@ -1,0 +1,42 @@
+// The shop tests' fixture: the game's main scene (see GameplayTest) with the shop opened as the
+// navigation opens it, purchases made by tapping the shop's buttons and answered by the stand-in
+// store, and store settings that go back to their defaults after the test. Main thread only.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "services/ShopManager.h"
+#include "tests/story/GameplayTestSupport.h"
+
+namespace shoptest {
+
+class ShopTest : public gameplaytest::GameplayTest {
+ protected:
+  ShopTest();
+  ~ShopTest() override;
+
+  game::ShopManager& Shop() { return *game::ShopManager::instance(); }
+  // Sets a setting for this test only.
+  void Set(const std::string& name, const std::string& value);
+  // Shows the shop panel and slides it in.
+  void OpenShop();
+  // Slides the shop out.
+  void CloseShop();
+  // Taps the purchase button at `path` below the shop's container and lets the store answer
+  // and deliver.
+  void Buy(const std::string& path);
+  // The gems, the five free booster counts and the remove-ads flag.
+  struct Wallet {
+    int gems = 0;
+    int boosters[5] = {};
+    bool adsRemoved = false;
+  };
+  static Wallet Now();
+  static constexpr const char* kContainer = "Shop/Panel/MainContainer";
+
+ private:
+  std::map<std::string, std::string> restore_;
+};
+
+}  // namespace shoptest
