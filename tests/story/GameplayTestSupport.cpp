@@ -110,7 +110,12 @@ void GameplayTest::StartEngine() {
   engine_->Scenes().Load(size_t{0});
   driver_ = std::make_unique<engine::HeadlessDriver>(*engine_, driverOut_);
   driver_->RunFrames(1);
-  EXPECT_TRUE(Do("until-idle"));
+  if (townIntroductionsSeen_) {
+    EXPECT_TRUE(Do("until-idle"));
+  } else {
+    // The first run's bubbles wait for the player with their hand moving: never idle.
+    EXPECT_TRUE(AdvanceUntil([] { return game::DataManagerNEW::InitializedDatas(); }, 10));
+  }
   EXPECT_TRUE(game::DataManagerNEW::InitializedDatas());
 }
 
