@@ -44,6 +44,11 @@ bool PopupAddRemoveController::IsOpenOffer4RemoveAds() {
 
 bool PopupAddRemoveController::IsOpenOffer4GoodMayorPack() { return IsOpenOffer4RemoveAds(); }
 
+bool PopupAddRemoveController::ShowsOfferButton() {
+  return !DataManagerNEW::AdsRemoved() && IsOpenOffer4RemoveAds() &&
+         engine::Prefs::HasKey(kFirstInterstitialKey);
+}
+
 void PopupAddRemoveController::CreateRemoveAdsOfferIfPossible() {
   if (DataManagerNEW::AdsRemoved() || IsOpenOffer4RemoveAds()) return;
   const int visits = engine::Prefs::GetInt(kVisitsKey, 0);
@@ -55,15 +60,14 @@ void PopupAddRemoveController::CreateRemoveAdsOfferIfPossible() {
 
 engine::Routine PopupAddRemoveController::ControlOfferPopups() {
   CreateRemoveAdsOfferIfPossible();
-  const bool firstInterstitialShown = engine::Prefs::HasKey(kFirstInterstitialKey);
-  if (!DataManagerNEW::AdsRemoved() && IsOpenOffer4RemoveAds() && firstInterstitialShown) {
+  if (ShowsOfferButton()) {
     offerButtonRemoveAds->SetActive(true);
     timerText->CheckOffer("");
   } else {
     offerButtonRemoveAds->SetActive(false);
   }
   if (!engine::Prefs::HasKey(kLaunchKey) && !DataManagerNEW::AdsRemoved() &&
-      firstInterstitialShown) {
+      engine::Prefs::HasKey(kFirstInterstitialKey)) {
     const bool goodNext = engine::Prefs::GetInt(kLastSaleKey, 0) == 1;
     IGameplayPopup& sale = CreateOffer(goodNext ? offerPopupSaleGood : offerPopupSaleMayor,
                                        IsOpenOffer4GoodMayorPack());

@@ -37,6 +37,8 @@ class PopupAddRemoveController
   static bool IsOpenOffer4RemoveAds();
   // The same window and answer as IsOpenOffer4RemoveAds.
   static bool IsOpenOffer4GoodMayorPack();
+  // The menu's offer button is due: ads not removed, a window open, an interstitial seen.
+  static bool ShowsOfferButton();
   // The offer button: the remove-ads offer popup, in the sale layout while a window is open.
   void OpenPopupRemoveAds_Clicked();
 

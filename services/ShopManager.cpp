@@ -65,7 +65,8 @@ void ShopManager::AnimateAndShow() {
 void ShopManager::CloseElements() {
   engine::Tweens::Kill(mainContainer->GetTransform());
   engine::Tweens::Kill(*topBluredImage);
-  engine::Ref<engine::SceneObject> panel(mainContainer->Parent());
+  engine::Ref<engine::SceneObject> panel;
+  if (MenuManagerNEW* menu = MenuManagerNEW::instance()) panel = menu->canvasShop;
   engine::Tweens::MoveY(mainContainer->GetTransform(), kHiddenHeight, 1).OnComplete([panel] {
     if (panel) panel->SetActive(false);
   });
@@ -127,9 +128,7 @@ void ShopManager::OnMegaChoicePurchased() {
 
 void ShopManager::FlyGemsFromMiddle() {
   MenuManagerNEW* menu = MenuManagerNEW::instance();
-  if (!menu || !menu->CoinAnimator) return;
-  // The animator stands in the middle of the screen.
-  menu->CoinAnimator->AnimateGemFromTask(menu->CoinAnimator->Owner(), nullptr);
+  if (menu && menu->CoinAnimator) menu->CoinAnimator->AnimateCoin(nullptr);
 }
 
 void ShopManager::GemPurchased(int amount) {

@@ -16,6 +16,8 @@
 #include "foundation/MyUtil.h"
 #include "foundation/TarvoDebug.h"
 #include "foundation/WaitAndDoUtil.h"
+#include "services/PopupAddRemoveController.h"
+#include "services/ShopManager.h"
 #include "story/CurrentGameDatas.h"
 #include "story/DataManagerNEW.h"
 #include "story/GamePlayManager.h"
@@ -159,6 +161,7 @@ void MenuManagerNEW::ShowShop() {
   activePanel = PanelType::Shop;
   animPlaying = true;
   if (canvasShop) canvasShop->SetActive(true);
+  if (ShopManager* shop = ShopManager::instance()) shop->AnimateAndShow();
   if (canvasSettings) canvasSettings->SetActive(false);
   HideMenuButtons(false, false);
   ChangeActivityOfDisablePanel(false);
@@ -240,7 +243,12 @@ void MenuManagerNEW::BackButton_Clicked() {
       ShowMenu(false, false);
       return;
     default:
-      if (canvasShop) canvasShop->SetActive(false);
+      // The shop's slide-out ends by deactivating its panel.
+      if (ShopManager* shop = ShopManager::instance()) {
+        shop->CloseElements();
+      } else if (canvasShop) {
+        canvasShop->SetActive(false);
+      }
       if (activePanel == PanelType::GamePlay) {
         ShowGamePlayButtons();
         return;
@@ -262,7 +270,11 @@ void MenuManagerNEW::ShowMenuButtons() {
   if (diamondsPanel) diamondsPanel->Show();
   ShowHideStarPanel(StarPanelVisibilitySetting::Show);
   if (progressBarStar) progressBarStar->Owner().SetActive(true);
-  ShowButton(imageRemoveAdsOffer.Get(), buttonRemoveAdsOffer, done);
+  // Only while the offer runs: the return from the settings or the shop starts no offer routine
+  // that would hide it again.
+  if (PopupAddRemoveController::ShowsOfferButton()) {
+    ShowButton(imageRemoveAdsOffer.Get(), buttonRemoveAdsOffer, done);
+  }
 }
 
 void MenuManagerNEW::ShowGamePlayButtons() {
@@ -313,6 +325,9 @@ void MenuManagerNEW::ShowMenu(bool isChangeBgMusic, bool animateStarAndFrame) {
   if (!animateStarAndFrame) {
     ChangeActivityOfDisablePanel(false);
     return;
+  }
+  if (PopupAddRemoveController* offers = PopupAddRemoveController::instance()) {
+    CoroutineManagerExtensions::StartCoroutine(offers->ControlOfferPopups());
   }
   if (DataManagerNEW::InitializedDatas()) {
     ControlStarAnimationNeeded();

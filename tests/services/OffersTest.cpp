@@ -7,7 +7,6 @@
 
 #include "engine/Prefs.h"
 #include "engine/WallClock.h"
-#include "engine/ui/Label.h"
 #include "foundation/CoroutineManagerExtensions.h"
 #include "services/OfferTime.h"
 #include "services/PopupAddRemoveController.h"
@@ -25,18 +24,16 @@ using namespace std::chrono_literals;
 
 class OffersTest : public ShopTest {
  protected:
-  // The engine on 5 March 2024, 15:00 local time, with the store started and the menu's offer
-  // button and its countdown in place.
+  // The engine on 5 March 2024, 15:00 local time, with the store started, before the first
+  // visit of the menu (the one of the start is forgotten).
   void Start() {
     Engine();
     Advance(1.1);
+    for (const char* key :
+         {PopupAddRemoveController::kOfferKey, "DENEMEPOPUPADDREMOVEOFFER", "GameAlreadyOpened"}) {
+      engine::Prefs::DeleteKey(key);
+    }
     Engine().Wall().Set(engine::WallClock::Parse("2024-03-05T15:00:00Z")->utc, 0min);
-    auto& button = engine::SceneObject::Create("OfferButton");
-    auto& timer = engine::SceneObject::Create("Timer", &button);
-    auto& countdown = timer.AddComponent<game::RemoveAddsTimerScript>();
-    countdown.timeText = engine::Ref<engine::Label>(&timer.AddComponent<engine::Label>());
-    Offers().offerButtonRemoveAds = engine::Ref<engine::SceneObject>(&button);
-    Offers().timerText = engine::Ref<game::RemoveAddsTimerScript>(&countdown);
   }
   PopupAddRemoveController& Offers() { return *PopupAddRemoveController::instance(); }
   // A visit of the town menu.

@@ -131,7 +131,7 @@ TEST_F(ShopGrantTest, ARestoreGivesBackTheRemovalOfAdsOnceAndNoGems) {
 TEST_F(ShopGrantTest, APurchaseNoButtonTookIsGrantedOnceWhenTheShopOpensAgain) {
   OpenShop();
   Do(std::string("tap ") + kContainer + "/Gems/Pack550/Buy");
-  Engine().FindByPath("Shop/Panel")->SetActive(false);
+  Engine().FindByPath("Town/Shop")->SetActive(false);
   Advance(1);
   const Wallet before = Now();
   EndEngine();
@@ -154,7 +154,7 @@ TEST_F(PriceLabelTest, TheLabelsWaitForTheStoresPricesAndKeepWaitingWithoutOne) 
   Set("store_start_seconds", "3");
   Set("store_prices", R"({"com.vadavazavov.vantora2.gems100": "1,09 €",
                           "com.vadavazavov.vantora2.pack9": ""})");
-  Engine().FindByPath("Shop/Panel")->SetActive(true);
+  Do("tap TopBar/Counters/Gems");
   AdvanceTo(2.8);
   EXPECT_EQ(Price("Gems/Pack100/Buy"), "...");
   AdvanceTo(3.6);
@@ -165,7 +165,7 @@ TEST_F(PriceLabelTest, TheLabelsWaitForTheStoresPricesAndKeepWaitingWithoutOne) 
 
 TEST_F(PriceLabelTest, WithoutAStoreTheLabelsGiveUpAfterFifteenSecondsAndNothingSells) {
   Set("store_available", "false");
-  Engine().FindByPath("Shop/Panel")->SetActive(true);
+  Do("tap TopBar/Counters/Gems");
   Advance(14.8);
   EXPECT_EQ(Price("Gems/Pack100/Buy"), "...");
   Advance(0.4);
@@ -238,7 +238,7 @@ TEST_F(GemAdTest, TheShopsGemAdGivesTwentyFiveGemsAndSparesThePopupOnce) {
   EXPECT_EQ(DataManagerNEW::Diamonds(), gems + 25);
   CloseShop();
   EXPECT_FALSE(Popup().ActiveSelf()) << "the gem ad was watched";
-  EXPECT_FALSE(Engine().FindByPath("Shop/Panel")->ActiveSelf());
+  EXPECT_FALSE(Engine().FindByPath("Town/Shop")->ActiveSelf());
 
   OpenShop();
   CloseShop();

@@ -24,13 +24,12 @@ void ShopTest::Set(const std::string& name, const std::string& value) {
 }
 
 void ShopTest::OpenShop() {
-  Engine().FindByPath("Shop/Panel")->SetActive(true);
-  Shop().AnimateAndShow();
+  Do("tap TopBar/Counters/Gems");
   Advance(1.6);
 }
 
 void ShopTest::CloseShop() {
-  Shop().CloseElements();
+  Do("back");
   Advance(1.2);
 }
 

@@ -19,9 +19,9 @@ class ShopTest : public gameplaytest::GameplayTest {
   game::ShopManager& Shop() { return *game::ShopManager::instance(); }
   // Sets a setting for this test only.
   void Set(const std::string& name, const std::string& value);
-  // Shows the shop panel and slides it in.
+  // Opens the shop from the gem counter and lets it slide in.
   void OpenShop();
-  // Slides the shop out.
+  // Leaves the shop with the back key and lets it slide out.
   void CloseShop();
   // Taps the purchase button at `path` below the shop's container and lets the store answer
   // and deliver.
@@ -33,7 +33,7 @@ class ShopTest : public gameplaytest::GameplayTest {
     bool adsRemoved = false;
   };
   static Wallet Now();
-  static constexpr const char* kContainer = "Shop/Panel/MainContainer";
+  static constexpr const char* kContainer = "Town/Shop/MainContainer";
 
  private:
   std::map<std::string, std::string> restore_;

@@ -35,8 +35,8 @@ TEST_F(NavigationTest, SettingsAndShopAreOneStepAwayAndTheBackKeyWaitsForTheSwit
     ASSERT_TRUE(Do("back"));
     EXPECT_EQ(Menu().activePanel, Panel::Menu);
     EXPECT_EQ(Menu().previousPanel, std::vector<Panel>{Panel::Menu});
-    EXPECT_FALSE(shown.ActiveSelf());
     Advance(1.5);
+    EXPECT_FALSE(shown.ActiveSelf()) << "the shop's slide-out ends by deactivating it";
     EXPECT_TRUE(Menu().buttonSettings->Interactable());
     EXPECT_FALSE(Menu().buttonBack->Owner().ActiveSelf());
   }
@@ -51,12 +51,12 @@ TEST_F(NavigationTest, TheShopOverTheGameplayGoesBackToTheGameplayWithoutTheTown
   Advance(1.3);
   ASSERT_TRUE(Do("back"));
   EXPECT_EQ(Menu().activePanel, Panel::GamePlay);
-  EXPECT_FALSE(Menu().canvasShop->ActiveSelf());
   EXPECT_FALSE(Menu().buttonBack->Interactable());
   Advance(0.9);
   EXPECT_TRUE(Menu().animPlaying);
   Advance(0.2);
   EXPECT_FALSE(Menu().animPlaying);
+  EXPECT_FALSE(Menu().canvasShop->ActiveSelf()) << "slid out";
   EXPECT_TRUE(Menu().buttonBack->Interactable());
   Advance(1.5);
   EXPECT_FLOAT_EQ(Menu().collectedStarPanel->Alpha(), 0);
