@@ -3,12 +3,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/Engine.h"
+
 namespace game {
 
 using namespace std::chrono;
 
-OfferTime::TimePoint OfferTime::Smallest() {
-  return time_point_cast<system_clock::duration>(sys_days(std::chrono::year(1) / 1 / 1));
+OfferTime::TimePoint OfferTime::Smallest() { return sys_days(std::chrono::year(1) / 1 / 1); }
+
+OfferTime::TimePoint OfferTime::Now() {
+  return time_point_cast<microseconds>(engine::Engine::Current().Wall().LocalNow());
 }
 
 OfferTime::TimePoint OfferTime::Parse(const std::string& text) {
@@ -27,7 +31,7 @@ OfferTime::TimePoint OfferTime::Parse(const std::string& text) {
   return sys_days(date) + hours(hh) + minutes(mm) + seconds(ss);
 }
 
-std::string OfferTime::Format(TimePoint time) {
+std::string OfferTime::Format(system_clock::time_point time) {
   const auto day = floor<days>(time);
   const year_month_day date(day);
   const hh_mm_ss clock(floor<seconds>(time - day));
@@ -39,7 +43,7 @@ std::string OfferTime::Format(TimePoint time) {
   return text;
 }
 
-std::string OfferTime::FormatLeft(system_clock::duration left) {
+std::string OfferTime::FormatLeft(microseconds left) {
   const long long total = std::llabs(duration_cast<seconds>(left).count());
   char text[16];
   std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", total / 3600 % 24, total / 60 % 60,

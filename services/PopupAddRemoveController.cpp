@@ -18,8 +18,6 @@ constexpr const char* kLaunchKey = "GameAlreadyOpened";
 constexpr const char* kFirstInterstitialKey = "IsFirstInterstitialShowed";
 constexpr auto kWindowLength = std::chrono::hours(3);
 
-OfferTime::TimePoint LocalNow() { return engine::Engine::Current().Wall().LocalNow(); }
-
 // A popup of `popupTemplate` under the popup layer, configured.
 IGameplayPopup& CreateOffer(const engine::Template<PopupRemoveAds>& popupTemplate,
                             bool isOfferPopup) {
@@ -31,8 +29,8 @@ IGameplayPopup& CreateOffer(const engine::Template<PopupRemoveAds>& popupTemplat
 
 void PopupAddRemoveController::CheckOnSaleTimeIsOver() {
   if (!engine::Prefs::HasKey(kOfferKey)) return;
-  if (OfferTime::Parse(engine::Prefs::GetString(kOfferKey)) - LocalNow() <=
-      std::chrono::system_clock::duration::zero()) {
+  if (OfferTime::Parse(engine::Prefs::GetString(kOfferKey)) - OfferTime::Now() <=
+      std::chrono::microseconds::zero()) {
     engine::Prefs::DeleteKey(kOfferKey);
   }
 }
@@ -53,7 +51,8 @@ void PopupAddRemoveController::CreateRemoveAdsOfferIfPossible() {
   if (DataManagerNEW::AdsRemoved() || IsOpenOffer4RemoveAds()) return;
   const int visits = engine::Prefs::GetInt(kVisitsKey, 0);
   if (visits % 2 == 0) {
-    engine::Prefs::SetString(kOfferKey, OfferTime::Format(LocalNow() + kWindowLength));
+    engine::Prefs::SetString(
+        kOfferKey, OfferTime::Format(engine::Engine::Current().Wall().LocalNow() + kWindowLength));
   }
   engine::Prefs::SetInt(kVisitsKey, visits + 1);
 }

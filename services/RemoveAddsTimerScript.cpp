@@ -1,6 +1,5 @@
 #include "services/RemoveAddsTimerScript.h"
 
-#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "foundation/CoroutineManagerExtensions.h"
@@ -39,10 +38,10 @@ engine::Routine RemoveAddsTimerScript::UpdateBottomText(engine::Ref<RemoveAddsTi
                                                         std::string preTextTimer,
                                                         std::string startTimeOfOffer) {
   const OfferTime::TimePoint end = OfferTime::Parse(startTimeOfOffer);
-  auto left = end - engine::Engine::Current().Wall().LocalNow();
+  auto left = end - OfferTime::Now();
   while (left.count() > 0) {
     if (!self) co_return;
-    left = end - engine::Engine::Current().Wall().LocalNow();
+    left = end - OfferTime::Now();
     self->timeText->SetText(preTextTimer + OfferTime::FormatLeft(left));
     // A clock on screen: it keeps no work pending.
     co_await engine::InBackground(engine::WaitSeconds(1));
