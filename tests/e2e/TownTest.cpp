@@ -3,12 +3,8 @@
 // after a life with a task done (stars to the frame, the next house opened and slid to, the back
 // key through the panels); the town screen in the window, and the program started again on the
 // same files.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +13,7 @@
 #include "story/DataManagerNEW.h"
 #include "story/GameProggressSaveData.h"
 #include "story/PopupGameFinish.h"
+#include "tests/e2e/E2eSupport.h"
 #include "tests/town/TownTestSupport.h"
 #include "town/PopupGameStartSlaytVezi.h"
 #include "town/PopupTutorial.h"
@@ -26,37 +23,9 @@ namespace {
 
 using game::DataManagerNEW;
 
-// The colour of the pixel at x, y (from the top left) of a PNG, as #RRGGBB; "" when unreadable.
-std::string PixelOf(const std::string& png, int x, int y) {
-  SDL_Surface* loaded = IMG_Load(png.c_str());
-  if (!loaded) return "";
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  uint32_t p = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x];
-  SDL_FreeSurface(s);
-  char code[8];
-  std::snprintf(code, sizeof code, "#%06X", p & 0xFFFFFF);
-  return code;
-}
-
 class TownE2eTest : public TownTest {
  protected:
   TownE2eTest() { townIntroductionsSeen_ = false; }
-
-  // Runs the program on this test's data directory with `script`; gives its output.
-  std::string RunProgram(const std::string& script) {
-    const auto path = dir_ / "script.txt";
-    std::ofstream(path) << script;
-    const std::string command = std::string("'") + VANTORA_PROGRAM + "' --headless --data-dir '" +
-                                dataDir_.string() + "' --seed 7 --script '" + path.string() +
-                                "' 2>/dev/null";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 0) << output;
-    return output;
-  }
 };
 
 TEST_F(TownE2eTest, AFirstStartLeadsFromTheTownMapIntoALifeAndBackToTheNextHouse) {
@@ -124,22 +93,23 @@ TEST_F(TownE2eTest, AFirstStartLeadsFromTheTownMapIntoALifeAndBackToTheNextHouse
   options.screenshotAfter = 0.1;
   ASSERT_EQ(engine::Window(Engine(), options).Run(), 0);
   const std::string shot = out.string();
-  EXPECT_EQ(PixelOf(shot, 60, 400), "#FFC13C");
+  EXPECT_EQ(e2etest::PixelOf(shot, 60, 400), "#FFC13C");
   for (int star = 0; star < done; ++star) {
-    EXPECT_EQ(PixelOf(shot, 230 + 40 * star, 911), "#FFC83D") << star;
+    EXPECT_EQ(e2etest::PixelOf(shot, 230 + 40 * star, 911), "#FFC83D") << star;
   }
 
   // Started again on the same files, the town opens on house 1, whose frame leads to its life.
-  const std::string output = RunProgram(
-      "until-idle\n"
-      "expect TopBar/Counters/StarCount/Value " +
-      std::to_string(done) + "\n" + "tap " + FramePath(1) +
-      "\n"
-      "advance 1\n"
-      "back\n"
-      "advance 3\n"
-      "expect Town/GamePlay/MainContainer/Name Alyx\n"
-      "quit\n");
+  const std::string output =
+      e2etest::RunProgram(dataDir_, dir_,
+                          "until-idle\n"
+                          "expect TopBar/Counters/StarCount/Value " +
+                              std::to_string(done) + "\n" + "tap " + FramePath(1) +
+                              "\n"
+                              "advance 1\n"
+                              "back\n"
+                              "advance 3\n"
+                              "expect Town/GamePlay/MainContainer/Name Alyx\n"
+                              "quit\n");
   EXPECT_EQ(output, "ok\nok\nok\nok\nok\nok\nok\nok\n");
 }
 
