@@ -72,6 +72,14 @@ TEST_F(TownMapTest, TheSliderReachesEachHousesHeightInItsTimeWithItsSound) {
   ASSERT_TRUE(AdvanceUntil([this] { return !MapMoving(); }, 10));
   EXPECT_EQ(ended, 2);
   EXPECT_NEAR(MapHeight(), -9, 1e-3);
+  // The developer hook slides by its own table from then on.
+  Menu().testListSlideMapTargetPositionY[2] = -30;
+  Menu().ChangeActivityOfDisablePanel(true);
+  Menu().Test_MapSlider(2);
+  EXPECT_FALSE(Blocked());
+  ASSERT_TRUE(AdvanceUntil([this] { return !MapMoving(); }, 10));
+  EXPECT_NEAR(MapHeight(), -30, 1e-3);
+  EXPECT_FLOAT_EQ(Menu().listSlideMapTargetPositionY[2], -30);
 }
 
 TEST_F(TownMapTest, BeforeAnyFinishedHouseOnlyFrame0IsOpenAndItIsNeverPresented) {
