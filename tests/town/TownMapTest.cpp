@@ -237,6 +237,14 @@ TEST_F(TownMapTest, ANewStarShowsTheStarCountInTheGemCountersPlaceForAWhile) {
   EXPECT_FLOAT_EQ(Menu().diamondsPanel->image->Alpha(), 1);
 }
 
+TEST_F(TownMapTest, TheStarCountShowsTheSavedTotalWhenTheGameStartsAgain) {
+  SetStars(4, {1, 0, 1});
+  DataManagerNEW::SaveGameProgressData();
+  EndEngine();
+  Engine();
+  EXPECT_EQ(Menu().collectedStarPanelValue->Text(), "2");
+}
+
 TEST_F(FirstStartTest, TheTownSlidesToHouse4AndBackThenWelcomesAndLaterPointsAtFrame0) {
   Engine();
   EXPECT_TRUE(engine::Prefs::HasKey("AppfirstInitialized"));
