@@ -230,7 +230,8 @@ void RegisterTownMap(engine::ComponentRegistry& r) {
       .Field("testListSlideMapTargetPositionY", &M::testListSlideMapTargetPositionY)
       .Operation("BackButton_Clicked", &M::BackButton_Clicked)
       .Operation("ButtonSettings_Clicked", &M::ButtonSettings_Clicked)
-      .Operation("ButtonContinueLife_Clicked", &M::ButtonContinueLife_Clicked);
+      .Operation("ButtonContinueLife_Clicked", &M::ButtonContinueLife_Clicked)
+      .Operation("Test_MapSlider", &M::Test_MapSlider);
   r.Register<FrameScript>("FrameScript")
       .Field("frameIndex", &FrameScript::frameIndex)
       .Field("buttonFrame", &FrameScript::buttonFrame)
