@@ -2,11 +2,8 @@
 // on SDL's dummy video driver; the picture is kept in the build's test-output folder.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "engine/present/Window.h"
 #include "tests/e2e/E2eSupport.h"
+#include "tests/e2e/WindowShot.h"
 #include "tests/story/GameplayTestSupport.h"
 
 namespace gameplaytest {
@@ -21,18 +18,7 @@ TEST_F(GameplayScreenTest, TheWindowShowsBarsTasksAndFourChoices) {
   for (const auto& button : Gameplay().choiceButtons) {
     EXPECT_FALSE(button->Text().Text().empty());
   }
-  const std::filesystem::path out =
-      std::filesystem::path(VANTORA_TEST_OUTPUT) / "gameplay-screen.png";
-  std::filesystem::create_directories(out.parent_path());
-  std::filesystem::remove(out);
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  engine::WindowOptions options;
-  options.screenshot = out.string();
-  options.screenshotAfter = 0.1;
-  // The window ends the game once it has written the picture.
-  ASSERT_EQ(engine::Window(Engine(), options).Run(), 0);
-  ASSERT_TRUE(std::filesystem::exists(out));
-  const std::string shot = out.string();
+  const std::string shot = e2etest::WindowShot(Engine(), "gameplay-screen.png");
   // The health bar's fill, the three task rows and the four choice buttons, where the screen
   // has them (screen rows from the top).
   EXPECT_EQ(e2etest::PixelOf(shot, 300, 250), "#F0506E");

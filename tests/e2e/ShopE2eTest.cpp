@@ -1,20 +1,18 @@
 // The shop and its neighbours played headless as a player taps: gems bought from the gem
-// counter's shop and kept across a restart, remove-ads bought during a life and the
+// counter's shop and kept when the program starts again, remove-ads bought during a life and the
 // interstitials it stops, gems for an ad from the popup that leaving the shop opens, with and
 // without an ad ready, and the rating prompt at its turn; the shop in the window.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/Application.h"
 #include "engine/Prefs.h"
-#include "engine/present/Window.h"
 #include "foundation/MyUtil.h"
 #include "platform/ads/AdSdk.h"
 #include "services/PopupRateUs.h"
 #include "story/DataManagerNEW.h"
 #include "story/PopupResult.h"
+#include "tests/e2e/E2eSupport.h"
+#include "tests/e2e/WindowShot.h"
 #include "tests/story/GameplayTestSupport.h"
 #include "town/MenuManagerNEW.h"
 
@@ -61,8 +59,10 @@ TEST_F(ShopE2eTest, GemsBoughtInTheShopRaiseTheCounterAndOutliveARestart) {
   Advance(2);
 
   EndEngine();
-  EXPECT_EQ(TextAt(kCounter), "600");
-  EXPECT_EQ(DataManagerNEW::Diamonds(), 600);
+  // The program started again on the same files.
+  const std::string output = e2etest::RunProgram(
+      dataDir_, dir_, std::string("until-idle\nexpect ") + kCounter + " 600\nquit\n");
+  EXPECT_EQ(output, "ok\nok\nok\n");
 }
 
 TEST_F(ShopE2eTest, RemoveAdsBoughtDuringALifeStopsTheInterstitials) {
@@ -142,15 +142,10 @@ TEST_F(ShopE2eTest, TheWindowShowsTheShopWithItsPrices) {
   Advance(1);
   EXPECT_EQ(TextAt(std::string(kShop) + "/RemoveAds/Buy"), "$2.99");
   EXPECT_EQ(TextAt(std::string(kShop) + "/Gems/Pack1200/Buy"), "$9.99");
-  const std::filesystem::path out = std::filesystem::path(VANTORA_TEST_OUTPUT) / "shop-screen.png";
-  std::filesystem::create_directories(out.parent_path());
-  std::filesystem::remove(out);
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  engine::WindowOptions options;
-  options.screenshot = out.string();
-  options.screenshotAfter = 0.1;
-  ASSERT_EQ(engine::Window(Engine(), options).Run(), 0);
-  ASSERT_TRUE(std::filesystem::exists(out));
+  const std::string shot = e2etest::WindowShot(Engine(), "shop-screen.png");
+  // The remove-ads button's green and a gem pack's card (screen rows from the top).
+  EXPECT_EQ(e2etest::PixelOf(shot, 400, 130), "#39B54A");
+  EXPECT_EQ(e2etest::PixelOf(shot, 40, 730), "#FFFFFF");
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/present/Window.h"
 #include "story/DataManagerNEW.h"
 #include "story/GameProggressSaveData.h"
 #include "story/PopupGameFinish.h"
 #include "tests/e2e/E2eSupport.h"
+#include "tests/e2e/WindowShot.h"
 #include "tests/town/TownTestSupport.h"
 #include "town/PopupGameStartSlaytVezi.h"
 #include "town/PopupTutorial.h"
@@ -84,15 +84,7 @@ TEST_F(TownE2eTest, AFirstStartLeadsFromTheTownMapIntoALifeAndBackToTheNextHouse
 
   // The town screen in the window: house 1's frame in its colour below the star bar, house 0's
   // full stars at the foot of the screen.
-  const std::filesystem::path out = std::filesystem::path(VANTORA_TEST_OUTPUT) / "town-screen.png";
-  std::filesystem::create_directories(out.parent_path());
-  std::filesystem::remove(out);
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  engine::WindowOptions options;
-  options.screenshot = out.string();
-  options.screenshotAfter = 0.1;
-  ASSERT_EQ(engine::Window(Engine(), options).Run(), 0);
-  const std::string shot = out.string();
+  const std::string shot = e2etest::WindowShot(Engine(), "town-screen.png");
   EXPECT_EQ(e2etest::PixelOf(shot, 60, 400), "#FFC13C");
   for (int star = 0; star < done; ++star) {
     EXPECT_EQ(e2etest::PixelOf(shot, 230 + 40 * star, 911), "#FFC83D") << star;
