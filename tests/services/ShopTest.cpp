@@ -9,6 +9,7 @@
 #include "engine/Prefs.h"
 #include "engine/Time.h"
 #include "platform/ads/AdSdk.h"
+#include "platform/store/StoreSdk.h"
 #include "services/AdPopup.h"
 #include "services/OfferTime.h"
 #include "services/PopupAddRemoveController.h"
@@ -104,6 +105,27 @@ TEST_F(ShopGrantTest, APurchaseThatIsCancelledOrFailsGivesNothing) {
   EXPECT_TRUE(log_.Has("Purchase of com.vadavazavov.vantora2.pack7 failed: PaymentDeclined"));
   EXPECT_TRUE(log_.Has("Purchase of com.vadavazavov.vantora2.gems550 failed: ProductUnavailable"));
   EXPECT_EQ(AnalyticsEvents(), std::vector<std::string>{});
+}
+
+TEST_F(ShopGrantTest, InTheWindowThePlayerConfirmsEachPurchase) {
+  platform::store::StoreSdk::AskPlayer(true);
+  OpenShop();
+  const Wallet before = Now();
+  Buy("Gems/Pack100/Buy");
+  Advance(2);
+  ASSERT_NE(Engine().FindByPath("StoreDialog"), nullptr);
+  EXPECT_EQ(TextAt("StoreDialog/Panel/Item"), "100 Gems");
+  EXPECT_EQ(TextAt("StoreDialog/Panel/Price"), "$0.99");
+  ExpectGrant(before, 0, 0, false, "not yet confirmed");
+  Do("tap-label CANCEL");
+  Advance(0.5);
+  EXPECT_EQ(Engine().FindByPath("StoreDialog"), nullptr);
+  ExpectGrant(before, 0, 0, false, "cancelled");
+
+  Buy("Gems/Pack100/Buy");
+  Do("tap-label BUY");
+  Advance(0.5);
+  ExpectGrant(before, 100, 0, false, "confirmed");
 }
 
 TEST_F(ShopGrantTest, ARestoreGivesBackTheRemovalOfAdsOnceAndNoGems) {
