@@ -46,6 +46,10 @@ class LogLines {
     std::lock_guard lock(mutex_);
     return lines_;
   }
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+  }
   // The lines that contain `part`.
   std::vector<std::string> With(const std::string& part) const {
     std::vector<std::string> found;
@@ -100,13 +104,16 @@ class StandInEngineTest : public ::testing::Test {
     return *engine_;
   }
 
-  // Quits the current launch; the next use of Engine() is a later launch on the same data.
+  // Quits the current launch; the next use of Engine() is a later launch on the same data, as
+  // in a new process: the stand-ins and the callbacks the launch left behind are gone.
   void EndEngine() {
     if (!engine_) return;
     engine_->RequestQuit();
     engine_.reset();
     platform::attribution::AttributionSdk::Reset();
     platform::social::SocialSdk::Reset();
+    game::TarvoApiClientController::TarvoApiAuthenticated = nullptr;
+    game::FirebaseRemoteConfigController::Initialized.Clear();
   }
 
   // A new object carrying a new T, woken once the object exists.

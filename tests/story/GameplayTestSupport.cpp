@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "async/MainThreadQueue.h"
+#include "backend/sdk/game/TarvoApiClientController.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/EngineComponents.h"
 #include "engine/Log.h"
@@ -20,6 +21,8 @@
 #include "json/Defaults.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/analytics/AnalyticsSdk.h"
+#include "platform/attribution/AttributionSdk.h"
+#include "platform/social/SocialSdk.h"
 #include "story/ChoiceManager.h"
 #include "story/ContentValue.h"
 #include "story/CurrentGameDatas.h"
@@ -60,6 +63,9 @@ void GameplayTest::ResetProcessState() {
   Tarvo::TarvoLibs::Utils::MyUtil::remainingTimeForInterstitial = 0;
   json::Defaults::Clear();
   platform::ads::AdSdk::Reset();
+  platform::attribution::AttributionSdk::Reset();
+  platform::social::SocialSdk::Reset();
+  game::TarvoApiClientController::TarvoApiAuthenticated = nullptr;
 }
 
 GameplayTest::GameplayTest() {

@@ -40,18 +40,24 @@ inline devserver::DevServer& Server() {
   return *server;
 }
 
+// The server with the built-in data only, no faults, the usual token lifetimes and no exchanges.
+inline devserver::DevServer& FreshServer() {
+  devserver::DevServer& server = Server();
+  server.ClearFaults();
+  server.SetTokenLifetimes(std::chrono::seconds(300), std::chrono::seconds(1800));
+  server.Modify([&server](devserver::Store& store) {
+    store = devserver::Store();
+    store.Seed(server.Origin());
+  });
+  server.ClearExchanges();
+  return server;
+}
+
 class DevServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     async::MainThreadQueue::Instance().BindToCurrentThread();
-    devserver::DevServer& server = Server();
-    server.ClearFaults();
-    server.SetTokenLifetimes(std::chrono::seconds(300), std::chrono::seconds(1800));
-    server.Modify([&server](devserver::Store& store) {
-      store = devserver::Store();
-      store.Seed(server.Origin());
-    });
-    server.ClearExchanges();
+    FreshServer();
     logger_ = std::make_shared<RecordingLogger>();
     Tarvo::TarvoApiClient::ApiUtil::Init(kGameId, dir_.Path(), logger_);
     auth().SetClock(clock_);
