@@ -78,7 +78,9 @@ void AdjustController::Awake() {
   Owner().MarkSurvivesSceneChange();
 }
 
+// The engine starts a duplicate before it removes its component; only the registered one acts.
 void AdjustController::Start() {
+  if (instance_.Get() != this) return;
   platform::attribution::AttributionConfig config;
   config.appToken = engine::Settings::Global().Find(kAppTokenSetting).value_or(kAppTokenDefault);
   config.environment = platform::attribution::AttributionEnvironment::Production;

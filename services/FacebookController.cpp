@@ -17,7 +17,9 @@ void FacebookController::Awake() {
   Owner().MarkSurvivesSceneChange();
 }
 
+// The engine starts a duplicate before it removes its component; only the registered one acts.
 void FacebookController::Start() {
+  if (instance() != this) return;
   if (SocialSdk::IsInitialized()) {
     SocialSdk::ActivateApp();
   } else {

@@ -185,6 +185,7 @@ class SocialStartTest : public StandInEngineTest {
 
 TEST_F(SocialStartTest, TheAppActivationIsReportedOnceTheSdkIsReady) {
   Add<game::FacebookController>("Social");
+  Add<game::FacebookController>("Duplicate");
   Frames(3);
   EXPECT_EQ(Activations(), 1u);
   EXPECT_EQ(initialized_, 1);

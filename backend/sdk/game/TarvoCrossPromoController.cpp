@@ -40,7 +40,9 @@ void TarvoCrossPromoController::Awake() {
   Owner().MarkSurvivesSceneChange();
 }
 
+// The engine starts a duplicate before it removes its component; only the registered one acts.
 void TarvoCrossPromoController::Start() {
+  if (instance() != this) return;
   if (Tarvo::TarvoApiClient::Authentication::Instance().Authenticated()) {
     LaunchGame();
     return;

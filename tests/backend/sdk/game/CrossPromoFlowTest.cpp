@@ -67,6 +67,23 @@ TEST_F(CrossPromoFlowTest, ARefusedLaunchReportIsLoggedInThreeLinesAndNotRetried
   }
 }
 
+TEST_F(CrossPromoFlowTest, ASecondControllerRemovesItsComponentAndReportsNothing) {
+  Add<game::TarvoCrossPromoController>("Earlier");
+  std::filesystem::remove_all(dir_ / "GameIconCache");
+  Add<game::TarvoCrossPromoController>("Later");
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "GameIconCache"));
+  StartGame();
+  Frames(1);
+  engine::SceneObject* later = Engine().FindByPath("Later");
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(later->GetComponent<game::TarvoCrossPromoController>(), nullptr);
+  EXPECT_TRUE(later->SurvivesSceneChange());
+  ASSERT_TRUE(UntilAuthenticationEnds());
+  ASSERT_TRUE(FramesUntil([] { return Launches() == 1; }));
+  Advance(5);
+  EXPECT_EQ(Launches(), 1u);
+}
+
 TEST_F(CrossPromoFlowTest, OnlyEnglishAndroidPromotionsAreListed) {
   StartAuthenticated();
   const XM::Game other = SeededGame(0);
