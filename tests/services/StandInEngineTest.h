@@ -114,6 +114,9 @@ class StandInEngineTest : public ::testing::Test {
     platform::social::SocialSdk::Reset();
     game::TarvoApiClientController::TarvoApiAuthenticated = nullptr;
     game::FirebaseRemoteConfigController::Initialized.Clear();
+    // What the launch left on the main-thread queue ends here, not in the next launch.
+    for (int i = 0; i < 10 && async::MainThreadQueue::Instance().Drain() > 0; ++i) {
+    }
   }
 
   // A new object carrying a new T, woken once the object exists.

@@ -8,6 +8,7 @@
 #include "backend/sdk/Authentication.h"
 #include "backend/sdk/CallerContext.h"
 #include "backend/sdk/game/BackendSettings.h"
+#include "backend/sdk/game/BackgroundTasks.h"
 #include "backend/sdk/game/ExceptionText.h"
 #include "backend/sdk/game/TarvoLogger.h"
 #include "backend/services/level/ProgressLogRestControllerApi.h"
@@ -36,17 +37,6 @@ constexpr int kFirstBackOffMs = 1000;
 const Infos kUnknownInfos{"TarvoUnknownNetwork", "TarvoUnknownCampaign", "TarvoUnknownTrackerName"};
 const Infos kErrorInfos{"TarvoErrorNetwork", "TarvoErrorCampaign", "TarvoErrorTrackerName"};
 
-// Nobody awaits `task`: a failure that leaves it goes to the engine log. The routine keeps itself
-// alive until the task ends.
-async::Task<void> Forget(async::Task<void> task, const char* operation) {
-  try {
-    co_await task;
-  } catch (const std::exception& e) {
-    engine::Log::Error(std::string("TarvoApiClientController.") + operation +
-                       " failed: " + e.what());
-  }
-}
-
 }  // namespace
 
 TarvoApiClientController::Callback TarvoApiClientController::Combine(Callback first,
@@ -68,7 +58,9 @@ void TarvoApiClientController::Awake() {
   ApiUtil::Init(GameId(), engine::Application::DataPath(), std::make_shared<TarvoLogger>());
 }
 
-void TarvoApiClientController::Start() { Forget(AuthenticateAsync(), "AuthenticateAsync"); }
+void TarvoApiClientController::Start() {
+  BackgroundTasks::Forget(AuthenticateAsync(), "TarvoApiClientController.AuthenticateAsync");
+}
 
 // The engine's task clock ends with the engine; later waits of the SDK follow the real one.
 void TarvoApiClientController::OnDestroy() {
@@ -81,7 +73,8 @@ async::Task<void> TarvoApiClientController::AuthenticateAsync() {
   std::string deviceId = co_await context.Await(prepare);
   platform::attribution::AttributionSdk::GetGoogleAdId([deviceId](const std::string& vendorId) {
     Tarvo::TarvoLibs::Utils::ThreadDispatcher::AddAction([deviceId, vendorId] {
-      Forget(EnsureAuthenticationAsync(deviceId, vendorId), "EnsureAuthenticationAsync");
+      BackgroundTasks::Forget(EnsureAuthenticationAsync(deviceId, vendorId),
+                              "TarvoApiClientController.EnsureAuthenticationAsync");
     });
   });
 }

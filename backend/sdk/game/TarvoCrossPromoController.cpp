@@ -5,6 +5,7 @@
 #include "backend/sdk/ApiUtil.h"
 #include "backend/sdk/Authentication.h"
 #include "backend/sdk/CallerContext.h"
+#include "backend/sdk/game/BackgroundTasks.h"
 #include "backend/sdk/game/ExceptionText.h"
 #include "backend/sdk/game/TarvoApiClientController.h"
 #include "backend/sdk/game/WebDownload.h"
@@ -43,12 +44,14 @@ void TarvoCrossPromoController::Awake() {
 // The engine starts a duplicate before it removes its component; only the registered one acts.
 void TarvoCrossPromoController::Start() {
   if (instance() != this) return;
+  // A failed report is dropped unseen.
   if (Tarvo::TarvoApiClient::Authentication::Instance().Authenticated()) {
-    LaunchGame();
+    BackgroundTasks::Forget(LaunchGame());
     return;
   }
-  TarvoApiClientController::TarvoApiAuthenticated = TarvoApiClientController::Combine(
-      TarvoApiClientController::TarvoApiAuthenticated, [] { LaunchGame(); });
+  TarvoApiClientController::TarvoApiAuthenticated =
+      TarvoApiClientController::Combine(TarvoApiClientController::TarvoApiAuthenticated,
+                                        [] { BackgroundTasks::Forget(LaunchGame()); });
 }
 
 async::Task<void> TarvoCrossPromoController::LaunchGame() {
