@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "async/MainThreadQueue.h"
+#include "backend/sdk/game/BackgroundTasks.h"
 #include "backend/sdk/game/TarvoApiClientController.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -108,6 +109,12 @@ class StandInEngineTest : public ::testing::Test {
   // in a new process: the stand-ins and the callbacks the launch left behind are gone.
   void EndEngine() {
     if (!engine_) return;
+    // The backend operations under way end first, as the program lets them.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (game::BackgroundTasks::Pending() && std::chrono::steady_clock::now() < deadline) {
+      async::MainThreadQueue::Instance().Drain();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     engine_->RequestQuit();
     engine_.reset();
     platform::attribution::AttributionSdk::Reset();

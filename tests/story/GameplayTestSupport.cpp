@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "async/MainThreadQueue.h"
+#include "backend/sdk/game/BackgroundTasks.h"
 #include "backend/sdk/game/TarvoApiClientController.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/EngineComponents.h"
@@ -111,7 +112,8 @@ void GameplayTest::StartEngine() {
 void GameplayTest::EndEngine() {
   if (!engine_) return;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (game::DataManagerNEW::WorkPending() && std::chrono::steady_clock::now() < deadline) {
+  while ((game::DataManagerNEW::WorkPending() || game::BackgroundTasks::Pending()) &&
+         std::chrono::steady_clock::now() < deadline) {
     async::MainThreadQueue::Instance().Drain();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
