@@ -8,7 +8,7 @@
 //
 // Main thread only: its steps and the awaits of its operations resume there, and only the main
 // thread reads or writes `TarvoApiAuthenticated`. The waits follow the engine's task clock. The
-// operations own nothing beyond their own tasks, which nobody waits for but the engine log.
+// start-up operations own nothing beyond their tasks, which BackgroundTasks keeps until they end.
 #pragma once
 
 #include <array>
