@@ -156,7 +156,7 @@ TEST_F(BackendE2ETest, TheLaunchOfTheGameReachesTheBackend) {
   const std::string origin = banner->substr(at, banner->find(' ', at) - at);
 
   auto game = StartGame(origin);
-  ASSERT_EQ(Do(*game, "until-idle"), "ok");
+  ASSERT_EQ(Do(*game, "advance 1"), "ok");
   // The server's exchange log, read while the game plays on.
   std::vector<std::string> exchanges;
   const auto deadline = Clock::now() + std::chrono::seconds(30);
@@ -191,10 +191,13 @@ TEST_F(BackendE2ETest, TheLaunchOfTheGameReachesTheBackend) {
 TEST_F(BackendE2ETest, WithNoBackendToReachTheGameStartsAndPlays) {
   // Nothing listens on port 1.
   auto game = StartGame("http://127.0.0.1:1");
-  EXPECT_EQ(Do(*game, "until-idle"), "ok");
-  EXPECT_EQ(Do(*game, "tap-label Tutankhamun's Flute"), "ok");
+  // The first run's welcome bubble leads into the first house's life.
+  EXPECT_EQ(Do(*game, "advance 10"), "ok");
+  EXPECT_EQ(Do(*game, "tap Popups/TutorialWelcome/Frame0"), "ok");
+  EXPECT_EQ(Do(*game, "advance 1"), "ok");
+  EXPECT_EQ(Do(*game, "back"), "ok");
   EXPECT_EQ(Do(*game, "advance 3"), "ok");
-  EXPECT_EQ(Do(*game, "expect Town/GamePlay/MainContainer/Name Alyx"), "ok");
+  EXPECT_EQ(Do(*game, "expect Town/GamePlay/MainContainer/Name Vezi"), "ok");
   const auto deadline = Clock::now() + std::chrono::seconds(30);
   while (LogLinesWith("Authenticated : ") == 0 && Clock::now() < deadline) {
     ASSERT_EQ(Do(*game, "frames 5"), "ok");
