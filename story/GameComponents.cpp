@@ -1,7 +1,11 @@
 #include "story/GameComponents.h"
 
+#include "backend/sdk/game/TarvoApiClientController.h"
+#include "backend/sdk/game/TarvoCrossPromoController.h"
 #include "engine/ComponentRegistry.h"
 #include "services/AdController.h"
+#include "services/AdjustController.h"
+#include "services/FacebookController.h"
 #include "services/FirebaseRemoteConfigController.h"
 #include "services/MaxController.h"
 #include "services/PopupAddRemoveController.h"
@@ -370,6 +374,14 @@ void RegisterServices(engine::ComponentRegistry& r) {
       .Field("starFull", &PopupRateUs::starFull);
 }
 
+// Attribution, the social network and the backend.
+void RegisterBackend(engine::ComponentRegistry& r) {
+  r.Register<AdjustController>("AdjustController");
+  r.Register<FacebookController>("FacebookController");
+  r.Register<TarvoApiClientController>("TarvoApiClientController");
+  r.Register<TarvoCrossPromoController>("TarvoCrossPromoController");
+}
+
 }  // namespace
 
 void GameComponents::Register(engine::ComponentRegistry& r) {
@@ -379,6 +391,7 @@ void GameComponents::Register(engine::ComponentRegistry& r) {
   RegisterTownMap(r);
   RegisterTown(r);
   RegisterServices(r);
+  RegisterBackend(r);
 }
 
 }  // namespace game
