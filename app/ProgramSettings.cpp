@@ -4,11 +4,15 @@
 
 #include <cstdlib>
 
+#include "backend/sdk/game/BackendSettings.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "foundation/Crypto.h"
 #include "platform/ads/AdSdk.h"
+#include "platform/attribution/AttributionSdk.h"
+#include "platform/social/SocialSdk.h"
 #include "platform/store/StoreSdk.h"
+#include "services/AdjustController.h"
 #include "services/AdjustEventController.h"
 
 namespace app {
@@ -60,6 +64,10 @@ void ProgramSettings::Define(engine::Settings& s) {
   platform::ads::AdSdk::DefineSettings(s);
   platform::store::StoreSdk::DefineSettings(s);
   game::AdjustEventController::DefineSettings(s);
+  game::AdjustController::DefineSettings(s);
+  platform::attribution::AttributionSdk::DefineSettings(s);
+  platform::social::SocialSdk::DefineSettings(s);
+  game::BackendSettings::Define(s);
 }
 
 void ProgramSettings::ApplyToFoundation(const engine::Settings& s) {

@@ -1,7 +1,11 @@
 #include "story/GameComponents.h"
 
+#include "backend/sdk/game/TarvoApiClientController.h"
+#include "backend/sdk/game/TarvoCrossPromoController.h"
 #include "engine/ComponentRegistry.h"
 #include "services/AdController.h"
+#include "services/AdjustController.h"
+#include "services/FacebookController.h"
 #include "services/FirebaseRemoteConfigController.h"
 #include "services/MaxController.h"
 #include "services/ShopComponents.h"
@@ -348,6 +352,14 @@ void RegisterServices(engine::ComponentRegistry& r) {
   r.Register<FirebaseRemoteConfigController>("FirebaseRemoteConfigController");
 }
 
+// Attribution, the social network and the backend.
+void RegisterBackend(engine::ComponentRegistry& r) {
+  r.Register<AdjustController>("AdjustController");
+  r.Register<FacebookController>("FacebookController");
+  r.Register<TarvoApiClientController>("TarvoApiClientController");
+  r.Register<TarvoCrossPromoController>("TarvoCrossPromoController");
+}
+
 }  // namespace
 
 void GameComponents::Register(engine::ComponentRegistry& r) {
@@ -358,6 +370,7 @@ void GameComponents::Register(engine::ComponentRegistry& r) {
   RegisterTown(r);
   RegisterServices(r);
   ShopComponents::Register(r);
+  RegisterBackend(r);
 }
 
 }  // namespace game
