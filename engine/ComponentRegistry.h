@@ -8,7 +8,8 @@
 //   ComponentRegistry::Global().Register<PopupResult>("PopupResult")
 //       .Field("textField", &PopupResult::textField)        // a member
 //       .Field("fillAmount", &Image::SetFillAmount)         // or a setter
-//       .Operation("Close", &PopupResult::Close);
+//       .Operation("Close", &PopupResult::Close)
+//       .Operation("ButtonNext_Clicked", &PopupHowTo::ButtonNext_Clicked);  // takes an int
 #pragma once
 
 #include <functional>
@@ -28,6 +29,7 @@ namespace engine {
 class ComponentRegistry {
  public:
   using Operation = std::function<void(Component&)>;
+  using IntOperation = std::function<void(Component&, int)>;
   using FieldBinder =
       std::function<void(Component&, const boost::json::value&, const BindContext&)>;
   struct Type {
@@ -35,6 +37,8 @@ class ComponentRegistry {
     std::function<Component&(SceneObject&)> add;  // none for an abstract base
     std::function<Component*(SceneObject&)> find;
     std::map<std::string, Operation, std::less<>> operations;
+    // Handlers that a document binds with an integer argument.
+    std::map<std::string, IntOperation, std::less<>> intOperations;
     std::map<std::string, FieldBinder, std::less<>> fields;
   };
 
@@ -46,6 +50,13 @@ class ComponentRegistry {
 
     Registration& Operation(std::string name, void (T::*op)()) {
       type_.operations[std::move(name)] = [op](Component& c) { (static_cast<T&>(c).*op)(); };
+      return *this;
+    }
+    // An operation with an integer argument, which only a document's handler can call.
+    Registration& Operation(std::string name, void (T::*op)(int)) {
+      type_.intOperations[std::move(name)] = [op](Component& c, int argument) {
+        (static_cast<T&>(c).*op)(argument);
+      };
       return *this;
     }
     // A field stored in a member of T (or of a base of T).
@@ -75,6 +86,7 @@ class ComponentRegistry {
       if (!from) throw std::logic_error("register " + std::string(base) + " before " + type_.name);
       type_.fields.insert(from->fields.begin(), from->fields.end());
       type_.operations.insert(from->operations.begin(), from->operations.end());
+      type_.intOperations.insert(from->intOperations.begin(), from->intOperations.end());
       return *this;
     }
 

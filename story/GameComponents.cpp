@@ -30,6 +30,7 @@
 #include "town/HouseButton.h"
 #include "town/MenuManagerNEW.h"
 #include "town/PopupTutorial.h"
+#include "town/TownPeripheryComponents.h"
 #include "town/TutorialManager.h"
 
 namespace game {
@@ -264,6 +265,7 @@ void GameComponents::Register(engine::ComponentRegistry& r) {
   RegisterGamePlay(r);
   RegisterTown(r);
   RegisterServices(r);
+  TownPeripheryComponents::Register(r);
 }
 
 }  // namespace game
