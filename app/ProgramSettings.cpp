@@ -9,6 +9,7 @@
 #include "foundation/Crypto.h"
 #include "platform/ads/AdSdk.h"
 #include "services/AdjustEventController.h"
+#include "town/SettingsManager.h"
 
 namespace app {
 namespace {
@@ -58,6 +59,7 @@ void ProgramSettings::Define(engine::Settings& s) {
            "for now");
   platform::ads::AdSdk::DefineSettings(s);
   game::AdjustEventController::DefineSettings(s);
+  game::SettingsManager::DefineSettings(s);
 }
 
 void ProgramSettings::ApplyToFoundation(const engine::Settings& s) {
