@@ -2,26 +2,16 @@
 // and its close by button and back key.
 #include <gtest/gtest.h>
 
-#include "engine/document/Template.h"
 #include "story/DataManagerNEW.h"
-#include "story/PopupManager.h"
-#include "tests/story/GameplayTestSupport.h"
+#include "tests/town/TownTestSupport.h"
 #include "town/PopupHowTo.h"
 
 namespace gameplaytest {
 namespace {
 
-class HowToPopupTest : public GameplayTest {
+class HowToPopupTest : public TownTest {
  protected:
-  game::PopupHowTo& Open() {
-    Engine();
-    auto& popups = *game::PopupManager::instance();
-    auto& popup = engine::Template<game::PopupHowTo>("Popups/PopupHowTo")
-                      .Instantiate(popups.resultPopupParent.Get());
-    popup.Init().Show([this] { ++closed_; });
-    Advance(0.6);
-    return popup;
-  }
+  game::PopupHowTo& Open() { return ShowPopup<game::PopupHowTo>("Popups/PopupHowTo"); }
   static float X(const engine::Ref<engine::SceneObject>& o) {
     return o->GetTransform().Position().x;
   }
@@ -37,7 +27,6 @@ class HowToPopupTest : public GameplayTest {
     }
     return places;
   }
-  int closed_ = 0;
 };
 
 TEST_F(HowToPopupTest, ItShowsTheBoosterPricesAndPagesWithinItsFourSlides) {

@@ -6,12 +6,10 @@
 #include "engine/Application.h"
 #include "engine/Prefs.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/document/Template.h"
 #include "foundation/AudioManager.h"
 #include "platform/share/ShareSheet.h"
 #include "story/DataManagerNEW.h"
-#include "story/PopupManager.h"
-#include "tests/story/GameplayTestSupport.h"
+#include "tests/town/TownTestSupport.h"
 #include "town/PopupWarningQuitGame.h"
 #include "town/SettingsManager.h"
 
@@ -149,18 +147,12 @@ TEST_F(SettingsTest, ShareAndThePolicyPages) {
   EXPECT_EQ(Clicks(), clicks) << "the page links play no click";
 }
 
-class QuitDialogTest : public GameplayTest {
+class QuitDialogTest : public TownTest {
  protected:
   engine::Ref<game::PopupWarningQuitGame> Open() {
-    Engine();
-    auto& popups = *game::PopupManager::instance();
-    auto& popup = engine::Template<game::PopupWarningQuitGame>("Popups/PopupWarningQuitGame")
-                      .Instantiate(popups.resultPopupParent.Get());
-    popup.Init().Show([this] { ++closed_; });
-    Advance(0.6);
-    return engine::Ref<game::PopupWarningQuitGame>(&popup);
+    return engine::Ref<game::PopupWarningQuitGame>(
+        &ShowPopup<game::PopupWarningQuitGame>("Popups/PopupWarningQuitGame"));
   }
-  int closed_ = 0;
 };
 
 TEST_F(QuitDialogTest, CancelAndTheBackKeyCloseItAndYesQuits) {
