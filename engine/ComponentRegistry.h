@@ -9,7 +9,7 @@
 //       .Field("textField", &PopupResult::textField)        // a member
 //       .Field("fillAmount", &Image::SetFillAmount)         // or a setter
 //       .Operation("Close", &PopupResult::Close)
-//       .Operation("ButtonNext_Clicked", &PopupHowTo::ButtonNext_Clicked);  // takes an int
+//       .Operation("AddGems", &Shop::AddGems);               // void AddGems(int)
 #pragma once
 
 #include <functional>
@@ -29,6 +29,7 @@ namespace engine {
 class ComponentRegistry {
  public:
   using Operation = std::function<void(Component&)>;
+  // An operation that takes a whole number, given by a handler's "argument" in a document.
   using IntOperation = std::function<void(Component&, int)>;
   using FieldBinder =
       std::function<void(Component&, const boost::json::value&, const BindContext&)>;
@@ -37,7 +38,6 @@ class ComponentRegistry {
     std::function<Component&(SceneObject&)> add;  // none for an abstract base
     std::function<Component*(SceneObject&)> find;
     std::map<std::string, Operation, std::less<>> operations;
-    // Handlers that a document binds with an integer argument.
     std::map<std::string, IntOperation, std::less<>> intOperations;
     std::map<std::string, FieldBinder, std::less<>> fields;
   };
@@ -52,10 +52,9 @@ class ComponentRegistry {
       type_.operations[std::move(name)] = [op](Component& c) { (static_cast<T&>(c).*op)(); };
       return *this;
     }
-    // An operation with an integer argument, which only a document's handler can call.
     Registration& Operation(std::string name, void (T::*op)(int)) {
-      type_.intOperations[std::move(name)] = [op](Component& c, int argument) {
-        (static_cast<T&>(c).*op)(argument);
+      type_.intOperations[std::move(name)] = [op](Component& c, int value) {
+        (static_cast<T&>(c).*op)(value);
       };
       return *this;
     }

@@ -82,12 +82,12 @@ BoundCall BindContext::CallOf(const boost::json::value& v) const {
     auto op = type->intOperations.find(call);
     if (op == type->intOperations.end()) {
       throw FieldError(type->name + " has no operation \"" + std::string(call) +
-                       "\" that takes an argument");
+                       "\" that takes a number");
     }
-    int n = 0;
-    FieldCodec<int>::Read(*argument, n, *this);
+    int value = 0;
+    FieldCodec<int>::Read(*argument, value, *this);
     return BoundCall{Ref<Component>(component), std::move(name),
-                     [call = op->second, n](Component& c) { call(c, n); }};
+                     [f = op->second, value](Component& c) { f(c, value); }};
   }
   auto op = type->operations.find(call);
   if (op == type->operations.end()) {
