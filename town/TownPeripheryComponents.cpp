@@ -1,14 +1,19 @@
 #include "town/TownPeripheryComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "town/ArrowScript.h"
 #include "town/HowToManager.h"
 #include "town/PopupHowTo.h"
 #include "town/PopupWarningQuitGame.h"
 #include "town/SettingsManager.h"
+#include "town/SplashController.h"
 
 namespace game {
 
 void TownPeripheryComponents::Register(engine::ComponentRegistry& r) {
+  r.Register<SplashController>("SplashController")
+      .Field("canvasGroupDadirav", &SplashController::canvasGroupDadirav);
+  r.Register<ArrowScript>("ArrowScript").Field("targets", &ArrowScript::targets);
   r.Register<HowToManager>("HowToManager")
       .Field("slayts", &HowToManager::slayts)
       .Field("placeHolders", &HowToManager::placeHolders)

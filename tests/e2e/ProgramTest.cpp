@@ -85,9 +85,9 @@ TEST_F(ProgramTest, AScriptLineThatNamesNoObjectStopsTheRun) {
 
 TEST_F(ProgramTest, StandardInputIsAnsweredLineByLine) {
   auto result =
-      Play("--headless", "tap Town/Menu/Title\nuntil-idle\ntap Town/Menu/Houses/House1\n");
+      Play("--headless", "until-idle\ntap Town/Menu/Title\ntap Town/Menu/Houses/House1\n");
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.output, "error: nothing at \"Town/Menu/Title\" takes a tap\nok\nok\n");
+  EXPECT_EQ(result.output, "ok\nerror: nothing at \"Town/Menu/Title\" takes a tap\nok\n");
 }
 
 std::string FileText(const std::filesystem::path& path) {
@@ -99,7 +99,7 @@ TEST_F(ProgramTest, AFirstStartWritesBothSaveFilesAndTheirBackups) {
   auto saveFile = [this](const char* name, const char* extension) {
     return FileText((dir_ / "data" / name).replace_extension(extension));
   };
-  auto first = Play("--headless", "quit\n");
+  auto first = Play("--headless", "until-idle\nquit\n");
   EXPECT_EQ(first.exitCode, 0);
   const std::string houses = saveFile("HousesSaveData", ".dat");
   const std::string progress = saveFile("GameProgressSaveData", ".dat");
@@ -108,11 +108,11 @@ TEST_F(ProgramTest, AFirstStartWritesBothSaveFilesAndTheirBackups) {
   EXPECT_EQ(saveFile("HousesSaveData", ".bkp"), houses);
   EXPECT_EQ(saveFile("GameProgressSaveData", ".bkp"), progress);
   // A later start finds its houses and table whole and writes nothing.
-  Play("--headless", "frames 5\n");
+  Play("--headless", "until-idle\n");
   EXPECT_EQ(saveFile("HousesSaveData", ".dat"), houses);
   EXPECT_EQ(saveFile("GameProgressSaveData", ".dat"), progress);
   // Under another pass phrase the files cannot be read: the start is a first start again.
-  Play("--headless --set save_pass_phrase=AnotherPhrase1234567", "quit\n");
+  Play("--headless --set save_pass_phrase=AnotherPhrase1234567", "until-idle\nquit\n");
   EXPECT_NE(saveFile("HousesSaveData", ".dat"), houses);
 }
 
@@ -147,7 +147,7 @@ std::string PixelOf(const std::string& png, int x, int y) {
 TEST_F(ProgramTest, AScreenshotShowsTheMenuWithItsHouses) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::string shot = (dir_ / "shot.png").string(), again = (dir_ / "again.png").string();
-  auto result = Play("--screenshot '" + shot + "' --after 0.5", "", true);
+  auto result = Play("--screenshot '" + shot + "' --after 4", "", true);
   ASSERT_EQ(result.exitCode, 0) << result.output;
   // The first house's card is white beside its name; the gap between the columns is not.
   for (auto [x, y] : {std::pair{40, 260}, {250, 260}, {290, 260}, {500, 820}}) {
@@ -156,7 +156,7 @@ TEST_F(ProgramTest, AScreenshotShowsTheMenuWithItsHouses) {
   for (auto [x, y] : {std::pair{270, 260}, {270, 820}}) {
     EXPECT_NE(PixelOf(shot, x, y), "#FFFFFF") << x << "," << y;
   }
-  EXPECT_EQ(Play("--screenshot '" + again + "' --after 0.5").exitCode, 0);
+  EXPECT_EQ(Play("--screenshot '" + again + "' --after 4").exitCode, 0);
   std::ifstream a(shot, std::ios::binary), b(again, std::ios::binary);
   std::string first((std::istreambuf_iterator<char>(a)), {}),
       second((std::istreambuf_iterator<char>(b)), {});
