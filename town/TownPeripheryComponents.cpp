@@ -4,6 +4,7 @@
 #include "town/ArrowScript.h"
 #include "town/HowToManager.h"
 #include "town/PopupHowTo.h"
+#include "town/PopupIntro.h"
 #include "town/PopupWarningQuitGame.h"
 #include "town/SettingsManager.h"
 #include "town/SplashController.h"
@@ -37,6 +38,39 @@ void TownPeripheryComponents::Register(engine::ComponentRegistry& r) {
       .Field("panel", &PopupWarningQuitGame::panel)
       .Operation("ButtonCancel_Clicked", &PopupWarningQuitGame::ButtonCancel_Clicked)
       .Operation("ButtonYes_Clicked", &PopupWarningQuitGame::ButtonYes_Clicked);
+  using I = PopupIntro;
+  r.Register<I>("PopupIntro")
+      .Field("canvasGroup0", &I::canvasGroup0)
+      .Field("canvasGroupImage1", &I::canvasGroupImage1)
+      .Field("canvasGroupImage23", &I::canvasGroupImage23)
+      .Field("canvasGroupImage4", &I::canvasGroupImage4)
+      .Field("canvasGroupImage5", &I::canvasGroupImage5)
+      .Field("canvasGroup1", &I::canvasGroup1)
+      .Field("canvasGroup23", &I::canvasGroup23)
+      .Field("canvasGroup23Old", &I::canvasGroup23Old)
+      .Field("particleSystemOldTown", &I::particleSystemOldTown)
+      .Field("canvasGroup23New", &I::canvasGroup23New)
+      .Field("canvasGroup23ButtonNext", &I::canvasGroup23ButtonNext)
+      .Field("canvasGroup4", &I::canvasGroup4)
+      .Field("canvasGroup5", &I::canvasGroup5)
+      .Field("canvasGroup5ButtonNext", &I::canvasGroup5ButtonNext)
+      .Field("transformAlyx", &I::transformAlyx)
+      .Field("transformValeria", &I::transformValeria)
+      .Field("transformRobert", &I::transformRobert)
+      .Field("placeHolderAlyx", &I::placeHolderAlyx)
+      .Field("placeHolderValeria", &I::placeHolderValeria)
+      .Field("placeHolderRobert", &I::placeHolderRobert)
+      .Operation("Next1_Clicked", &I::Next1_Clicked)
+      .Operation("Next3_Clicked", &I::Next3_Clicked)
+      .Operation("Next5_Clicked", &I::Next5_Clicked)
+      .Operation("ShowPanel2", &I::ShowPanel2)
+      .Operation("ChangePanel2OldImageToNewImage", &I::ChangePanel2OldImageToNewImage)
+      .Operation("ShowPanel4", &I::ShowPanel4)
+      .Operation("ChangePanel4ToPanel5", &I::ChangePanel4ToPanel5)
+      .Operation("RiseAlyx", &I::RiseAlyx)
+      .Operation("RiseValeria", &I::RiseValeria)
+      .Operation("RiseRobert", &I::RiseRobert)
+      .Operation("ShowPanel5ButtonNext", &I::ShowPanel5ButtonNext);
   using S = SettingsManager;
   r.Register<S>("SettingsManager")
       .Field("topBluredImage", &S::topBluredImage)
