@@ -6,7 +6,7 @@
 #include "tests/town/TownTestSupport.h"
 #include "town/PopupHowTo.h"
 
-namespace gameplaytest {
+namespace towntest {
 namespace {
 
 class HowToPopupTest : public TownTest {
@@ -88,4 +88,4 @@ TEST_F(HowToPopupTest, TheCloseButtonAndTheBackKeyCloseItOnce) {
 }
 
 }  // namespace
-}  // namespace gameplaytest
+}  // namespace towntest

@@ -7,7 +7,7 @@
 #include "tests/town/TownTestSupport.h"
 #include "town/PopupIntro.h"
 
-namespace gameplaytest {
+namespace towntest {
 namespace {
 
 class IntroTest : public TownTest {
@@ -114,4 +114,4 @@ TEST_F(IntroTest, ThePanelsAdvanceByTapsAndByTimeToTheTownsFirstRun) {
 }
 
 }  // namespace
-}  // namespace gameplaytest
+}  // namespace towntest

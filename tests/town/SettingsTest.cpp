@@ -13,13 +13,13 @@
 #include "town/PopupWarningQuitGame.h"
 #include "town/SettingsManager.h"
 
-namespace gameplaytest {
+namespace towntest {
 namespace {
 
 using game::SettingsManager;
 using Tarvo::TarvoLibs::Utils::AudioManager;
 
-class SettingsTest : public GameplayTest {
+class SettingsTest : public TownTest {
  protected:
   // A settings panel of its own: the switches' icons, the top image, the content, the restore
   // button.
@@ -172,4 +172,4 @@ TEST_F(QuitDialogTest, CancelAndTheBackKeyCloseItAndYesQuits) {
 }
 
 }  // namespace
-}  // namespace gameplaytest
+}  // namespace towntest
