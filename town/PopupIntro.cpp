@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/CoroutineManagerExtensions.h"
+#include "town/MenuManagerNEW.h"
 
 namespace game {
 namespace {
@@ -88,7 +89,7 @@ void PopupIntro::Next5_Clicked() {
   engine::Ref<PopupIntro> self(this);
   FadeOut(*canvasGroupImage5, animationTime).OnComplete([self] {
     if (!self) return;
-    // The hand-over to the town's first run joins with the town map.
+    if (MenuManagerNEW* menu = MenuManagerNEW::instance()) menu->TownInitialize();
     engine::Destroy(self->Owner());
   });
 }

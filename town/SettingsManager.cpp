@@ -8,6 +8,7 @@
 #include "foundation/AudioManager.h"
 #include "foundation/WaitAndDoUtil.h"
 #include "platform/share/ShareSheet.h"
+#include "town/MenuManagerNEW.h"
 
 namespace game {
 namespace {
@@ -92,7 +93,11 @@ void SettingsManager::CloseElements() {
   engine::Transform& container = mainContainer->GetTransform();
   engine::Tweens::Kill(container);
   engine::Tweens::Kill(*topBluredImage);
-  engine::Tweens::MoveY(container, kHiddenHeight, 1);
+  engine::Ref<engine::SceneObject> panel;
+  if (MenuManagerNEW* menu = MenuManagerNEW::instance()) panel = menu->canvasSettings;
+  engine::Tweens::MoveY(container, kHiddenHeight, 1).OnComplete([panel] {
+    if (panel) panel->SetActive(false);
+  });
   engine::Tweens::Fade(*topBluredImage, 0, 0.5);
 }
 

@@ -3,11 +3,14 @@
 #include "engine/ComponentRegistry.h"
 #include "town/ArrowScript.h"
 #include "town/HowToManager.h"
+#include "town/PopupCollectMoreStar.h"
 #include "town/PopupHowTo.h"
 #include "town/PopupIntro.h"
+#include "town/PopupTownObjectSelectionPanel.h"
 #include "town/PopupWarningQuitGame.h"
 #include "town/SettingsManager.h"
 #include "town/SplashController.h"
+#include "town/TownObject.h"
 
 namespace game {
 
@@ -71,6 +74,46 @@ void TownPeripheryComponents::Register(engine::ComponentRegistry& r) {
       .Operation("RiseValeria", &I::RiseValeria)
       .Operation("RiseRobert", &I::RiseRobert)
       .Operation("ShowPanel5ButtonNext", &I::ShowPanel5ButtonNext);
+  using T = TownObject;
+  r.Register<T>("TownObject")
+      .Field("objectIndex", &T::objectIndex)
+      .Field("goImageHighlight", &T::goImageHighlight)
+      .Field("goImageActive", &T::goImageActive)
+      .Field("imageActive", &T::imageActive)
+      .Field("parentImageInactive", &T::parentImageInactive)
+      .Field("realImageInactive", &T::realImageInactive)
+      .Field("imageActiveExtras", &T::imageActiveExtras)
+      .Field("tapToUnlock", &T::tapToUnlock)
+      .Field("hand", &T::hand)
+      .Field("proggressBar", &T::proggressBar)
+      .Field("textStar", &T::textStar)
+      .Field("starProgressValue", &T::starProgressValue)
+      .Field("popupSelectionPanel", &T::popupSelectionPanel)
+      .Field("popupCollectMoreStar", &T::popupCollectMoreStar)
+      .Field("animatorSmoke", &T::animatorSmoke)
+      .Field("starAmounts", &T::starAmounts)
+      .Operation("ButtonImageInactive_Clicked", &T::ButtonImageInactive_Clicked)
+      .Operation("ButtonImageActive_Clicked", &T::ButtonImageActive_Clicked);
+  r.Register<PopupCollectMoreStar>("PopupCollectMoreStar")
+      .Inherit("CloseablePopup")
+      .Field("panel", &PopupCollectMoreStar::panel)
+      .Field("textMessage", &PopupCollectMoreStar::textMessage)
+      .Field("textStar", &PopupCollectMoreStar::textStar)
+      .Field("button", &PopupCollectMoreStar::button);
+  using C = PopupTownObjectSelectionPanel;
+  r.Register<C>("PopupTownObjectSelectionPanel")
+      .Inherit("CloseablePopup")
+      .Field("panel", &C::panel)
+      .Field("bgTransform", &C::bgTransform)
+      .Field("selections", &C::selections)
+      .Field("imageFurnitures", &C::imageFurnitures)
+      .Field("selectedFrames", &C::selectedFrames)
+      .Field("pricePanels", &C::pricePanels)
+      .Field("gems", &C::gems)
+      .Field("ticks", &C::ticks)
+      .Operation("ButtonSelection_Clicked", &C::ButtonSelection_Clicked)
+      .Operation("ButtonOk_Clicked", &C::ButtonOk_Clicked)
+      .Operation("ButtonCancel_Clicked", &C::ButtonCancel_Clicked);
   using S = SettingsManager;
   r.Register<S>("SettingsManager")
       .Field("topBluredImage", &S::topBluredImage)

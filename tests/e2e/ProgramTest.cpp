@@ -55,11 +55,18 @@ class ProgramTest : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-// A first start: the town's first run ends with the welcome bubble on house 0's frame, whose tap
-// opens the story-start popup; the back key accepts it and the life opens.
+// A first start: after the splash and the intro, the town's first run ends with the welcome
+// bubble on house 0's frame, whose tap opens the story-start popup; the back key accepts it and
+// the life opens.
 TEST_F(ProgramTest, AScriptOpensAHouseAndChecksTheGameplayScreen) {
   auto script = Write("play.txt",
-                      "advance 14\n"
+                      "until-idle\n"
+                      "tap Popups/PopupIntro/Text1/Next\n"
+                      "advance 5\n"
+                      "tap Popups/PopupIntro/Next3/Next\n"
+                      "advance 9\n"
+                      "tap Popups/PopupIntro/Next5/Next\n"
+                      "advance 12\n"
                       "expect Town/Menu/Map/Content/Frame1/Name \"Tutankhamun's Flute\"\n"
                       "tap Popups/TutorialWelcome/Frame0\n"
                       "advance 1\n"
@@ -72,7 +79,9 @@ TEST_F(ProgramTest, AScriptOpensAHouseAndChecksTheGameplayScreen) {
                       "dump\n");
   auto result = Play("--headless --seed 7 --script '" + script + "'");
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.output.substr(0, 27), "ok\nok\nok\nok\nok\nok\nok\nok\nok\n");
+  std::string fifteenOks;
+  for (int i = 0; i < 15; ++i) fifteenOks += "ok\n";
+  EXPECT_EQ(result.output.substr(0, fifteenOks.size()), fifteenOks);
   for (const char* line : {"    MainContainer\n", "      Choice0 #button\n",
                            "      Refresh #button\n", "        Value \"22\"\n"}) {
     EXPECT_NE(result.output.find(line), std::string::npos) << line;
@@ -89,10 +98,9 @@ TEST_F(ProgramTest, AScriptLineThatNamesNoObjectStopsTheRun) {
 
 TEST_F(ProgramTest, StandardInputIsAnsweredLineByLine) {
   auto result =
-      Play("--headless",
-           "advance 4\ntap Town/Menu/Map\nadvance 10\ntap Popups/TutorialWelcome/Frame0\n");
+      Play("--headless", "advance 4\ntap Town/Menu/Map\ntap Popups/PopupIntro/Text1/Next\n");
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.output, "ok\nerror: nothing at \"Town/Menu/Map\" takes a tap\nok\nok\n");
+  EXPECT_EQ(result.output, "ok\nerror: nothing at \"Town/Menu/Map\" takes a tap\nok\n");
 }
 
 std::string FileText(const std::filesystem::path& path) {
@@ -149,9 +157,18 @@ std::string PixelOf(const std::string& png, int x, int y) {
   return code;
 }
 
+// A data directory whose player has seen the intro and the town's first bubbles.
+void IntroductionsSeen(const std::filesystem::path& data) {
+  std::filesystem::create_directories(data);
+  std::ofstream(data / "preferences.json")
+      << R"({"version":1,"entries":{"AppfirstInitialized":{"int":1},)"
+         R"("ShowedTutorialWelcome":{"int":1},"ShowedTutorialFirstFrame":{"int":1}}})";
+}
+
 TEST_F(ProgramTest, AScreenshotShowsTheTownMapWithItsFrames) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::string shot = (dir_ / "shot.png").string(), again = (dir_ / "again.png").string();
+  IntroductionsSeen(dir_ / "data");
   auto result = Play("--screenshot '" + shot + "' --after 4", "", true);
   ASSERT_EQ(result.exitCode, 0) << result.output;
   // House 0's frame in the middle in its character's colour, the road below it, and house 1's
@@ -161,8 +178,9 @@ TEST_F(ProgramTest, AScreenshotShowsTheTownMapWithItsFrames) {
   }
   EXPECT_EQ(PixelOf(shot, 270, 700), "#E8D9B0");
   EXPECT_EQ(PixelOf(shot, 60, 150), "#4E4C5F");
-  // Another first start draws the same picture.
+  // Another such start draws the same picture.
   std::filesystem::remove_all(dir_ / "data");
+  IntroductionsSeen(dir_ / "data");
   EXPECT_EQ(Play("--screenshot '" + again + "' --after 4").exitCode, 0);
   std::ifstream a(shot, std::ios::binary), b(again, std::ios::binary);
   std::string first((std::istreambuf_iterator<char>(a)), {}),

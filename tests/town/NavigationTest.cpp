@@ -35,8 +35,8 @@ TEST_F(NavigationTest, SettingsAndShopAreOneStepAwayAndTheBackKeyWaitsForTheSwit
     ASSERT_TRUE(Do("back"));
     EXPECT_EQ(Menu().activePanel, Panel::Menu);
     EXPECT_EQ(Menu().previousPanel, std::vector<Panel>{Panel::Menu});
-    EXPECT_FALSE(shown.ActiveSelf());
     Advance(1.5);
+    EXPECT_FALSE(shown.ActiveSelf()) << "once its content has slid out";
     EXPECT_TRUE(Menu().buttonSettings->Interactable());
     EXPECT_FALSE(Menu().buttonBack->Owner().ActiveSelf());
   }

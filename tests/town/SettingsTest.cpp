@@ -21,31 +21,10 @@ using Tarvo::TarvoLibs::Utils::AudioManager;
 
 class SettingsTest : public TownTest {
  protected:
-  // A settings panel of its own: the switches' icons, the top image, the content, the restore
-  // button.
+  // The scene's settings panel.
   SettingsManager& Settings() {
     Engine();
-    if (settings_) return *settings_;
-    engine::Engine::BuildScope scope;
-    auto& panel = engine::SceneObject::Create("SettingsPanel");
-    auto& manager = panel.AddComponent<SettingsManager>();
-    auto image = [&](const char* name) {
-      return engine::Ref<engine::Image>(
-          &engine::SceneObject::Create(name, &panel).AddComponent<engine::Image>());
-    };
-    manager.topBluredImage = image("Top");
-    manager.iconSound = image("Sound");
-    manager.iconMusic = image("Music");
-    manager.mainContainer =
-        engine::Ref<engine::SceneObject>(&engine::SceneObject::Create("C", &panel));
-    manager.restoreButton =
-        engine::Ref<engine::SceneObject>(&engine::SceneObject::Create("R", &panel));
-    manager.spriteSoundOn.name = "soundOn";
-    manager.spriteSoundOff.name = "soundOff";
-    manager.spriteMusicOn.name = "musicOn";
-    manager.spriteMusicOff.name = "musicOff";
-    settings_ = engine::Ref<SettingsManager>(&manager);
-    return manager;
+    return *SettingsManager::instance();
   }
   std::string Icons() {
     return Settings().iconSound->GetSprite().name + " " + Settings().iconMusic->GetSprite().name;
@@ -63,30 +42,33 @@ class SettingsTest : public TownTest {
     AudioManager::instance()->masterMixer->GetFloat("soundvol", db);
     return db;
   }
-
-  engine::Ref<SettingsManager> settings_;
 };
 
-TEST_F(SettingsTest, TheSwitchesInvertTheAudioSettingsAndShowThem) {
+TEST_F(SettingsTest, ThePanelSlidesInWithSwitchesThatInvertTheAudioSettings) {
   Engine();
   engine::Prefs::SetInt("musicOn", 0);
+  EndEngine();
   SettingsManager& settings = Settings();
-  Advance(0.1);
-  EXPECT_EQ(Icons(), "soundOn musicOff");
+  EXPECT_EQ(Icons(), "UI/sound_on UI/music_off");
   EXPECT_EQ(settings.topBluredImage->GetColor().a, 0);
   EXPECT_FALSE(settings.restoreButton->ActiveSelf());
 
+  ASSERT_TRUE(Do("tap TopBar/SettingsButton"));
+  Advance(1.6);
+  EXPECT_FLOAT_EQ(settings.mainContainer->GetTransform().Position().y, 0);
+  EXPECT_FLOAT_EQ(settings.topBluredImage->GetColor().a, 1);
+  const std::string panel = "Town/Settings/MainContainer/";
   const int clicks = Clicks();
-  settings.ButtonSound_Clicked();
+  ASSERT_TRUE(Do("tap " + panel + "Sound"));
   EXPECT_EQ(Clicks(), clicks + 1);
   EXPECT_EQ(engine::Prefs::GetInt("soundOn"), 0);
   EXPECT_EQ(SoundVolume(), -80);
-  settings.ButtonMusic_Clicked();
+  ASSERT_TRUE(Do("tap " + panel + "Music"));
   EXPECT_EQ(engine::Prefs::GetInt("musicOn"), 1);
-  EXPECT_EQ(Icons(), "soundOff musicOn");
+  EXPECT_EQ(Icons(), "UI/sound_off UI/music_on");
   settings.ButtonSound_Clicked();
   EXPECT_EQ(SoundVolume(), 0);
-  EXPECT_EQ(Icons(), "soundOn musicOn");
+  EXPECT_EQ(Icons(), "UI/sound_on UI/music_on");
 }
 
 TEST_F(SettingsTest, TheSupportMailCarriesTheDeviceDetailsEscaped) {

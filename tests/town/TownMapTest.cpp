@@ -112,6 +112,8 @@ TEST_F(TownMapTest, AfterALifeNewStarsFlyToTheFrameAndTheNextHouseOpensOnce) {
   Frame(2).RefreshFrame();
   SetStars(2, {1, 1, 1});
   game::CurrentGameDatas::currentHouseIndex = 2;
+  // Town object 0, which three stars afford, was presented before.
+  engine::Prefs::SetInt("TownFurnitureAnimated_0", 1);
   const int gems = DataManagerNEW::Diamonds();
   Menu().ShowMenu(true, true);
   EXPECT_TRUE(Blocked());
@@ -231,6 +233,8 @@ TEST_F(TownMapTest, ANewStarShowsTheStarCountInTheGemCountersPlaceForAWhile) {
 
 TEST_F(FirstStartTest, TheTownSlidesToHouse4AndBackThenWelcomesAndLaterPointsAtFrame0) {
   Engine();
+  EXPECT_FALSE(engine::Prefs::HasKey("AppfirstInitialized")) << "the intro comes first";
+  ASSERT_TRUE(PlayIntro());
   EXPECT_TRUE(engine::Prefs::HasKey("AppfirstInitialized"));
   EXPECT_TRUE(Blocked());
   Advance(3);

@@ -58,6 +58,15 @@ class TownTest : public gameplaytest::GameplayTest {
     }
     return full;
   }
+  // Taps through the first-run intro's three next buttons as soon as each takes a tap, and waits
+  // for the intro to go; false when it never did.
+  bool PlayIntro() {
+    for (const char* next : {"Text1/Next", "Next3/Next", "Next5/Next"}) {
+      const std::string tap = std::string("tap Popups/PopupIntro/") + next;
+      if (!AdvanceUntil([&] { return Try(tap).empty(); }, 15)) return false;
+    }
+    return AdvanceUntil([this] { return !Engine().FindByPath("Popups/PopupIntro"); }, 3);
+  }
   // The popup of the template at `path`, shown with a close action that counts in `closed_`,
   // once its entrance has ended.
   template <class P>
