@@ -1,59 +1,16 @@
 // Plays the game program headless through its driver, as a player or a test script would.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "tests/e2e/ProgramTestSupport.h"
+
+namespace e2etest {
 namespace {
-
-struct Result {
-  std::string output;
-  int exitCode = -1;
-};
-
-class ProgramTest : public ::testing::Test {
- protected:
-  ProgramTest() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vantora-e2e-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  ~ProgramTest() override { std::filesystem::remove_all(dir_); }
-
-  std::string Write(const std::string& name, const std::string& text) {
-    auto path = dir_ / name;
-    std::ofstream(path) << text;
-    return path.string();
-  }
-
-  // Runs the program with `args` (and `input` on standard input); stdout, plus stderr when asked.
-  Result Play(const std::string& args, const std::string& input = "", bool withStderr = false) {
-    std::string command = "'";
-    for (const std::string& part :
-         {std::string(VANTORA_PROGRAM), std::string("' --data-dir '"), (dir_ / "data").string(),
-          std::string("' "), args, std::string(" < '"), Write("stdin.txt", input),
-          std::string(withStderr ? "' 2>&1" : "' 2>/dev/null")}) {
-      command += part;
-    }
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-      result.output.append(buffer, n);
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-  }
-
-  std::filesystem::path dir_;
-};
 
 // A first start: after the splash and the intro, the town's first run ends with the welcome
 // bubble on house 0's frame, whose tap opens the story-start popup; the back key accepts it and
@@ -157,18 +114,10 @@ std::string PixelOf(const std::string& png, int x, int y) {
   return code;
 }
 
-// A data directory whose player has seen the intro and the town's first bubbles.
-void IntroductionsSeen(const std::filesystem::path& data) {
-  std::filesystem::create_directories(data);
-  std::ofstream(data / "preferences.json")
-      << R"({"version":1,"entries":{"AppfirstInitialized":{"int":1},)"
-         R"("ShowedTutorialWelcome":{"int":1},"ShowedTutorialFirstFrame":{"int":1}}})";
-}
-
 TEST_F(ProgramTest, AScreenshotShowsTheTownMapWithItsFrames) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::string shot = (dir_ / "shot.png").string(), again = (dir_ / "again.png").string();
-  IntroductionsSeen(dir_ / "data");
+  IntroductionsSeen();
   auto result = Play("--screenshot '" + shot + "' --after 4", "", true);
   ASSERT_EQ(result.exitCode, 0) << result.output;
   // House 0's frame in the middle in its character's colour, the road below it, and house 1's
@@ -180,7 +129,7 @@ TEST_F(ProgramTest, AScreenshotShowsTheTownMapWithItsFrames) {
   EXPECT_EQ(PixelOf(shot, 60, 150), "#4E4C5F");
   // Another such start draws the same picture.
   std::filesystem::remove_all(dir_ / "data");
-  IntroductionsSeen(dir_ / "data");
+  IntroductionsSeen();
   EXPECT_EQ(Play("--screenshot '" + again + "' --after 4").exitCode, 0);
   std::ifstream a(shot, std::ios::binary), b(again, std::ios::binary);
   std::string first((std::istreambuf_iterator<char>(a)), {}),
@@ -189,3 +138,4 @@ TEST_F(ProgramTest, AScreenshotShowsTheTownMapWithItsFrames) {
 }
 
 }  // namespace
+}  // namespace e2etest
