@@ -16,24 +16,18 @@ namespace {
 // bubble on house 0's frame, whose tap opens the story-start popup; the back key accepts it and
 // the life opens.
 TEST_F(ProgramTest, AScriptOpensAHouseAndChecksTheGameplayScreen) {
-  auto script = Write("play.txt",
-                      "until-idle\n"
-                      "tap Popups/PopupIntro/Text1/Next\n"
-                      "advance 5\n"
-                      "tap Popups/PopupIntro/Next3/Next\n"
-                      "advance 9\n"
-                      "tap Popups/PopupIntro/Next5/Next\n"
-                      "advance 12\n"
-                      "expect Town/Menu/Map/Content/Frame1/Name \"Tutankhamun's Flute\"\n"
-                      "tap Popups/TutorialWelcome/Frame0\n"
-                      "advance 1\n"
-                      "expect Popups/PopupGameStartVezi/Panel/Slide1/Text "
-                      "\"This is Vezi, the mayor of Tarvoville.\"\n"
-                      "back\n"
-                      "advance 3\n"
-                      "expect Town/GamePlay/MainContainer/Name Vezi\n"
-                      "expect Town/GamePlay/MainContainer/Turn/Title \"TURNS:\"\n"
-                      "dump\n");
+  auto script =
+      Write("play.txt", kFirstStartToTheWelcome +
+                            "expect Town/Menu/Map/Content/Frame1/Name \"Tutankhamun's Flute\"\n"
+                            "tap Popups/TutorialWelcome/Frame0\n"
+                            "advance 1\n"
+                            "expect Popups/PopupGameStartVezi/Panel/Slide1/Text "
+                            "\"This is Vezi, the mayor of Tarvoville.\"\n"
+                            "back\n"
+                            "advance 3\n"
+                            "expect Town/GamePlay/MainContainer/Name Vezi\n"
+                            "expect Town/GamePlay/MainContainer/Turn/Title \"TURNS:\"\n"
+                            "dump\n");
   auto result = Play("--headless --seed 7 --script '" + script + "'");
   EXPECT_EQ(result.exitCode, 0);
   std::string fifteenOks;

@@ -14,6 +14,17 @@
 
 namespace e2etest {
 
+// Driver commands of a first start up to the welcome bubble: the splash, the intro's three next
+// buttons, the town's first run.
+inline const std::string kFirstStartToTheWelcome =
+    "until-idle\n"
+    "tap Popups/PopupIntro/Text1/Next\n"
+    "advance 5\n"
+    "tap Popups/PopupIntro/Next3/Next\n"
+    "advance 9\n"
+    "tap Popups/PopupIntro/Next5/Next\n"
+    "advance 12\n";
+
 struct Result {
   std::string output;
   int exitCode = -1;

@@ -34,14 +34,8 @@ class TownPeripheryTest : public ProgramTest {
 
 TEST_F(TownPeripheryTest, AFirstRunShowsTheSplashAndTheIntroOnceThenTheTownsBubbles) {
   EXPECT_EQ(Answers("frames 1\n"
-                    "expect Splash/Logo/Name DADIRAV\n"
-                    "until-idle\n"
-                    "tap Popups/PopupIntro/Text1/Next\n"
-                    "advance 5\n"
-                    "tap Popups/PopupIntro/Next3/Next\n"
-                    "advance 9\n"
-                    "tap Popups/PopupIntro/Next5/Next\n"
-                    "advance 12\n"
+                    "expect Splash/Logo/Name DADIRAV\n" +
+                    kFirstStartToTheWelcome +
                     "tap Popups/TutorialWelcome/Frame0\n"
                     "quit\n"),
             Oks(11));
