@@ -1,23 +1,25 @@
-// The first-run intro's five panels on the virtual clock: what waits for a tap, what advances by
-// itself and when, and its end.
+// The first-run intro of a first start, on the virtual clock: what waits for a tap, what advances
+// by itself and when, its hand-over to the town's first run, and the back key meanwhile.
 #include <gtest/gtest.h>
 
-#include "engine/document/Template.h"
-#include "story/PopupManager.h"
+#include "engine/Prefs.h"
 #include "tests/town/TownTestSupport.h"
 #include "town/PopupIntro.h"
+#include "town/PopupWarningQuitGame.h"
 
 namespace towntest {
 namespace {
 
 class IntroTest : public TownTest {
  protected:
+  IntroTest() { townIntroductionsSeen_ = false; }
+  // The intro of this first start.
   game::PopupIntro& Intro() {
     Engine();
     if (!intro_) {
-      auto& layer = *game::PopupManager::instance()->resultPopupParent;
-      intro_ = engine::Ref<game::PopupIntro>(
-          &engine::Template<game::PopupIntro>("Popups/PopupIntro").Instantiate(&layer));
+      engine::SceneObject* shown = Engine().FindByPath("Popups/PopupIntro");
+      intro_ =
+          engine::Ref<game::PopupIntro>(shown ? shown->GetComponent<game::PopupIntro>() : nullptr);
     }
     return *intro_;
   }
@@ -109,8 +111,21 @@ TEST_F(IntroTest, ThePanelsAdvanceByTapsAndByTimeToTheTownsFirstRun) {
   tap("Next5");
   at(1.45);
   EXPECT_TRUE(intro_) << "until the last picture has faded out";
+  EXPECT_FALSE(engine::Prefs::HasKey("AppfirstInitialized"));
   at(1.55);
   EXPECT_FALSE(intro_);
+  EXPECT_TRUE(engine::Prefs::HasKey("AppfirstInitialized")) << "the town's first run began";
+  EXPECT_TRUE(Blocked());
+}
+
+TEST_F(IntroTest, TheBackKeyDuringTheIntroAsksBeforeQuitting) {
+  Intro();
+  Advance(0.6);
+  ASSERT_TRUE(Do("back"));
+  engine::SceneObject* top = TopPopup();
+  ASSERT_TRUE(top);
+  EXPECT_TRUE(top->GetComponent<game::PopupWarningQuitGame>());
+  EXPECT_TRUE(intro_) << "the intro stays";
 }
 
 }  // namespace
