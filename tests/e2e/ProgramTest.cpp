@@ -111,8 +111,11 @@ std::string PixelOf(const std::string& png, int x, int y) {
 TEST_F(ProgramTest, AScreenshotShowsTheTownMapWithItsFrames) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::string shot = (dir_ / "shot.png").string(), again = (dir_ / "again.png").string();
-  IntroductionsSeen();
-  auto result = Play("--screenshot '" + shot + "' --after 4", "", true);
+  // What the saves decide (the town objects' star counts, the opening chain) shows once the data
+  // manager is ready, at a frame that depends on the machine's speed: the picture is taken well
+  // after. Without the welcome bubble's key the frames do not float, which they would from then.
+  IntroductionsSeen(false);
+  auto result = Play("--screenshot '" + shot + "' --after 8", "", true);
   ASSERT_EQ(result.exitCode, 0) << result.output;
   // House 0's frame in the middle in its character's colour, the road below it, and house 1's
   // frame above on the left, locked: dark, not in its colour.
@@ -123,8 +126,8 @@ TEST_F(ProgramTest, AScreenshotShowsTheTownMapWithItsFrames) {
   EXPECT_EQ(PixelOf(shot, 60, 150), "#4E4C5F");
   // Another such start draws the same picture.
   std::filesystem::remove_all(dir_ / "data");
-  IntroductionsSeen();
-  EXPECT_EQ(Play("--screenshot '" + again + "' --after 4").exitCode, 0);
+  IntroductionsSeen(false);
+  EXPECT_EQ(Play("--screenshot '" + again + "' --after 8").exitCode, 0);
   std::ifstream a(shot, std::ios::binary), b(again, std::ios::binary);
   std::string first((std::istreambuf_iterator<char>(a)), {}),
       second((std::istreambuf_iterator<char>(b)), {});

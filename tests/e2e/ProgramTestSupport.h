@@ -66,12 +66,14 @@ class ProgramTest : public ::testing::Test {
     return result;
   }
 
-  // The data directory of a player who has seen the intro and the town's first bubbles.
-  void IntroductionsSeen() {
+  // The data directory of a player who has seen the intro and the town's first bubbles (without
+  // `welcome`, the welcome bubble's key is left out).
+  void IntroductionsSeen(bool welcome = true) {
     std::filesystem::create_directories(dir_ / "data");
     std::ofstream(dir_ / "data" / "preferences.json")
         << R"({"version":1,"entries":{"AppfirstInitialized":{"int":1},)"
-           R"("ShowedTutorialWelcome":{"int":1},"ShowedTutorialFirstFrame":{"int":1}}})";
+        << (welcome ? R"("ShowedTutorialWelcome":{"int":1},)" : "")
+        << R"("ShowedTutorialFirstFrame":{"int":1}}})";
   }
 
   std::filesystem::path dir_;
