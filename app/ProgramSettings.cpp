@@ -4,10 +4,14 @@
 
 #include <cstdlib>
 
+#include "backend/sdk/game/BackendSettings.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "foundation/Crypto.h"
 #include "platform/ads/AdSdk.h"
+#include "platform/attribution/AttributionSdk.h"
+#include "platform/social/SocialSdk.h"
+#include "services/AdjustController.h"
 #include "services/AdjustEventController.h"
 #include "town/SettingsManager.h"
 
@@ -59,6 +63,10 @@ void ProgramSettings::Define(engine::Settings& s) {
            "for now");
   platform::ads::AdSdk::DefineSettings(s);
   game::AdjustEventController::DefineSettings(s);
+  game::AdjustController::DefineSettings(s);
+  platform::attribution::AttributionSdk::DefineSettings(s);
+  platform::social::SocialSdk::DefineSettings(s);
+  game::BackendSettings::Define(s);
   game::SettingsManager::DefineSettings(s);
 }
 

@@ -6,10 +6,12 @@
 // survives scene changes; main thread only.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "foundation/MyUtil.h"
 #include "foundation/SingletonBehaviour.h"
+#include "story/CallbackList.h"
 
 namespace game {
 
@@ -18,6 +20,11 @@ class FirebaseRemoteConfigController
       public Tarvo::TarvoLibs::Utils::MyUtil::CappingValues {
  public:
   static constexpr int kFirstInterstitialLevel = 5;
+
+  // Raised once, on a worker thread, when the remote-configuration SDK's start-up check has
+  // finished; IsInitialized is set once the remote values are being set up.
+  static inline CallbackList Initialized;
+  static inline std::atomic<bool> IsInitialized{false};
 
   int first_interstitial_level = kFirstInterstitialLevel;
   std::string rate_us_android = "[4, 5, 5]";

@@ -1,7 +1,11 @@
 #include "story/GameComponents.h"
 
+#include "backend/sdk/game/TarvoApiClientController.h"
+#include "backend/sdk/game/TarvoCrossPromoController.h"
 #include "engine/ComponentRegistry.h"
 #include "services/AdController.h"
+#include "services/AdjustController.h"
+#include "services/FacebookController.h"
 #include "services/FirebaseRemoteConfigController.h"
 #include "services/MaxController.h"
 #include "services/PopupAddRemoveController.h"
@@ -246,7 +250,8 @@ void RegisterTownMap(engine::ComponentRegistry& r) {
       .Operation("ButtonSettings_Clicked", &M::ButtonSettings_Clicked)
       .Operation("ButtonHowTo_Clicked", &M::ButtonHowTo_Clicked)
       .Operation("ButtonShowDecoration_Clicked", &M::ButtonShowDecoration_Clicked)
-      .Operation("ButtonContinueLife_Clicked", &M::ButtonContinueLife_Clicked);
+      .Operation("ButtonContinueLife_Clicked", &M::ButtonContinueLife_Clicked)
+      .Operation("Test_MapSlider", &M::Test_MapSlider);
   r.Register<FrameScript>("FrameScript")
       .Field("frameIndex", &FrameScript::frameIndex)
       .Field("buttonFrame", &FrameScript::buttonFrame)
@@ -383,6 +388,14 @@ void RegisterServices(engine::ComponentRegistry& r) {
       .Field("starFull", &PopupRateUs::starFull);
 }
 
+// Attribution, the social network and the backend.
+void RegisterBackend(engine::ComponentRegistry& r) {
+  r.Register<AdjustController>("AdjustController");
+  r.Register<FacebookController>("FacebookController");
+  r.Register<TarvoApiClientController>("TarvoApiClientController");
+  r.Register<TarvoCrossPromoController>("TarvoCrossPromoController");
+}
+
 }  // namespace
 
 void GameComponents::Register(engine::ComponentRegistry& r) {
@@ -392,6 +405,7 @@ void GameComponents::Register(engine::ComponentRegistry& r) {
   RegisterTownMap(r);
   RegisterTown(r);
   RegisterServices(r);
+  RegisterBackend(r);
   TownPeripheryComponents::Register(r);
 }
 

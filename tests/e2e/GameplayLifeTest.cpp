@@ -2,7 +2,6 @@
 // house 0 lived to its last turn and, in another run, to its death; the saves read the same
 // after the program starts again.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "story/DataManagerNEW.h"
 #include "story/GameProggressSaveData.h"
 #include "story/PopupGameFinish.h"
+#include "tests/e2e/E2eSupport.h"
 #include "tests/story/GameplayTestSupport.h"
 #include "town/MenuManagerNEW.h"
 
@@ -39,21 +39,6 @@ class GameplayLifeTest : public GameplayTest {
   }
   int StarsOf(int house) {
     return game::GameProggressSaveData::GetCompletedTaskCountByHouse(house);
-  }
-
-  // Runs the program on this test's data directory with `script`; gives its output.
-  std::string RunProgram(const std::string& script) {
-    const auto path = dir_ / "script.txt";
-    std::ofstream(path) << script;
-    const std::string command = std::string("'") + VANTORA_PROGRAM + "' --headless --data-dir '" +
-                                dataDir_.string() + "' --seed 7 --script '" + path.string() +
-                                "' 2>/dev/null";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 0) << output;
-    return output;
   }
 };
 
@@ -113,19 +98,20 @@ TEST_F(GameplayLifeTest, House0IsLivedToItsLastTurnWithTasksDoneAndItsSavesOutli
   EndEngine();
   const std::string houses = SaveFileJson("HousesSaveData.dat");
   const std::string progress = SaveFileJson("GameProgressSaveData.dat");
-  const std::string output = RunProgram(
+  const std::string output = e2etest::RunProgram(
+      dataDir_, dir_,
       "until-idle\n"
       "expect TopBar/Counters/Gems/Value " +
-      std::to_string(gems) +
-      "\n"
-      "tap " +
-      FramePath(0) +
-      "\n"
-      "advance 5\n" +
-      (doneAgain == 3
-           ? std::string("expect Popups/PopupGameFinish/Panel/Title CONGRATULATIONS!\n")
-           : std::string("expect Popups/PopupGameFinish/Panel/ThreeButtons/Next HOME\n")) +
-      "quit\n");
+          std::to_string(gems) +
+          "\n"
+          "tap " +
+          FramePath(0) +
+          "\n"
+          "advance 5\n" +
+          (doneAgain == 3
+               ? std::string("expect Popups/PopupGameFinish/Panel/Title CONGRATULATIONS!\n")
+               : std::string("expect Popups/PopupGameFinish/Panel/ThreeButtons/Next HOME\n")) +
+          "quit\n");
   EXPECT_EQ(output, "ok\nok\nok\nok\nok\nok\n");
   EXPECT_EQ(SaveFileJson("HousesSaveData.dat"), houses);
   EXPECT_EQ(SaveFileJson("GameProgressSaveData.dat"), progress);

@@ -1,5 +1,4 @@
 // Plays the game program headless through its driver, as a player or a test script would.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/e2e/ProgramTestSupport.h"
+#include "tests/e2e/E2eSupport.h"
 
 namespace e2etest {
 namespace {
@@ -93,19 +92,6 @@ TEST_F(ProgramTest, BadFlagsStopWithAMessage) {
   EXPECT_NE(help.output.find("--script FILE"), std::string::npos);
   EXPECT_NE(help.output.find("save_pass_phrase = \"\""), std::string::npos)
       << "the built-in pass phrase is not shown";
-}
-
-// The colour of the pixel at x, y (from the top left) of a PNG, as #RRGGBB; "" when unreadable.
-std::string PixelOf(const std::string& png, int x, int y) {
-  SDL_Surface* loaded = IMG_Load(png.c_str());
-  if (!loaded) return "";
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  uint32_t p = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x];
-  SDL_FreeSurface(s);
-  char code[8];
-  std::snprintf(code, sizeof code, "#%06X", p & 0xFFFFFF);
-  return code;
 }
 
 TEST_F(ProgramTest, AScreenshotShowsTheTownMapWithItsFrames) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/ProgramTestSupport.h"
+#include "tests/e2e/E2eSupport.h"
 
 namespace e2etest {
 namespace {

@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "async/MainThreadQueue.h"
+#include "backend/sdk/game/BackgroundTasks.h"
+#include "backend/sdk/game/TarvoApiClientController.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/EngineComponents.h"
 #include "engine/Log.h"
@@ -22,6 +24,8 @@
 #include "json/Defaults.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/analytics/AnalyticsSdk.h"
+#include "platform/attribution/AttributionSdk.h"
+#include "platform/social/SocialSdk.h"
 #include "story/ChoiceManager.h"
 #include "story/ContentValue.h"
 #include "story/CurrentGameDatas.h"
@@ -43,7 +47,6 @@ namespace {
 
 using game::EditorUtil;
 
-constexpr double kFrame = 1.0 / 60;
 constexpr uint64_t kSeed = 20240501;
 
 void RegisterComponents() {
@@ -65,6 +68,9 @@ void GameplayTest::ResetProcessState() {
   Tarvo::TarvoLibs::Utils::MyUtil::remainingTimeForInterstitial = 0;
   json::Defaults::Clear();
   platform::ads::AdSdk::Reset();
+  platform::attribution::AttributionSdk::Reset();
+  platform::social::SocialSdk::Reset();
+  game::TarvoApiClientController::TarvoApiAuthenticated = nullptr;
 }
 
 GameplayTest::GameplayTest() {
@@ -122,7 +128,8 @@ void GameplayTest::StartEngine() {
 void GameplayTest::EndEngine() {
   if (!engine_) return;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (game::DataManagerNEW::WorkPending() && std::chrono::steady_clock::now() < deadline) {
+  while ((game::DataManagerNEW::WorkPending() || game::BackgroundTasks::Pending()) &&
+         std::chrono::steady_clock::now() < deadline) {
     async::MainThreadQueue::Instance().Drain();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

@@ -1,8 +1,11 @@
-// The fixture of the tests that run the game program itself, headless through its driver or in
-// the window: a folder of its own per test (the data directory is its "data"), files written
-// into it, and runs of the program with their output and exit code.
+// What the end-to-end tests share: reading a pixel of a screenshot, running the game program
+// headless on a data directory with a script of driver commands, and the fixture of the tests
+// that run the program itself (a folder of its own per test, whose "data" is the data directory;
+// runs with their output and exit code).
 #pragma once
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +16,36 @@
 #include <string>
 
 namespace e2etest {
+
+// The colour of the pixel at x, y (from the top left) of a PNG, as #RRGGBB; "" when unreadable.
+inline std::string PixelOf(const std::string& png, int x, int y) {
+  SDL_Surface* loaded = IMG_Load(png.c_str());
+  if (!loaded) return "";
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  uint32_t p = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x];
+  SDL_FreeSurface(s);
+  char code[8];
+  std::snprintf(code, sizeof code, "#%06X", p & 0xFFFFFF);
+  return code;
+}
+
+// Runs the program headless on `dataDir` with `script` (kept in `scriptDir`) and the seed 7;
+// gives its output and expects it to end well.
+inline std::string RunProgram(const std::filesystem::path& dataDir,
+                              const std::filesystem::path& scriptDir, const std::string& script) {
+  const auto path = scriptDir / "script.txt";
+  std::ofstream(path) << script;
+  const std::string command = std::string("'") + VANTORA_PROGRAM + "' --headless --data-dir '" +
+                              dataDir.string() + "' --seed 7 --script '" + path.string() +
+                              "' 2>/dev/null";
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 0) << output;
+  return output;
+}
 
 // Driver commands of a first start up to the welcome bubble: the splash, the intro's three next
 // buttons, the town's first run.
