@@ -14,6 +14,7 @@
 #include "platform/store/StoreSdk.h"
 #include "services/AdjustController.h"
 #include "services/AdjustEventController.h"
+#include "town/SettingsManager.h"
 
 namespace app {
 namespace {
@@ -68,6 +69,7 @@ void ProgramSettings::Define(engine::Settings& s) {
   platform::attribution::AttributionSdk::DefineSettings(s);
   platform::social::SocialSdk::DefineSettings(s);
   game::BackendSettings::Define(s);
+  game::SettingsManager::DefineSettings(s);
 }
 
 void ProgramSettings::ApplyToFoundation(const engine::Settings& s) {

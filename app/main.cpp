@@ -102,6 +102,8 @@ int main(int argc, char** argv) {
       engine::Log::Error("Setting wall_clock is not a date and time: \"" + start + "\"");
     }
   }
+  // The splash first: it loads the main scene, build index 1.
+  engine::Documents::RegisterScene(engine.Scenes(), "Splash");
   engine::Documents::RegisterScene(engine.Scenes(), "Main");
   engine.Scenes().Load(size_t{0});
 

@@ -143,6 +143,8 @@ void Engine::RemoveSystem(FrameSystem& system) {
 size_t Engine::PendingWork() const {
   size_t work = routines_.Busy() + delayed_.Pending() + input_.Pending() +
                 async::MainThreadQueue::Instance().Pending() + toDestroy_.size();
+  // A behaviour still to start, as after a scene has loaded, has its first steps ahead.
+  for (const auto& b : toStart_) work += b && !b->started_ && b->enabledCalled_;
   for (auto& [phase, system] : systems_) work += system->PendingWork();
   return work;
 }

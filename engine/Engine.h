@@ -137,8 +137,8 @@ class Engine {
   bool QuitRequested() const { return quitRequested_; }
   bool HasQuit() const { return hasQuit_; }
 
-  // Work still waiting: routines (but for those waiting in the background), delayed calls, queued
-  // input, main-thread actions, systems' work.
+  // Work still waiting: behaviours to start, routines (not those waiting in the background),
+  // delayed calls, queued input, main-thread actions, systems' work.
   size_t PendingWork() const;
 
  private:

@@ -34,8 +34,13 @@
 #include "town/PopupGameStart.h"
 #include "town/PopupGameStartSlaytOthers.h"
 #include "town/PopupGameStartSlaytVezi.h"
+#include "town/PopupHowTo.h"
+#include "town/PopupIntro.h"
 #include "town/PopupTutorial.h"
+#include "town/PopupWarningQuitGame.h"
 #include "town/ProgressBarStar.h"
+#include "town/TownObject.h"
+#include "town/TownPeripheryComponents.h"
 #include "town/TutorialManager.h"
 
 namespace game {
@@ -227,13 +232,22 @@ void RegisterTownMap(engine::ComponentRegistry& r) {
       .Field("clouds", &M::clouds)
       .Field("CoinAnimator", &M::CoinAnimator)
       .Field("avatars", &M::avatars)
+      .Field("popupHowTo", &M::popupHowTo)
       .Field("popupGameStart", &M::popupGameStart)
+      .Field("popupIntro", &M::popupIntro)
+      .Field("popupWarningQuitGame", &M::popupWarningQuitGame)
+      .Field("townFurnObjects", &M::townFurnObjects)
+      .Field("townObjectSprites", &M::townObjectSprites)
+      .Field("townObjectExtraSprites", &M::townObjectExtraSprites)
+      .Field("bgShadowFurn0", &M::bgShadowFurn0)
       .Field("progressBarStar", &M::progressBarStar)
       .Field("activePanel", &M::activePanel)
       .Field("horizontalLayoutGroupGemandSarPanel", &M::horizontalLayoutGroupGemandSarPanel)
       .Field("testListSlideMapTargetPositionY", &M::testListSlideMapTargetPositionY)
       .Operation("BackButton_Clicked", &M::BackButton_Clicked)
       .Operation("ButtonSettings_Clicked", &M::ButtonSettings_Clicked)
+      .Operation("ButtonHowTo_Clicked", &M::ButtonHowTo_Clicked)
+      .Operation("ButtonShowDecoration_Clicked", &M::ButtonShowDecoration_Clicked)
       .Operation("ButtonContinueLife_Clicked", &M::ButtonContinueLife_Clicked)
       .Operation("Test_MapSlider", &M::Test_MapSlider);
   r.Register<FrameScript>("FrameScript")
@@ -371,6 +385,7 @@ void GameComponents::Register(engine::ComponentRegistry& r) {
   RegisterServices(r);
   ShopComponents::Register(r);
   RegisterBackend(r);
+  TownPeripheryComponents::Register(r);
 }
 
 }  // namespace game

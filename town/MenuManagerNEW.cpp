@@ -13,6 +13,7 @@
 #include "engine/ui/UiSystem.h"
 #include "foundation/AudioManager.h"
 #include "foundation/CoroutineManagerExtensions.h"
+#include "foundation/ExtensionMethods.h"
 #include "foundation/MyUtil.h"
 #include "foundation/TarvoDebug.h"
 #include "foundation/WaitAndDoUtil.h"
@@ -27,7 +28,12 @@
 #include "town/CoinAnimator.h"
 #include "town/DiamondsPanel.h"
 #include "town/FrameScript.h"
+#include "town/PopupHowTo.h"
+#include "town/PopupIntro.h"
+#include "town/PopupWarningQuitGame.h"
 #include "town/ProgressBarStar.h"
+#include "town/SettingsManager.h"
+#include "town/TownObject.h"
 #include "town/TutorialManager.h"
 
 namespace game {
@@ -35,6 +41,7 @@ namespace {
 
 using Tarvo::TarvoLibs::Utils::AudioManager;
 using Tarvo::TarvoLibs::Utils::CoroutineManagerExtensions;
+using Tarvo::TarvoLibs::Utils::ExtensionMethods;
 using Tarvo::TarvoLibs::Utils::MyUtil;
 using Tarvo::TarvoLibs::Utils::TarvoDebug;
 using Tarvo::TarvoLibs::Utils::WaitAndDoUtil;
@@ -42,6 +49,18 @@ using Tarvo::TarvoLibs::Utils::WaitAndDoUtil;
 constexpr double kFadeOutSeconds = 0.7;
 constexpr double kFadeInSeconds = 0.5;
 constexpr double kFadeInDelay = 0.7;
+// Where a town object stands once slid into view: the screen's height from its bottom, above
+// the look chooser.
+constexpr float kFurnitureInViewHeight = 600;
+
+engine::SceneObject* PopupLayer() {
+  PopupManager* popups = PopupManager::instance();
+  return popups ? popups->resultPopupParent.Get() : nullptr;
+}
+
+std::string FurniturePresented(int objectIndex) {
+  return "TownFurnitureAnimated_" + std::to_string(objectIndex);
+}
 
 void ChangeMusic(AudioManager::BgMusicTypes music) {
   if (AudioManager* audio = AudioManager::instance()) audio->ChangeBackgroundMusic(music);
@@ -117,6 +136,7 @@ void MenuManagerNEW::StartUp() {
     buttonBack->Owner().SetActive(false);
   }
   if (imageButtonBack) imageButtonBack->SetAlpha(0);
+  SetVisibilityOfButtonDecoration(MakeControl::MustMakeControl);
   SetVisibilityOfButtonContinueLife();
   if (canvasGamePlay) canvasGamePlay->SetActive(false);
   if (clouds) {
@@ -134,7 +154,9 @@ void MenuManagerNEW::StartUp() {
     data->OnDataManagerIsReady.Add(showStars);
   }
   GameProggressSaveData::OnGameProggresDataChanged.Add([self] {
-    if (self) CoroutineManagerExtensions::StartCoroutine(AnimateStarPanel(self));
+    if (!self) return;
+    self->makeControlVisibilityOfButtonDecoration = true;
+    CoroutineManagerExtensions::StartCoroutine(AnimateStarPanel(self));
   });
 }
 
@@ -155,6 +177,7 @@ void MenuManagerNEW::ShowSettings() {
   activePanel = PanelType::Settings;
   animPlaying = true;
   if (canvasSettings) canvasSettings->SetActive(true);
+  if (SettingsManager* settings = SettingsManager::instance()) settings->AnimateAndShow();
   if (canvasGamePlay) canvasGamePlay->SetActive(false);
   if (canvasShop) canvasShop->SetActive(false);
   HideMenuButtons(false, false);
@@ -173,6 +196,10 @@ void MenuManagerNEW::ShowShop() {
 }
 
 void MenuManagerNEW::ButtonSettings_Clicked() { ShowSettings(); }
+
+void MenuManagerNEW::ButtonHowTo_Clicked() {
+  popupHowTo.Instantiate(PopupLayer()).Init().Show(nullptr);
+}
 
 void MenuManagerNEW::HideMenuButtons(bool isShowDiamondPanel, bool isShowStarPanel) {
   HideButton(imageButtonSettings.Get(), buttonSettings);
@@ -226,6 +253,7 @@ void MenuManagerNEW::BackButton_Clicked() {
                   previousPanel.size());
   if (activePanel != PanelType::GamePlay && activePanel != PanelType::Settings &&
       activePanel != PanelType::Shop) {
+    popupWarningQuitGame.Instantiate(PopupLayer()).Init().Show(nullptr);
     return;
   }
   const PanelType leaving = activePanel;
@@ -243,7 +271,12 @@ void MenuManagerNEW::BackButton_Clicked() {
       ShowMenu(true, true);
       return;
     case PanelType::Settings:
-      if (canvasSettings) canvasSettings->SetActive(false);
+      // The settings slide out and then deactivate their panel.
+      if (SettingsManager* settings = SettingsManager::instance()) {
+        settings->CloseElements();
+      } else if (canvasSettings) {
+        canvasSettings->SetActive(false);
+      }
       ShowMenuButtons();
       ShowMenu(false, false);
       return;
@@ -271,6 +304,7 @@ void MenuManagerNEW::ShowMenuButtons() {
     if (self) self->animPlaying = false;
   };
   ShowButton(imageButtonSettings.Get(), buttonSettings, done);
+  SetVisibilityOfButtonDecoration(MakeControl::None);
   SetVisibilityOfButtonContinueLife();
   if (diamondsPanel) diamondsPanel->Show();
   ShowHideStarPanel(StarPanelVisibilitySetting::Show);
@@ -317,9 +351,8 @@ void MenuManagerNEW::ShowMenu(bool isChangeBgMusic, bool animateStarAndFrame) {
   if (PopupManager* popups = PopupManager::instance()) popups->ResetPopupQuee();
   if (isChangeBgMusic) ChangeMusic(AudioManager::BgMusicTypes::townBG);
   if (!engine::Prefs::HasKey("AppfirstInitialized")) {
-    // The first-run intro ends by calling TownInitialize; without it the town's first run
-    // starts at once.
-    TownInitialize();
+    // The first-run intro ends by calling TownInitialize.
+    popupIntro.Instantiate(PopupLayer());
     return;
   }
   if (DataManagerNEW::LastSuccessFrameIndex() == -1 &&
@@ -398,9 +431,65 @@ void MenuManagerNEW::MakeStarAnimation(int houseIndex, int shown, int stars) {
   if (progressBarStar) progressBarStar->IncreaseProgressValue();
 }
 
+int MenuManagerNEW::FirstAffordableTownObject(bool unpresentedOnly) const {
+  for (size_t i = 0; i < townFurnObjects.size(); ++i) {
+    const TownObject* object = townFurnObjects[i].Get();
+    if (!object || object->IndexBoughtedObject() != -1) continue;
+    if (unpresentedOnly && engine::Prefs::HasKey(FurniturePresented(object->objectIndex))) {
+      continue;
+    }
+    if (object->IsHavingEnoughStar()) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 void MenuManagerNEW::AnimateTaptoUnlock() {
-  // The town objects that the stars afford are presented here first once they are on the map.
-  AnimateLastOrNextFrame(0);
+  const int index = FirstAffordableTownObject(true);
+  if (index < 0) {
+    AnimateLastOrNextFrame(0);
+    return;
+  }
+  ChangeActivityOfDisablePanel(true);
+  engine::Prefs::SetInt(
+      FurniturePresented(townFurnObjects[static_cast<size_t>(index)]->objectIndex), 1);
+  engine::Prefs::Save();
+  engine::Ref<MenuManagerNEW> self(this);
+  SlideMapToMiddleForFurniture(index, [self, index] {
+    if (!self) return;
+    self->PresentTownObject(
+        index,
+        [self] {
+          if (self) self->AnimateLastOrNextFrame(2);
+        },
+        nullptr);
+  });
+}
+
+void MenuManagerNEW::PresentTownObject(int index, Action onHand, Action onHandFinished) {
+  engine::Ref<MenuManagerNEW> self(this);
+  WaitAndDoUtil::WaitAndDoRealtimeHb(this, 0.75f, [self, index, onHand, onHandFinished] {
+    if (!self) return;
+    engine::Ref<TownObject> object = self->townFurnObjects.at(static_cast<size_t>(index));
+    if (!object) return;
+    if (index != 0) {
+      ExtensionMethods::BounceAndDoHb(object->realImageInactive->GetTransform(),
+                                      [object, onHand, onHandFinished] {
+                                        if (!object) return;
+                                        object->AnimateHand(4, onHandFinished);
+                                        if (onHand) onHand();
+                                      });
+      return;
+    }
+    // Object 0 waits for the player: its look chooser's first closing moves the town on.
+    if (object->goImageHighlight) {
+      if (auto* image = object->goImageHighlight->GetComponent<engine::Image>()) {
+        image->SetEnabled(true);
+      }
+    }
+    if (self->bgShadowFurn0) self->bgShadowFurn0->SetActive(true);
+    object->AnimateHand(-1, nullptr);
+    self->ChangeActivityOfDisablePanel(false);
+  });
 }
 
 void MenuManagerNEW::AnimateLastOrNextFrame(float delay) {
@@ -465,6 +554,28 @@ void MenuManagerNEW::MapSlider4NewCharacter(int houseIndex, FrameScript& frame) 
   engine::Ref<FrameScript> shown(&frame);
   MapSlider(houseIndex, [shown] {
     if (shown) shown->ShowHand();
+  });
+}
+
+void MenuManagerNEW::SlideMapToMiddleForFurniture(int index, Action onCompleted) {
+  engine::Transform& content = contentMap->GetTransform();
+  if (engine::Tweens::IsTweening(content)) {
+    if (onCompleted) waitingForSlide_.push_back(std::move(onCompleted));
+    return;
+  }
+  if (AudioManager* audio = AudioManager::instance()) {
+    audio->PlaySound(AudioManager::SoundType::kaymaSesi);
+  }
+  const float objectHeight =
+      townFurnObjects.at(static_cast<size_t>(index))->Owner().GetTransform().Position().y;
+  const float target = content.LocalPosition().y + kFurnitureInViewHeight - objectHeight;
+  engine::Ref<MenuManagerNEW> self(this);
+  engine::Tweens::LocalMoveY(content, target, 0.5).OnComplete([self, onCompleted] {
+    if (self) {
+      self->EndSlide(onCompleted);
+    } else if (onCompleted) {
+      onCompleted();
+    }
   });
 }
 
@@ -558,6 +669,49 @@ void MenuManagerNEW::ButtonContinueLife_Clicked() {
         if (FrameScript* frame = self->Frame(next)) frame->ButtonFrame_Clicked();
         self->ChangeActivityOfDisablePanel(false);
       });
+    });
+  });
+}
+
+void MenuManagerNEW::SetVisibilityOfButtonDecoration(MakeControl makeControl) {
+  if (makeControl == MakeControl::MustMakeControl) makeControlVisibilityOfButtonDecoration = true;
+  if (makeControlVisibilityOfButtonDecoration) {
+    makeControlVisibilityOfButtonDecoration = false;
+    enaughStarForVisibilityOfButtonDecoration = false;
+    if (FirstAffordableTownObject(false) >= 0) {
+      enaughStarForVisibilityOfButtonDecoration = true;
+      AnimateButtonShowDecoration();
+    }
+  }
+  if (!buttonShowDecoration) return;
+  if (!enaughStarForVisibilityOfButtonDecoration) {
+    buttonShowDecoration->Owner().SetActive(false);
+    return;
+  }
+  engine::Ref<MenuManagerNEW> self(this);
+  ShowButton(imageButtonShowDecoration.Get(), buttonShowDecoration, [self] {
+    if (self) self->animPlaying = false;
+  });
+}
+
+void MenuManagerNEW::AnimateButtonShowDecoration() {
+  if (!imageButtonShowDecoration) return;
+  engine::Transform& t = imageButtonShowDecoration->Owner().GetTransform();
+  engine::Tweens::Kill(t);
+  t.SetLocalScale({1, 1, 1});
+  engine::Tweens::Scale(t, engine::Vec3{1.15f, 1.15f, 1}, 0.75)
+      .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void MenuManagerNEW::ButtonShowDecoration_Clicked() {
+  if (buttonShowDecoration) buttonShowDecoration->SetInteractable(false);
+  const int index = FirstAffordableTownObject(false);
+  if (index < 0) return;
+  engine::Ref<MenuManagerNEW> self(this);
+  SlideMapToMiddleForFurniture(index, [self, index] {
+    if (!self) return;
+    self->PresentTownObject(index, nullptr, [self] {
+      if (self && self->buttonShowDecoration) self->buttonShowDecoration->SetInteractable(true);
     });
   });
 }

@@ -3,20 +3,19 @@
 // fades, keeps the stack of panels the back key returns to, owns the input blocker (a full-screen
 // panel that swallows taps while a sequence runs; the last call wins) and runs the town map: the
 // start-up and the opening chain of every return to the menu, the map slider, the first-run
-// slides and tutorials, the continue-life button and the star-count panel.
+// slides and tutorials, the continue-life button and the star-count panel. It opens the help
+// popup, the quit confirmation (the back key on the menu) and the first-run intro, presents the
+// town objects the stars afford and runs the decoration button that points at them.
 //
 // The settings and shop panels are the scene objects "Town/Settings" and "Town/Shop"
 // (`canvasSettings`, `canvasShop`): their screens fill them and, once there, slide them in and out
 // themselves; until a screen brings its own slides, a switch shows or hides the panel object.
-// The help, quit-confirmation and intro popups and the town objects (with their sprite tables,
-// the decoration button's visibility and their place in the opening chain) are not held here
-// yet: they join the menu with their screens. Until then the back key on the menu does nothing
-// and the first start runs the town's first run at once.
 //
 // A single-instance behaviour of the main scene; main thread only. The engine owns it; its
 // panels, buttons and frames belong to the scene.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <boost/describe/enum.hpp>
 #include <functional>
 #include <vector>
@@ -39,7 +38,11 @@ class CoinAnimator;
 class DiamondsPanel;
 class FrameScript;
 class PopupGameStart;
+class PopupHowTo;
+class PopupIntro;
+class PopupWarningQuitGame;
 class ProgressBarStar;
+class TownObject;
 
 class MenuManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<MenuManagerNEW> {
  public:
@@ -48,6 +51,14 @@ class MenuManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<MenuMa
   enum class PanelType { Menu = 0, GamePlay = 1, Settings = 2, Shop = 3 };
   BOOST_DESCRIBE_NESTED_ENUM(PanelType, Menu, GamePlay, Settings, Shop)
   enum class StarPanelVisibilitySetting { Show = 0, Hide = 1 };
+  enum class MakeControl { None = 0, MustMakeControl = 1 };
+
+  // The looks of one town object, as placed on the map and as shown in the look chooser (where
+  // an entry may be none: the map's picture serves).
+  struct TownObjectSpriteClass {
+    std::vector<engine::Sprite> imageList;
+    std::vector<engine::Sprite> imageSelectionList;
+  };
 
   MenuManagerNEW();
 
@@ -78,7 +89,16 @@ class MenuManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<MenuMa
   engine::Ref<engine::SceneObject> clouds;
   engine::Ref<class CoinAnimator> CoinAnimator;
   std::vector<engine::Sprite> avatars;
+  engine::Template<PopupHowTo> popupHowTo;
   engine::Template<PopupGameStart> popupGameStart;
+  engine::Template<PopupIntro> popupIntro;
+  engine::Template<PopupWarningQuitGame> popupWarningQuitGame;
+  std::vector<engine::Ref<TownObject>> townFurnObjects;
+  // By town object index.
+  std::vector<TownObjectSpriteClass> townObjectSprites;
+  std::vector<TownObjectSpriteClass> townObjectExtraSprites;
+  // Shown behind town object 0 while it is presented.
+  engine::Ref<engine::SceneObject> bgShadowFurn0;
   engine::Ref<ProgressBarStar> progressBarStar;
 
   PanelType activePanel = PanelType::Menu;
@@ -88,6 +108,10 @@ class MenuManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<MenuMa
   // Per house index, the map content's height that brings the house into view, in the town
   // camera's units (ten to the screen's height, 0 at its centre).
   std::vector<float> listSlideMapTargetPositionY;
+  // The decoration button's visibility is computed again on its next refresh; and its result:
+  // some town object the stars afford is still without a look.
+  bool makeControlVisibilityOfButtonDecoration = true;
+  bool enaughStarForVisibilityOfButtonDecoration = false;
   std::vector<float> testListSlideMapTargetPositionY;
 
   const std::vector<engine::Sprite>& Avatars() const { return avatars; }
@@ -98,9 +122,11 @@ class MenuManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<MenuMa
   void ShowSettings();
   // Opened from the menu or over the gameplay panel, which then stays active underneath.
   void ShowShop();
-  // One level back; on the menu itself nothing (the quit confirmation joins with its popup).
+  // One level back; on the menu itself the quit confirmation.
   void BackButton_Clicked();
   void ButtonSettings_Clicked();
+  // The help popup, over whatever panel is on screen.
+  void ButtonHowTo_Clicked();
   // Hides the menu's own buttons and shows the back button.
   void HideMenuButtons(bool isShowDiamondPanel, bool isShowStarPanel);
   void ShowHideStarPanel(StarPanelVisibilitySetting setting);
@@ -125,12 +151,21 @@ class MenuManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<MenuMa
   void MapSlider(int houseIndex, Action onCompleted = nullptr);
   // The slide of a newly opened frame, which then presents itself (blocker on meanwhile).
   void MapSlider4NewCharacter(int houseIndex, FrameScript& frame);
+  // Brings town object `index` into view in 0.5 s, then `onCompleted` (may be none); asked for
+  // while the map moves, it does not start and `onCompleted` runs when the running slide ends.
+  void SlideMapToMiddleForFurniture(int index, Action onCompleted = nullptr);
   // The end of the first-run intro: the map slides to house 4 and back, then the welcome bubble.
   void TownInitialize();
   void ShowTutorialWelcome();
   void ShowTutorialFirstFrame();
   void SetVisibilityOfButtonContinueLife();
   void ButtonContinueLife_Clicked();
+  // Shows the decoration button while some town object the stars afford has no look yet; with
+  // MustMakeControl (and after a new star) it looks again, else it keeps its last answer.
+  void SetVisibilityOfButtonDecoration(MakeControl makeControl);
+  void AnimateButtonShowDecoration();
+  // Brings the first such town object into view and points at it.
+  void ButtonShowDecoration_Clicked();
   // A developer hook bound in the scene: the test table replaces the slide table for the run.
   void Test_MapSlider(int houseIndex);
 
@@ -155,10 +190,19 @@ class MenuManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<MenuMa
   static engine::Routine AnimateStarPanel(engine::Ref<MenuManagerNEW> self);
   static engine::Routine FirstTownAnim(engine::Ref<MenuManagerNEW> self);
   FrameScript* Frame(int houseIndex) const;
+  // The index in townFurnObjects of the first town object without a look whose stars are
+  // collected (and, when asked, never presented), or -1.
+  int FirstAffordableTownObject(bool unpresentedOnly) const;
+  // Points at town object `index` 0.75 s of real time after it came into view: object 0 waits
+  // for the player (highlight, shadow, an endless hand, blocker off); another bounces, then its
+  // hand pulses four times (`onHand` runs as it starts, `onHandFinished` when it ends).
+  void PresentTownObject(int index, Action onHand, Action onHandFinished);
   // Runs the completions that waited for the running slide.
   void EndSlide(const Action& onCompleted);
 
   std::vector<Action> waitingForSlide_;
 };
+
+BOOST_DESCRIBE_STRUCT(MenuManagerNEW::TownObjectSpriteClass, (), (imageList, imageSelectionList))
 
 }  // namespace game

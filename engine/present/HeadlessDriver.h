@@ -4,7 +4,8 @@
 // "error: <why>". Commands:
 //   frames N              run N frames
 //   advance SECONDS       run frames until SECONDS of real (virtual) time have passed
-//   until-idle [SECONDS]  run frames until no routine, delayed call, tween or queued work is left
+//   until-idle [SECONDS]  run frames until no behaviour is left to start and no routine, delayed
+//                         call, tween or queued work is left
 //                         (at most SECONDS, 60 by default; past that it is an error)
 //   tap PATH              tap the object at PATH (names from the root joined by "/"), one frame;
 //                         a UI object is tapped at its centre, as a player would: an error when

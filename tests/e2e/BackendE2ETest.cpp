@@ -12,9 +12,12 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/e2e/E2eSupport.h"
 
 namespace {
 
@@ -191,8 +194,9 @@ TEST_F(BackendE2ETest, TheLaunchOfTheGameReachesTheBackend) {
 TEST_F(BackendE2ETest, WithNoBackendToReachTheGameStartsAndPlays) {
   // Nothing listens on port 1.
   auto game = StartGame("http://127.0.0.1:1");
-  // The first run's welcome bubble leads into the first house's life.
-  EXPECT_EQ(Do(*game, "advance 10"), "ok");
+  // After the intro, the first run's welcome bubble leads into the first house's life.
+  std::istringstream intro(e2etest::kFirstStartToTheWelcome);
+  for (std::string line; std::getline(intro, line);) EXPECT_EQ(Do(*game, line), "ok") << line;
   EXPECT_EQ(Do(*game, "tap Popups/TutorialWelcome/Frame0"), "ok");
   EXPECT_EQ(Do(*game, "advance 1"), "ok");
   EXPECT_EQ(Do(*game, "back"), "ok");

@@ -92,6 +92,9 @@ TEST_F(GameplayLifeTest, House0IsLivedToItsLastTurnWithTasksDoneAndItsSavesOutli
   const int gems = DataManagerNEW::Diamonds();
   const int doneAgain = TasksDone(0);
   ASSERT_GE(doneAgain, 1);
+  // The town object that the stars afford counts as presented: the town's opening chain goes
+  // on to the next house and leaves frame 0 free to tap.
+  engine::Prefs::SetInt("TownFurnitureAnimated_0", 1);
   EndEngine();
   const std::string houses = SaveFileJson("HousesSaveData.dat");
   const std::string progress = SaveFileJson("GameProgressSaveData.dat");

@@ -1,7 +1,5 @@
 // Plays the game program headless through its driver, as a player or a test script would.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,70 +8,30 @@
 
 #include "tests/e2e/E2eSupport.h"
 
+namespace e2etest {
 namespace {
 
-struct Result {
-  std::string output;
-  int exitCode = -1;
-};
-
-class ProgramTest : public ::testing::Test {
- protected:
-  ProgramTest() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vantora-e2e-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  ~ProgramTest() override { std::filesystem::remove_all(dir_); }
-
-  std::string Write(const std::string& name, const std::string& text) {
-    auto path = dir_ / name;
-    std::ofstream(path) << text;
-    return path.string();
-  }
-
-  // Runs the program with `args` (and `input` on standard input); stdout, plus stderr when asked.
-  Result Play(const std::string& args, const std::string& input = "", bool withStderr = false) {
-    std::string command = "'";
-    for (const std::string& part :
-         {std::string(VANTORA_PROGRAM), std::string("' --data-dir '"), (dir_ / "data").string(),
-          std::string("' "), args, std::string(" < '"), Write("stdin.txt", input),
-          std::string(withStderr ? "' 2>&1" : "' 2>/dev/null")}) {
-      command += part;
-    }
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-      result.output.append(buffer, n);
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-  }
-
-  std::filesystem::path dir_;
-};
-
-// A first start: the town's first run ends with the welcome bubble on house 0's frame, whose tap
-// opens the story-start popup; the back key accepts it and the life opens.
+// A first start: after the splash and the intro, the town's first run ends with the welcome
+// bubble on house 0's frame, whose tap opens the story-start popup; the back key accepts it and
+// the life opens.
 TEST_F(ProgramTest, AScriptOpensAHouseAndChecksTheGameplayScreen) {
-  auto script = Write("play.txt",
-                      "advance 10\n"
-                      "expect Town/Menu/Map/Content/Frame1/Name \"Tutankhamun's Flute\"\n"
-                      "tap Popups/TutorialWelcome/Frame0\n"
-                      "advance 1\n"
-                      "expect Popups/PopupGameStartVezi/Panel/Slide1/Text "
-                      "\"This is Vezi, the mayor of Tarvoville.\"\n"
-                      "back\n"
-                      "advance 3\n"
-                      "expect Town/GamePlay/MainContainer/Name Vezi\n"
-                      "expect Town/GamePlay/MainContainer/Turn/Title \"TURNS:\"\n"
-                      "dump\n");
+  auto script =
+      Write("play.txt", kFirstStartToTheWelcome +
+                            "expect Town/Menu/Map/Content/Frame1/Name \"Tutankhamun's Flute\"\n"
+                            "tap Popups/TutorialWelcome/Frame0\n"
+                            "advance 1\n"
+                            "expect Popups/PopupGameStartVezi/Panel/Slide1/Text "
+                            "\"This is Vezi, the mayor of Tarvoville.\"\n"
+                            "back\n"
+                            "advance 3\n"
+                            "expect Town/GamePlay/MainContainer/Name Vezi\n"
+                            "expect Town/GamePlay/MainContainer/Turn/Title \"TURNS:\"\n"
+                            "dump\n");
   auto result = Play("--headless --seed 7 --script '" + script + "'");
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.output.substr(0, 27), "ok\nok\nok\nok\nok\nok\nok\nok\nok\n");
+  std::string fifteenOks;
+  for (int i = 0; i < 15; ++i) fifteenOks += "ok\n";
+  EXPECT_EQ(result.output.substr(0, fifteenOks.size()), fifteenOks);
   for (const char* line : {"    MainContainer\n", "      Choice0 #button\n",
                            "      Refresh #button\n", "        Value \"22\"\n"}) {
     EXPECT_NE(result.output.find(line), std::string::npos) << line;
@@ -90,9 +48,9 @@ TEST_F(ProgramTest, AScriptLineThatNamesNoObjectStopsTheRun) {
 
 TEST_F(ProgramTest, StandardInputIsAnsweredLineByLine) {
   auto result =
-      Play("--headless", "tap Town/Menu/Map\nadvance 10\ntap Popups/TutorialWelcome/Frame0\n");
+      Play("--headless", "advance 4\ntap Town/Menu/Map\ntap Popups/PopupIntro/Text1/Next\n");
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.output, "error: nothing at \"Town/Menu/Map\" takes a tap\nok\nok\n");
+  EXPECT_EQ(result.output, "ok\nerror: nothing at \"Town/Menu/Map\" takes a tap\nok\n");
 }
 
 std::string FileText(const std::filesystem::path& path) {
@@ -104,7 +62,7 @@ TEST_F(ProgramTest, AFirstStartWritesBothSaveFilesAndTheirBackups) {
   auto saveFile = [this](const char* name, const char* extension) {
     return FileText((dir_ / "data" / name).replace_extension(extension));
   };
-  auto first = Play("--headless", "quit\n");
+  auto first = Play("--headless", "until-idle\nquit\n");
   EXPECT_EQ(first.exitCode, 0);
   const std::string houses = saveFile("HousesSaveData", ".dat");
   const std::string progress = saveFile("GameProgressSaveData", ".dat");
@@ -113,11 +71,11 @@ TEST_F(ProgramTest, AFirstStartWritesBothSaveFilesAndTheirBackups) {
   EXPECT_EQ(saveFile("HousesSaveData", ".bkp"), houses);
   EXPECT_EQ(saveFile("GameProgressSaveData", ".bkp"), progress);
   // A later start finds its houses and table whole and writes nothing.
-  Play("--headless", "frames 5\n");
+  Play("--headless", "until-idle\n");
   EXPECT_EQ(saveFile("HousesSaveData", ".dat"), houses);
   EXPECT_EQ(saveFile("GameProgressSaveData", ".dat"), progress);
   // Under another pass phrase the files cannot be read: the start is a first start again.
-  Play("--headless --set save_pass_phrase=AnotherPhrase1234567", "quit\n");
+  Play("--headless --set save_pass_phrase=AnotherPhrase1234567", "until-idle\nquit\n");
   EXPECT_NE(saveFile("HousesSaveData", ".dat"), houses);
 }
 
@@ -139,18 +97,23 @@ TEST_F(ProgramTest, BadFlagsStopWithAMessage) {
 TEST_F(ProgramTest, AScreenshotShowsTheTownMapWithItsFrames) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::string shot = (dir_ / "shot.png").string(), again = (dir_ / "again.png").string();
-  auto result = Play("--screenshot '" + shot + "' --after 0.5", "", true);
+  // What the saves decide (the town objects' star counts, the opening chain) shows once the data
+  // manager is ready, at a frame that depends on the machine's speed: the picture is taken well
+  // after. Without the welcome bubble's key the frames do not float, which they would from then.
+  IntroductionsSeen(false);
+  auto result = Play("--screenshot '" + shot + "' --after 8", "", true);
   ASSERT_EQ(result.exitCode, 0) << result.output;
   // House 0's frame in the middle in its character's colour, the road below it, and house 1's
   // frame above on the left, locked: dark, not in its colour.
   for (auto [x, y] : {std::pair{190, 420}, {350, 420}}) {
-    EXPECT_EQ(e2etest::PixelOf(shot, x, y), "#F97D83") << x << "," << y;
+    EXPECT_EQ(PixelOf(shot, x, y), "#F97D83") << x << "," << y;
   }
-  EXPECT_EQ(e2etest::PixelOf(shot, 270, 700), "#E8D9B0");
-  EXPECT_EQ(e2etest::PixelOf(shot, 60, 150), "#4E4C5F");
-  // Another first start draws the same picture.
+  EXPECT_EQ(PixelOf(shot, 270, 700), "#E8D9B0");
+  EXPECT_EQ(PixelOf(shot, 60, 150), "#4E4C5F");
+  // Another such start draws the same picture.
   std::filesystem::remove_all(dir_ / "data");
-  EXPECT_EQ(Play("--screenshot '" + again + "' --after 0.5").exitCode, 0);
+  IntroductionsSeen(false);
+  EXPECT_EQ(Play("--screenshot '" + again + "' --after 8").exitCode, 0);
   std::ifstream a(shot, std::ios::binary), b(again, std::ios::binary);
   std::string first((std::istreambuf_iterator<char>(a)), {}),
       second((std::istreambuf_iterator<char>(b)), {});
@@ -158,3 +121,4 @@ TEST_F(ProgramTest, AScreenshotShowsTheTownMapWithItsFrames) {
 }
 
 }  // namespace
+}  // namespace e2etest

@@ -1,14 +1,15 @@
-// The town map played headless from a first start, as a player taps: the map with its first-run
-// slides and welcome, a frame's tap through its story-start popup into the life, and the return
-// after a life with a task done (stars to the frame, the next house opened and slid to, the back
-// key through the panels); the town screen in the window, and the program started again on the
-// same files.
+// The town map played headless from a first start, as a player taps: the intro, the map with
+// its first-run slides and welcome, a frame's tap through its story-start popup into the life,
+// and the return after a life with a task done (stars to the frame, the next house opened and
+// slid to, the back key through the panels and the quit question); the town screen in the
+// window, and the program started again on the same files.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/Prefs.h"
 #include "story/DataManagerNEW.h"
 #include "story/GameProggressSaveData.h"
 #include "story/PopupGameFinish.h"
@@ -17,6 +18,7 @@
 #include "tests/town/TownTestSupport.h"
 #include "town/PopupGameStartSlaytVezi.h"
 #include "town/PopupTutorial.h"
+#include "town/PopupWarningQuitGame.h"
 
 namespace towntest {
 namespace {
@@ -29,9 +31,11 @@ class TownE2eTest : public TownTest {
 };
 
 TEST_F(TownE2eTest, AFirstStartLeadsFromTheTownMapIntoALifeAndBackToTheNextHouse) {
-  // The map slides to house 4 and back, then the welcome bubble points at house 0's frame.
+  // After the intro the map slides to house 4 and back, then the welcome bubble points at house
+  // 0's frame.
   Engine();
   EXPECT_EQ(Menu().activePanel, Panel::Menu);
+  ASSERT_TRUE(PlayIntro());
   ASSERT_TRUE(AdvanceUntil([this] { return TopPopup() != nullptr; }, 12));
   auto* welcome = TopPopup()->GetComponent<game::PopupTutorial>();
   ASSERT_TRUE(welcome);
@@ -55,6 +59,9 @@ TEST_F(TownE2eTest, AFirstStartLeadsFromTheTownMapIntoALifeAndBackToTheNextHouse
   ASSERT_GE(done, 1);
   ASSERT_EQ(DataManagerNEW::LastSuccessFrameIndex(), 0);
   const int gems = DataManagerNEW::Diamonds();
+  // Town object 0, which two stars would afford, counts as presented: this play follows the frames.
+  engine::Prefs::SetInt("TownFurnitureAnimated_0", 1);
+  engine::Prefs::Save();
 
   // Back in the town: the stars fly to the frame, the next house opens and the map slides to it.
   Advance(3);
@@ -79,8 +86,13 @@ TEST_F(TownE2eTest, AFirstStartLeadsFromTheTownMapIntoALifeAndBackToTheNextHouse
     EXPECT_EQ(Menu().activePanel, Panel::Menu);
     Advance(1.5);
   }
+  // On the menu the back key asks before quitting; again, it closes the question.
   ASSERT_TRUE(Do("back"));
   EXPECT_EQ(Menu().activePanel, Panel::Menu);
+  ASSERT_TRUE(TopPopup() && TopPopup()->GetComponent<game::PopupWarningQuitGame>());
+  Advance(0.6);
+  ASSERT_TRUE(Do("back"));
+  EXPECT_FALSE(TopPopup());
 
   // The town screen in the window: house 1's frame in its colour below the star bar, house 0's
   // full stars at the foot of the screen.

@@ -104,6 +104,21 @@ TEST_F(HeadlessDriverTest, TimeMovesByFramesSecondsAndUntilIdle) {
   EXPECT_EQ(Run("until-idle 1\n"), "error: still busy after 1 s (1 pending)\n");
 }
 
+TEST_F(HeadlessDriverTest, UntilIdleWaitsForTheBehavioursOfALoadedSceneToStart) {
+  bool started = false;
+  engine_.Scenes().Register("Next", [&] {
+    SceneObject::Create("Next").AddComponent<Recorder>().onStart = [&] { started = true; };
+  });
+  engine_.Scenes().Register("First", [&] {
+    SceneObject::Create("First").AddComponent<Recorder>().onUpdate = [&] {
+      engine_.Scenes().Load("Next");
+    };
+  });
+  engine_.Scenes().Load("First");
+  EXPECT_EQ(Run("until-idle\n"), "ok\n");
+  EXPECT_TRUE(started);
+}
+
 TEST_F(HeadlessDriverTest, OneBackPressIsDownForExactlyOneFrame) {
   int downFrames = 0;
   auto& watcher = SceneObject::Create("Watcher").AddComponent<Recorder>();

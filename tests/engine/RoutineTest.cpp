@@ -83,9 +83,10 @@ Routine TickThenWait() {
 
 TEST_F(RoutineTest, ARoutineWaitingInTheBackgroundKeepsNoWorkPending) {
   host_.StartRoutine(TickThenWait());
+  Frame();
   EXPECT_EQ(engine_.PendingWork(), 0u);
   EXPECT_EQ(engine_.Routines().Running(), 1u);
-  Frame(61);
+  Frame(60);
   EXPECT_EQ(engine_.PendingWork(), 1u) << "an ordinary wait";
   Frame(61);
   EXPECT_EQ(engine_.Routines().Running(), 0u);

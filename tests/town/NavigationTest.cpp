@@ -36,7 +36,7 @@ TEST_F(NavigationTest, SettingsAndShopAreOneStepAwayAndTheBackKeyWaitsForTheSwit
     EXPECT_EQ(Menu().activePanel, Panel::Menu);
     EXPECT_EQ(Menu().previousPanel, std::vector<Panel>{Panel::Menu});
     Advance(1.5);
-    EXPECT_FALSE(shown.ActiveSelf()) << "the shop's slide-out ends by deactivating it";
+    EXPECT_FALSE(shown.ActiveSelf()) << "once its content has slid out";
     EXPECT_TRUE(Menu().buttonSettings->Interactable());
     EXPECT_FALSE(Menu().buttonBack->Owner().ActiveSelf());
   }

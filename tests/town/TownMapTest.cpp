@@ -120,6 +120,8 @@ TEST_F(TownMapTest, AfterALifeNewStarsFlyToTheFrameAndTheNextHouseOpensOnce) {
   Frame(2).RefreshFrame();
   SetStars(2, {1, 1, 1});
   game::CurrentGameDatas::currentHouseIndex = 2;
+  // Town object 0, which three stars afford, was presented before.
+  engine::Prefs::SetInt("TownFurnitureAnimated_0", 1);
   const int gems = DataManagerNEW::Diamonds();
   Menu().ShowMenu(true, true);
   EXPECT_TRUE(Blocked());
@@ -144,7 +146,7 @@ TEST_F(TownMapTest, AfterALifeNewStarsFlyToTheFrameAndTheNextHouseOpensOnce) {
                 Frame(2).starsEmpty[i + 1]->Owner().GetTransform().Position().x, 1);
   }
   EXPECT_EQ(Stars(2), 1);
-  ASSERT_TRUE(AdvanceUntil([this] { return Stars(2) == 3; }, 3));
+  ASSERT_TRUE(AdvanceUntil([] { return Stars(2) == 3; }, 3));
   // Then the map goes on to house 3, whose frame presents itself: lock open, colour, hand.
   ASSERT_TRUE(AdvanceUntil([this] { return Frame(3).hand->ActiveSelf(); }, 10));
   EXPECT_NEAR(MapHeight(), -21.1f, 1e-3);
@@ -247,6 +249,8 @@ TEST_F(TownMapTest, TheStarCountShowsTheSavedTotalWhenTheGameStartsAgain) {
 
 TEST_F(FirstStartTest, TheTownSlidesToHouse4AndBackThenWelcomesAndLaterPointsAtFrame0) {
   Engine();
+  EXPECT_FALSE(engine::Prefs::HasKey("AppfirstInitialized")) << "the intro comes first";
+  ASSERT_TRUE(PlayIntro());
   EXPECT_TRUE(engine::Prefs::HasKey("AppfirstInitialized"));
   EXPECT_TRUE(Blocked());
   Advance(3);

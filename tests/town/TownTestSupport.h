@@ -1,6 +1,7 @@
-// Helpers of the town map's tests over the gameplay fixture: the navigation, the frames, the map
-// content's height in the town camera's units, the clips played, and the stars of a house set as
-// a finished life would have left them.
+// Helpers of the town's tests over the gameplay fixture: the navigation, the frames, the map
+// content's height in the town camera's units, the clips played, the stars of a house set as a
+// finished life would have left them, and town popups made from their templates under the popup
+// layer, prepared and shown as the game does.
 #pragma once
 
 #include <algorithm>
@@ -8,9 +9,11 @@
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/document/Template.h"
 #include "engine/tween/Tweens.h"
 #include "story/DataManagerNEW.h"
 #include "story/GameProggressSaveData.h"
+#include "story/PopupManager.h"
 #include "tests/story/GameplayTestSupport.h"
 #include "town/DiamondsPanel.h"
 #include "town/FrameScript.h"
@@ -55,6 +58,28 @@ class TownTest : public gameplaytest::GameplayTest {
     }
     return full;
   }
+  // Taps through the first-run intro's three next buttons as soon as each takes a tap, and waits
+  // for the intro to go; false when it never did.
+  bool PlayIntro() {
+    for (const char* next : {"Text1/Next", "Next3/Next", "Next5/Next"}) {
+      const std::string tap = std::string("tap Popups/PopupIntro/") + next;
+      if (!AdvanceUntil([&] { return Try(tap).empty(); }, 15)) return false;
+    }
+    return AdvanceUntil([this] { return !Engine().FindByPath("Popups/PopupIntro"); }, 3);
+  }
+  // The popup of the template at `path`, shown with a close action that counts in `closed_`,
+  // once its entrance has ended.
+  template <class P>
+  P& ShowPopup(const std::string& path) {
+    Engine();
+    auto& layer = *game::PopupManager::instance()->resultPopupParent;
+    P& popup = engine::Template<P>(path).Instantiate(&layer);
+    popup.Init().Show([this] { ++closed_; });
+    Advance(0.6);
+    return popup;
+  }
+
+  int closed_ = 0;
 };
 
 }  // namespace towntest

@@ -1,0 +1,33 @@
+#include "town/PopupHowTo.h"
+
+#include <string>
+
+#include "story/MyConstants.h"
+
+namespace game {
+namespace {
+
+void SetPrice(engine::Label& label, int gems) { label.SetText("x" + std::to_string(gems)); }
+
+}  // namespace
+
+IGameplayPopup& PopupHowTo::Init() {
+  Owner().SetActive(false);
+  SetPrice(*textGemAmountRefresh, MyConstants::BOOSTERREFRESH);
+  SetPrice(*textGemAmountDiscard, MyConstants::BOOSTERDISCARDCHOICES);
+  SetPrice(*textGemAmountHealthPotion, MyConstants::BOOSTERHEALTHPOTION);
+  SetPrice(*textGemAmountSkill, MyConstants::BOOSTERSKILL);
+  SetPrice(*textGemAmountAddTurn, MyConstants::BOOSTERADDEXTRATURNS);
+  return *this;
+}
+
+IGameplayPopup& PopupHowTo::Show(OnClosed onClosed) {
+  onClosed_ = std::move(onClosed);
+  OpenAndScaleIn(*panel);
+  PlayShowSound(0.1f);
+  return *this;
+}
+
+void PopupHowTo::Close() { DestroyAndNotify(onClosed_); }
+
+}  // namespace game
