@@ -1,15 +1,24 @@
-// FirebaseRemoteConfigController holds the tuning values of the ads and the rating prompt: the
-// turns before the first interstitial, the rating prompt's turn list, and the interstitial
-// capping seconds after an interstitial and after a rewarded ad. So far they keep their built-in
-// values; the fetch of remote values comes with the remote-configuration work. It installs
-// itself as the capping countdown's source of values. A single-instance behaviour whose object
-// survives scene changes; main thread only.
+// FirebaseRemoteConfigController holds the tuning values of the ads and the rating prompt: when
+// its object starts it has the SDK family check its dependencies, registers the built-in values
+// as the remote configuration's defaults, fetches once and copies the values active at that
+// moment into its fields, and it is the capping countdown's source of values. A single-instance
+// behaviour whose object survives scene changes; the start-up's continuations run on worker
+// threads, which write the fields (each atomic, so any thread reads a value whole) and raise
+// Initialized there.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/MyUtil.h"
 #include "foundation/SingletonBehaviour.h"
+#include "platform/remoteconfig/RemoteConfigSdk.h"
 
 namespace game {
 
@@ -17,12 +26,55 @@ class FirebaseRemoteConfigController
     : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<FirebaseRemoteConfigController>,
       public Tarvo::TarvoLibs::Utils::MyUtil::CappingValues {
  public:
+  using DependencyStatus = platform::remoteconfig::DependencyStatus;
+
+  // A text that one thread replaces while others read it whole.
+  class AtomicText {
+   public:
+    explicit AtomicText(std::string text) { *this = std::move(text); }
+    AtomicText& operator=(std::string text) {
+      text_.store(std::make_shared<const std::string>(std::move(text)));
+      return *this;
+    }
+    std::string Load() const { return *text_.load(); }
+
+   private:
+    std::atomic<std::shared_ptr<const std::string>> text_;
+  };
+
+  // A parameterless event: any thread adds and removes handlers; Raise calls a copy of the list.
+  class Event {
+   public:
+    uint64_t Add(std::function<void()> handler);
+    void Remove(uint64_t id);
+    void Raise() const;
+    void Clear();
+
+   private:
+    mutable std::mutex mutex_;
+    uint64_t next_ = 1;
+    std::vector<std::pair<uint64_t, std::function<void()>>> handlers_;
+  };
+
   static constexpr int kFirstInterstitialLevel = 5;
 
-  int first_interstitial_level = kFirstInterstitialLevel;
-  std::string rate_us_android = "[4, 5, 5]";
-  int interstitial_capping_seconds = Tarvo::TarvoLibs::Utils::MyUtil::kDefaultInterstitialCap;
-  int after_rewarded_int_delay = Tarvo::TarvoLibs::Utils::MyUtil::kDefaultAfterRewardedIntDelay;
+  std::atomic<int> first_interstitial_level{kFirstInterstitialLevel};
+  AtomicText rate_us_android{"[4, 5, 5]"};
+  std::atomic<int> interstitial_capping_seconds{
+      Tarvo::TarvoLibs::Utils::MyUtil::kDefaultInterstitialCap};
+  std::atomic<int> interstitial_capping_seconds_iOS{
+      Tarvo::TarvoLibs::Utils::MyUtil::kDefaultInterstitialCap};
+  std::atomic<int> after_rewarded_int_delay{
+      Tarvo::TarvoLibs::Utils::MyUtil::kDefaultAfterRewardedIntDelay};
+  std::atomic<DependencyStatus> dependencyStatus{DependencyStatus::UnavailableOther};
+
+  // Raised once per launch when the dependency check has finished, whatever its outcome.
+  static Event Initialized;
+  // Set when the defaults are being registered (the dependencies were available).
+  static inline std::atomic<bool> IsInitialized{false};
+
+  FirebaseRemoteConfigController();
+  ~FirebaseRemoteConfigController() override;
 
   int GetFirstInterstitialShow() const { return first_interstitial_level; }
   int GetInterstitialCap() const override { return interstitial_capping_seconds; }
@@ -30,8 +82,26 @@ class FirebaseRemoteConfigController
   // Element `index` of the rating prompt's list ("[4, 5, 5]"); 5 when it cannot be read.
   int GetRateScreenShowLevel(int index) const;
 
+  // Clears the process-wide flag and handlers, as a new process starts; for tests.
+  static void ResetProcessState();
+
  protected:
   void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  struct Link;
+  class StartUpWork;
+
+  static void DependenciesChecked(const std::shared_ptr<Link>& link,
+                                  const async::Task<DependencyStatus>& check);
+  static void Fetched(const std::shared_ptr<Link>& link, const async::Task<void>& fetch);
+  // Copies the active values into the fields.
+  void ReadValues();
+
+  std::shared_ptr<Link> link_;
+  std::unique_ptr<StartUpWork> work_;
 };
 
 }  // namespace game

@@ -20,6 +20,8 @@
 #include "json/Defaults.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/analytics/AnalyticsSdk.h"
+#include "platform/remoteconfig/RemoteConfigSdk.h"
+#include "services/FirebaseRemoteConfigController.h"
 #include "story/ChoiceManager.h"
 #include "story/ContentValue.h"
 #include "story/CurrentGameDatas.h"
@@ -60,6 +62,8 @@ void GameplayTest::ResetProcessState() {
   Tarvo::TarvoLibs::Utils::MyUtil::remainingTimeForInterstitial = 0;
   json::Defaults::Clear();
   platform::ads::AdSdk::Reset();
+  game::FirebaseRemoteConfigController::ResetProcessState();
+  platform::remoteconfig::RemoteConfigSdk::Reset();
 }
 
 GameplayTest::GameplayTest() {
