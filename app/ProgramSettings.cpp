@@ -8,8 +8,8 @@
 #include "engine/Resources.h"
 #include "foundation/Crypto.h"
 #include "platform/ads/AdSdk.h"
-#include "platform/remoteconfig/RemoteConfigSdk.h"
 #include "services/AdjustEventController.h"
+#include "services/AdsComponents.h"
 
 namespace app {
 namespace {
@@ -58,7 +58,7 @@ void ProgramSettings::Define(engine::Settings& s) {
            "headless only: the date and time to start at, as 2024-05-01T12:00:00+02:00; empty "
            "for now");
   platform::ads::AdSdk::DefineSettings(s);
-  platform::remoteconfig::RemoteConfigSdk::DefineSettings(s);
+  game::AdsComponents::DefineSettings(s);
   game::AdjustEventController::DefineSettings(s);
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/TarvoDebug.h"
 #include "services/FirebaseRemoteConfigController.h"
 #include "services/MaxController.h"
+#include "services/TarvoGdprManager.h"
 #include "story/DataManagerNEW.h"
 #include "story/GamePlayManager.h"
 
@@ -20,6 +21,16 @@ using Tarvo::TarvoLibs::Utils::TarvoDebug;
 void AdController::Awake() {
   SingletonBehaviour::Awake();
   if (instance() == this) Owner().MarkSurvivesSceneChange();
+}
+
+void AdController::Start() {
+  VadavAzavov::TarvoLibs::GDPR::TarvoGdprManager::Instance().Init([] {
+    if (AdController* ads = instance()) ads->InitAds();
+  });
+}
+
+void AdController::InitAds() {
+  if (MaxController* max = MaxController::instance()) max->Init();
 }
 
 bool AdController::IsAdsRemoved() const { return DataManagerNEW::AdsRemoved(); }

@@ -28,11 +28,15 @@ class AdController : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<AdContro
   // Shows the loaded rewarded ad; `onRewarded` runs once when the reward is granted. With none
   // loaded it only starts a load and drops the action.
   void ShowRewarded(Action onRewarded);
+  // Starts the mediation wrapper; the consent manager calls it once consent allows ads.
+  void InitAds();
   // Hides the banner, whatever the remove-ads flag says.
   void BannerHide();
 
  protected:
   void Awake() override;
+  // Hands the ad start-up to the consent manager.
+  void Start() override;
 };
 
 }  // namespace game

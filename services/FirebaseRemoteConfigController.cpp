@@ -2,13 +2,12 @@
 
 #include <charconv>
 #include <chrono>
-#include <thread>
 
 #include "async/WorkerPool.h"
 #include "engine/Engine.h"
-#include "engine/FrameSystem.h"
 #include "engine/Log.h"
 #include "foundation/TarvoDebug.h"
+#include "services/PendingWorkSystem.h"
 
 namespace game {
 namespace {
@@ -97,22 +96,6 @@ struct FirebaseRemoteConfigController::Link {
   std::vector<async::Task<bool>> unawaited;
 };
 
-// The start-up runs on workers in real time while headless frames take no real time: a virtual
-// frame gives it a millisecond, so the driver's until-idle can wait for it.
-class FirebaseRemoteConfigController::StartUpWork : public engine::FrameSystem {
- public:
-  explicit StartUpWork(std::shared_ptr<Link> link) : link_(std::move(link)) {}
-  void Step() override {
-    if (link_->Busy() && engine::Engine::Current().Wall().IsVirtual()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-  size_t PendingWork() const override { return link_->Busy() ? 1 : 0; }
-
- private:
-  std::shared_ptr<Link> link_;
-};
-
 FirebaseRemoteConfigController::Event FirebaseRemoteConfigController::Initialized;
 
 FirebaseRemoteConfigController::FirebaseRemoteConfigController() = default;
@@ -133,7 +116,7 @@ void FirebaseRemoteConfigController::Awake() {
 void FirebaseRemoteConfigController::Start() {
   if (instance() != this || link_) return;
   link_ = std::make_shared<Link>(this);
-  work_ = std::make_unique<StartUpWork>(link_);
+  work_ = std::make_unique<PendingWorkSystem>([link = link_] { return link->Busy(); });
   engine::Engine::Current().AddSystem(engine::FramePhase::Tweens, *work_);
   RemoteConfigSdk::SetLogLevel(platform::remoteconfig::LogLevel::Info);
   auto check = RemoteConfigSdk::CheckAndFixDependenciesAsync();

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/FrameSystem.h"
 #include "foundation/MyUtil.h"
 #include "foundation/SingletonBehaviour.h"
 #include "platform/remoteconfig/RemoteConfigSdk.h"
@@ -92,7 +93,6 @@ class FirebaseRemoteConfigController
 
  private:
   struct Link;
-  class StartUpWork;
 
   static void DependenciesChecked(const std::shared_ptr<Link>& link,
                                   const async::Task<DependencyStatus>& check);
@@ -101,7 +101,7 @@ class FirebaseRemoteConfigController
   void ReadValues();
 
   std::shared_ptr<Link> link_;
-  std::unique_ptr<StartUpWork> work_;
+  std::unique_ptr<engine::FrameSystem> work_;
 };
 
 }  // namespace game

@@ -12,7 +12,7 @@ void MaxController::Awake() {
   if (instance() == this) Owner().MarkSurvivesSceneChange();
 }
 
-void MaxController::Start() {
+void MaxController::Init() {
   if (!DataManagerNEW::AdsRemoved()) LoadInterstitial();
   LoadRewardedAd();
 }

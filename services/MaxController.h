@@ -15,6 +15,8 @@ class MaxController : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<MaxCont
  public:
   using Action = std::function<void()>;
 
+  void Init();
+
   bool IsInterstitialReady() const;
   void LoadInterstitial();
   // `onShown` (may be none) runs once when the interstitial is dismissed.
@@ -27,7 +29,6 @@ class MaxController : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<MaxCont
 
  protected:
   void Awake() override;
-  void Start() override;
 };
 
 }  // namespace game

@@ -1,9 +1,7 @@
 #include "story/GameComponents.h"
 
 #include "engine/ComponentRegistry.h"
-#include "services/AdController.h"
-#include "services/FirebaseRemoteConfigController.h"
-#include "services/MaxController.h"
+#include "services/AdsComponents.h"
 #include "services/PopupAddRemoveController.h"
 #include "services/PopupRateUs.h"
 #include "services/PopupRemoveAds.h"
@@ -231,9 +229,6 @@ void RegisterTown(engine::ComponentRegistry& r) {
 }
 
 void RegisterServices(engine::ComponentRegistry& r) {
-  r.Register<AdController>("AdController");
-  r.Register<MaxController>("MaxController");
-  r.Register<FirebaseRemoteConfigController>("FirebaseRemoteConfigController");
   r.Register<PopupAddRemoveController>("PopupAddRemoveController")
       .Field("offerButtonRemoveAds", &PopupAddRemoveController::offerButtonRemoveAds)
       .Field("popupRemoveAds", &PopupAddRemoveController::popupRemoveAds);
@@ -264,6 +259,7 @@ void GameComponents::Register(engine::ComponentRegistry& r) {
   RegisterGamePlay(r);
   RegisterTown(r);
   RegisterServices(r);
+  AdsComponents::Register(r);
 }
 
 }  // namespace game

@@ -116,7 +116,9 @@ TEST_F(RemoteConfigTest, FailuresKeepTheBuiltInValues) {
       EXPECT_FALSE(Cached());
       Relaunch();
     }
-    if (c.logged) EXPECT_TRUE(log_.Has(c.logged));
+    if (c.logged) {
+      EXPECT_TRUE(log_.Has(c.logged));
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Settings.h"
 #include "engine/document/Documents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -20,8 +21,13 @@
 #include "json/Defaults.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/analytics/AnalyticsSdk.h"
+#include "platform/consent/ConsentSdk.h"
+#include "platform/geolocation/IpGeolocation.h"
 #include "platform/remoteconfig/RemoteConfigSdk.h"
+#include "services/AdsComponents.h"
 #include "services/FirebaseRemoteConfigController.h"
+#include "services/TarvoGdprManager.h"
+#include "services/TarvoGdprUtilities.h"
 #include "story/ChoiceManager.h"
 #include "story/ContentValue.h"
 #include "story/CurrentGameDatas.h"
@@ -51,6 +57,8 @@ void RegisterComponents() {
   engine::EngineComponents::Register(registry);
   Tarvo::TarvoLibs::Utils::FoundationComponents::Register(registry);
   game::GameComponents::Register(registry);
+  // The services read their addresses and identifiers from settings with defaults.
+  game::AdsComponents::DefineSettings(engine::Settings::Global());
 }
 
 }  // namespace
@@ -64,6 +72,10 @@ void GameplayTest::ResetProcessState() {
   platform::ads::AdSdk::Reset();
   game::FirebaseRemoteConfigController::ResetProcessState();
   platform::remoteconfig::RemoteConfigSdk::Reset();
+  VadavAzavov::TarvoLibs::GDPR::TarvoGdprManager::ResetProcessState();
+  VadavAzavov::TarvoLibs::GDPR::TarvoGdprUtilities::ResetProcessState();
+  platform::consent::ConsentSdk::Reset();
+  platform::geolocation::IpGeolocation::Reset();
 }
 
 GameplayTest::GameplayTest() {

@@ -1,0 +1,61 @@
+#include "services/AdsComponents.h"
+
+#include "engine/ComponentRegistry.h"
+#include "platform/consent/ConsentSdk.h"
+#include "platform/geolocation/IpGeolocation.h"
+#include "platform/remoteconfig/RemoteConfigSdk.h"
+#include "services/AdController.h"
+#include "services/CustomGdpr.h"
+#include "services/CustomGdprSwitchToggle.h"
+#include "services/CustomGdprTermsAndPrivacyTMP.h"
+#include "services/FirebaseRemoteConfigController.h"
+#include "services/GdprTexts.h"
+#include "services/MaxController.h"
+#include "services/MyAdManagerTemp.h"
+#include "services/PrivacySettingsButton.h"
+#include "services/TarvoGdprManager.h"
+#include "services/TarvoGdprTester.h"
+#include "services/TarvoGdprUtilities.h"
+
+namespace game {
+
+using namespace VadavAzavov::TarvoLibs::GDPR;
+
+void AdsComponents::Register(engine::ComponentRegistry& r) {
+  r.Register<AdController>("AdController");
+  r.Register<MaxController>("MaxController");
+  r.Register<FirebaseRemoteConfigController>("FirebaseRemoteConfigController");
+  r.Register<TarvoGdprManager>("TarvoGdprManager")
+      .Field("customGdpr", &TarvoGdprManager::customGdpr);
+  r.Register<CustomGdpr>("CustomGdpr")
+      .Field("headerText", &CustomGdpr::headerText)
+      .Field("descriptionText", &CustomGdpr::descriptionText)
+      .Field("acceptText", &CustomGdpr::acceptText)
+      .Field("consentText", &CustomGdpr::consentText)
+      .Field("acceptButton", &CustomGdpr::acceptButton);
+  r.Register<CustomGdprSwitchToggle>("CustomGdprSwitchToggle")
+      .Field("handle", &CustomGdprSwitchToggle::handle)
+      .Field("backgroundImage", &CustomGdprSwitchToggle::backgroundImage)
+      .Field("onBackground", &CustomGdprSwitchToggle::onBackground)
+      .Field("offBackground", &CustomGdprSwitchToggle::offBackground);
+  r.Register<CustomGdprTermsAndPrivacyTMP>("CustomGdprTermsAndPrivacyTMP");
+  r.Register<PrivacySettingsButton>("PrivacySettingsButton")
+      .Field("autoLocalization", &PrivacySettingsButton::autoLocalization);
+  r.Register<TarvoGdprTester>("TarvoGdprTester")
+      .Field("resetConsentButton", &TarvoGdprTester::resetConsentButton)
+      .Field("openSettingsButton", &TarvoGdprTester::openSettingsButton)
+      .Field("closeSettingsButton", &TarvoGdprTester::closeSettingsButton)
+      .Field("settingsTab", &TarvoGdprTester::settingsTab);
+  r.Register<VadavAzavov::TarvoGDPR::Test::MyAdManagerTemp>("MyAdManagerTemp");
+}
+
+void AdsComponents::DefineSettings(engine::Settings& settings) {
+  platform::remoteconfig::RemoteConfigSdk::DefineSettings(settings);
+  platform::consent::ConsentSdk::DefineSettings(settings);
+  platform::geolocation::IpGeolocation::DefineSettings(settings);
+  TarvoGdprManager::DefineSettings(settings);
+  TarvoGdprUtilities::DefineSettings(settings);
+  GdprTexts::DefineSettings(settings);
+}
+
+}  // namespace game
