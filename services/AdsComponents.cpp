@@ -9,6 +9,8 @@
 #include "services/CustomGdprSwitchToggle.h"
 #include "services/CustomGdprTermsAndPrivacyTMP.h"
 #include "services/FirebaseRemoteConfigController.h"
+#include "services/GdprScript.h"
+#include "services/GdprTermsAndPrivacyTMPScript.h"
 #include "services/GdprTexts.h"
 #include "services/MaxController.h"
 #include "services/MyAdManagerTemp.h"
@@ -47,6 +49,12 @@ void AdsComponents::Register(engine::ComponentRegistry& r) {
       .Field("closeSettingsButton", &TarvoGdprTester::closeSettingsButton)
       .Field("settingsTab", &TarvoGdprTester::settingsTab);
   r.Register<VadavAzavov::TarvoGDPR::Test::MyAdManagerTemp>("MyAdManagerTemp");
+  r.Register<GdprScript>("GdprScript")
+      .Field("textHeader", &GdprScript::textHeader)
+      .Field("textAcceptButton", &GdprScript::textAcceptButton)
+      .Field("textDescription", &GdprScript::textDescription)
+      .Operation("AcceptAndContinue", &GdprScript::AcceptAndContinue);
+  r.Register<GdprTermsAndPrivacyTMPScript>("GdprTermsAndPrivacyTMPScript");
 }
 
 void AdsComponents::DefineSettings(engine::Settings& settings) {

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "platform/consent/ConsentSdk.h"
 #include "platform/geolocation/IpGeolocation.h"
+#include "services/GdprController.h"
 #include "services/PrivacySettingsButton.h"
 #include "services/TarvoGdprManager.h"
 #include "tests/story/GameplayTestSupport.h"
@@ -22,6 +23,7 @@ namespace {
 using platform::consent::ConsentSdk;
 using platform::consent::ConsentStatus;
 using platform::geolocation::IpGeolocation;
+using VadavAzavov::TarvoLibs::GDPR::GdprController;
 using VadavAzavov::TarvoLibs::GDPR::TarvoGdprManager;
 using VadavAzavov::TarvoLibs::GDPR::TarvoGdprType;
 
@@ -230,6 +232,57 @@ TEST_F(ConsentTest, PrivacyOptionsWithoutAFormLogTheLoadError) {
   Advance(0.5);
   EXPECT_FALSE(FormShown());
   EXPECT_TRUE(log_.Has("Loading consent form with error: No available form can be built."));
+}
+
+TEST_F(ConsentTest, TheRegionScreenShowsInListedCountriesAndCaliforniaAndIsPassedOnce) {
+  struct Case {
+    const char* name;
+    IpGeolocation::Options service;
+    bool shown;
+    const char* suffix;
+    bool passed;
+  };
+  auto answer = [](const char* text) {
+    IpGeolocation::Options options;
+    options.answer = text;
+    return options;
+  };
+  IpGeolocation::Options offline;
+  offline.error = "No network";
+  const Case cases[] = {
+      {"Germany", answer(R"({"country": "DE", "region": "Hesse"})"), true, "", true},
+      {"California", answer(R"({"country": "US", "region": "California"})"), true, "_US_Ca", true},
+      {"Virginia", answer(R"({"country": "US", "region": "Virginia"})"), false, "", true},
+      {"no country", answer("{}"), false, "", true},
+      {"offline", offline, false, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IpGeolocation::SetOptions(c.service);
+    Engine().Facts().systemLanguage = "French";
+    int continued = 0;
+    GdprController::ControlAndShowGdprPanel([&] { ++continued; });
+    Advance(0.1);
+    if (c.shown) {
+      EXPECT_EQ(continued, 0);
+      EXPECT_EQ(TextAt("Gdpr/Screen/Panel/Header"), "Bienvenue\u00A0!");
+      EXPECT_EQ(AnalyticsEvents().back(), std::string("c_open_game") + c.suffix);
+      Do("tap Gdpr/Screen/Panel/Accept");
+      EXPECT_EQ(AnalyticsEvents().back(), std::string("c_allow_consent") + c.suffix);
+    }
+    EXPECT_EQ(continued, 1);
+    Advance(0.1);
+    EXPECT_EQ(Engine().FindByPath("Gdpr"), nullptr);
+    EXPECT_EQ(engine::Prefs::HasKey(GdprController::KEY_GDPR_CONTROL), c.passed);
+
+    // Once passed, the next call goes straight on; a failed one asks again.
+    GdprController::ControlAndShowGdprPanel([&] { ++continued; });
+    EXPECT_EQ(continued, 2);
+    EXPECT_EQ(IpGeolocation::Requests(), c.passed ? 1 : 2);
+    engine::Prefs::DeleteAll();
+    EndEngine();
+  }
+  EXPECT_TRUE(log_.Has("Exception : No network"));
 }
 
 }  // namespace
