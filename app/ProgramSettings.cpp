@@ -7,7 +7,6 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "foundation/Crypto.h"
-#include "platform/ads/AdSdk.h"
 #include "services/AdjustEventController.h"
 #include "services/AdsComponents.h"
 
@@ -57,7 +56,6 @@ void ProgramSettings::Define(engine::Settings& s) {
   s.Define("wall_clock", "",
            "headless only: the date and time to start at, as 2024-05-01T12:00:00+02:00; empty "
            "for now");
-  platform::ads::AdSdk::DefineSettings(s);
   game::AdsComponents::DefineSettings(s);
   game::AdjustEventController::DefineSettings(s);
 }

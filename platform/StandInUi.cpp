@@ -20,6 +20,7 @@ engine::SceneObject& StandInUi::Stretched(const char* name, engine::SceneObject&
   rect.SetAnchorMin({0, 0});
   rect.SetAnchorMax({1, 1});
   rect.SetSizeDelta({0, 0});
+  rect.SetAnchoredPosition({0, 0});
   return object;
 }
 

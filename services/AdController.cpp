@@ -91,8 +91,23 @@ void AdController::ShowRewarded(Action onRewarded) {
   max->ShowRewarded(std::move(onRewarded));
 }
 
-// The banner lives in the ad-mediation wrapper's banner work, which does not exist yet: there is
-// no banner to hide until it does.
-void AdController::BannerHide() {}
+void AdController::BannerShow() {
+  if (IsAdsRemoved()) return;
+  if (MaxController* max = MaxController::instance()) max->BannerShow();
+}
+
+void AdController::BannerHide() {
+  if (MaxController* max = MaxController::instance()) max->BannerHide();
+}
+
+void AdController::BannerDestroy() {
+  if (MaxController* max = MaxController::instance()) max->BannerDestroy();
+}
+
+engine::Color AdController::GetBannerBackgroundColor() const {
+  return engine::Color{1, 1, 1, 1.0f / 255};
+}
+
+void AdController::MuteMusic(bool) {}
 
 }  // namespace game

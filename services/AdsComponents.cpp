@@ -1,10 +1,12 @@
 #include "services/AdsComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "platform/ads/AdSdk.h"
 #include "platform/consent/ConsentSdk.h"
 #include "platform/geolocation/IpGeolocation.h"
 #include "platform/remoteconfig/RemoteConfigSdk.h"
 #include "services/AdController.h"
+#include "services/AdMobController.h"
 #include "services/CustomGdpr.h"
 #include "services/CustomGdprSwitchToggle.h"
 #include "services/CustomGdprTermsAndPrivacyTMP.h"
@@ -25,7 +27,10 @@ using namespace VadavAzavov::TarvoLibs::GDPR;
 
 void AdsComponents::Register(engine::ComponentRegistry& r) {
   r.Register<AdController>("AdController");
-  r.Register<MaxController>("MaxController");
+  r.Register<MaxController>("MaxController")
+      .Operation("LoadInterstitial", &MaxController::LoadInterstitial)
+      .Operation("LoadRewardedAd", &MaxController::LoadRewardedAd);
+  r.Register<AdMobController>("AdMobController");
   r.Register<FirebaseRemoteConfigController>("FirebaseRemoteConfigController");
   r.Register<TarvoGdprManager>("TarvoGdprManager")
       .Field("customGdpr", &TarvoGdprManager::customGdpr);
@@ -58,6 +63,8 @@ void AdsComponents::Register(engine::ComponentRegistry& r) {
 }
 
 void AdsComponents::DefineSettings(engine::Settings& settings) {
+  platform::ads::AdSdk::DefineSettings(settings);
+  MaxController::DefineSettings(settings);
   platform::remoteconfig::RemoteConfigSdk::DefineSettings(settings);
   platform::consent::ConsentSdk::DefineSettings(settings);
   platform::geolocation::IpGeolocation::DefineSettings(settings);

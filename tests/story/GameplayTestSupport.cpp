@@ -26,6 +26,7 @@
 #include "platform/remoteconfig/RemoteConfigSdk.h"
 #include "services/AdsComponents.h"
 #include "services/FirebaseRemoteConfigController.h"
+#include "services/MaxController.h"
 #include "services/TarvoGdprManager.h"
 #include "services/TarvoGdprUtilities.h"
 #include "story/ChoiceManager.h"
@@ -107,14 +108,15 @@ void GameplayTest::StartEngine() {
   options.facts.dataPath = options.dataDir;
   engine::Random::Seed(kSeed);
   engine_ = std::make_unique<engine::Engine>(std::move(options));
-  // Interstitials would cover the screen between turns; the tests that want ads say so.
-  platform::ads::AdSdk::SetInterstitialReady(false);
-  platform::ads::AdSdk::SetRewardedReady(false);
   engine::Documents::RegisterScene(engine_->Scenes(), "Main");
   engine_->Scenes().Load(size_t{0});
   driver_ = std::make_unique<engine::HeadlessDriver>(*engine_, driverOut_);
   driver_->RunFrames(1);
   EXPECT_TRUE(Do("until-idle"));
+  // Interstitials would cover the screen between turns; the tests that want ads say so. (Set
+  // once the start-up is over: failed loads are retried for ever, and until-idle waits for them.)
+  platform::ads::AdSdk::SetInterstitialReady(false);
+  platform::ads::AdSdk::SetRewardedReady(false);
   EXPECT_TRUE(game::DataManagerNEW::InitializedDatas());
 }
 
@@ -254,7 +256,7 @@ bool GameplayTest::PickChoice(const Strategy& strategy) {
       continue;
     }
     // A rewarded choice needs an ad: without one ready, the player takes another.
-    if (choice->rewarded && !platform::ads::AdSdk::IsRewardedReady()) continue;
+    if (choice->rewarded && !game::MaxController::instance()->IsRewardedReady()) continue;
     const int score = strategy(*choice);
     if (best < 0 || score > bestScore) best = i, bestScore = score;
   }
