@@ -2,16 +2,14 @@
 // house 0 lived to its last turn and, in another run, to its death; the saves read the same
 // after the program starts again.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
 
 #include "engine/Prefs.h"
 #include "story/DataManagerNEW.h"
 #include "story/GameProggressSaveData.h"
 #include "story/PopupGameFinish.h"
+#include "tests/e2e/ScriptedRun.h"
 #include "tests/story/GameplayTestSupport.h"
 #include "town/MenuManagerNEW.h"
 
@@ -43,17 +41,9 @@ class GameplayLifeTest : public GameplayTest {
 
   // Runs the program on this test's data directory with `script`; gives its output.
   std::string RunProgram(const std::string& script) {
-    const auto path = dir_ / "script.txt";
-    std::ofstream(path) << script;
-    const std::string command = std::string("'") + VANTORA_PROGRAM + "' --headless --data-dir '" +
-                                dataDir_.string() + "' --seed 7 --script '" + path.string() +
-                                "' 2>/dev/null";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 0) << output;
-    return output;
+    const auto run = e2etest::ScriptedRun::Play(dataDir_, "", script);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return run.output;
   }
 };
 
