@@ -8,7 +8,8 @@
 //   ComponentRegistry::Global().Register<PopupResult>("PopupResult")
 //       .Field("textField", &PopupResult::textField)        // a member
 //       .Field("fillAmount", &Image::SetFillAmount)         // or a setter
-//       .Operation("Close", &PopupResult::Close);
+//       .Operation("Close", &PopupResult::Close)
+//       .Operation("AddGems", &Shop::AddGems);               // void AddGems(int)
 #pragma once
 
 #include <functional>
@@ -28,6 +29,8 @@ namespace engine {
 class ComponentRegistry {
  public:
   using Operation = std::function<void(Component&)>;
+  // An operation that takes a whole number, given by a handler's "argument" in a document.
+  using IntOperation = std::function<void(Component&, int)>;
   using FieldBinder =
       std::function<void(Component&, const boost::json::value&, const BindContext&)>;
   struct Type {
@@ -35,6 +38,7 @@ class ComponentRegistry {
     std::function<Component&(SceneObject&)> add;  // none for an abstract base
     std::function<Component*(SceneObject&)> find;
     std::map<std::string, Operation, std::less<>> operations;
+    std::map<std::string, IntOperation, std::less<>> intOperations;
     std::map<std::string, FieldBinder, std::less<>> fields;
   };
 
@@ -46,6 +50,12 @@ class ComponentRegistry {
 
     Registration& Operation(std::string name, void (T::*op)()) {
       type_.operations[std::move(name)] = [op](Component& c) { (static_cast<T&>(c).*op)(); };
+      return *this;
+    }
+    Registration& Operation(std::string name, void (T::*op)(int)) {
+      type_.intOperations[std::move(name)] = [op](Component& c, int value) {
+        (static_cast<T&>(c).*op)(value);
+      };
       return *this;
     }
     // A field stored in a member of T (or of a base of T).
@@ -75,6 +85,7 @@ class ComponentRegistry {
       if (!from) throw std::logic_error("register " + std::string(base) + " before " + type_.name);
       type_.fields.insert(from->fields.begin(), from->fields.end());
       type_.operations.insert(from->operations.begin(), from->operations.end());
+      type_.intOperations.insert(from->intOperations.begin(), from->intOperations.end());
       return *this;
     }
 

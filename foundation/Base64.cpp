@@ -82,4 +82,29 @@ std::string Base64::Decode(std::string_view text) {
   return out;
 }
 
+std::string Base64::EncodeUrl(std::string_view bytes) {
+  std::string text = Encode(bytes);
+  while (!text.empty() && text.back() == '=') text.pop_back();
+  for (char& c : text) {
+    if (c == '+') c = '-';
+    if (c == '/') c = '_';
+  }
+  return text;
+}
+
+std::string Base64::DecodeUrl(std::string_view text) {
+  std::string standard(text);
+  for (char& c : standard) {
+    if (c == '-') {
+      c = '+';
+    } else if (c == '_') {
+      c = '/';
+    } else if (c == '+' || c == '/') {
+      Malformed();
+    }
+  }
+  if (standard.find('=') == std::string::npos) standard.append((4 - standard.size() % 4) % 4, '=');
+  return Decode(standard);
+}
+
 }  // namespace Tarvo::TarvoLibs::Utils

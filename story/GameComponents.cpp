@@ -25,9 +25,13 @@
 #include "story/TaskScript.h"
 #include "town/CoinAnimator.h"
 #include "town/DiamondsPanel.h"
-#include "town/HouseButton.h"
+#include "town/FrameScript.h"
 #include "town/MenuManagerNEW.h"
+#include "town/PopupGameStart.h"
+#include "town/PopupGameStartSlaytOthers.h"
+#include "town/PopupGameStartSlaytVezi.h"
 #include "town/PopupTutorial.h"
+#include "town/ProgressBarStar.h"
 #include "town/TutorialManager.h"
 
 namespace game {
@@ -191,21 +195,124 @@ void RegisterGamePlay(engine::ComponentRegistry& r) {
       .Operation("BoosterAddTurnButton_Clicked", &G::BoosterAddTurnButton_Clicked);
 }
 
-void RegisterTown(engine::ComponentRegistry& r) {
-  r.Register<MenuManagerNEW>("MenuManagerNEW")
-      .Field("canvasGamePlay", &MenuManagerNEW::canvasGamePlay)
-      .Field("imageButtonBack", &MenuManagerNEW::imageButtonBack)
-      .Field("buttonBack", &MenuManagerNEW::buttonBack)
-      .Field("buttonHowTo", &MenuManagerNEW::buttonHowTo)
-      .Field("diamondsPanel", &MenuManagerNEW::diamondsPanel)
-      .Field("disablePanel", &MenuManagerNEW::disablePanel)
-      .Field("CoinAnimator", &MenuManagerNEW::CoinAnimator)
-      .Field("avatars", &MenuManagerNEW::avatars)
-      .Operation("BackButton_Clicked", &MenuManagerNEW::BackButton_Clicked);
-  r.Register<HouseButton>("HouseButton")
-      .Field("houseIndex", &HouseButton::houseIndex)
-      .Field("label", &HouseButton::label)
-      .Operation("ButtonFrame_Clicked", &HouseButton::ButtonFrame_Clicked);
+void RegisterTownMap(engine::ComponentRegistry& r) {
+  using M = MenuManagerNEW;
+  r.Register<M>("MenuManagerNEW")
+      .Field("canvasMenu", &M::canvasMenu)
+      .Field("canvasGamePlay", &M::canvasGamePlay)
+      .Field("canvasSettings", &M::canvasSettings)
+      .Field("canvasShop", &M::canvasShop)
+      .Field("framesInMenu", &M::framesInMenu)
+      .Field("imageButtonBack", &M::imageButtonBack)
+      .Field("buttonBack", &M::buttonBack)
+      .Field("imageButtonSettings", &M::imageButtonSettings)
+      .Field("buttonSettings", &M::buttonSettings)
+      .Field("imageButtonShowDecoration", &M::imageButtonShowDecoration)
+      .Field("buttonShowDecoration", &M::buttonShowDecoration)
+      .Field("canvasGroupButtonContinueLife", &M::canvasGroupButtonContinueLife)
+      .Field("buttonContinueLife", &M::buttonContinueLife)
+      .Field("buttonHowTo", &M::buttonHowTo)
+      .Field("diamondsPanel", &M::diamondsPanel)
+      .Field("collectedStarPanel", &M::collectedStarPanel)
+      .Field("collectedStarPanelStar", &M::collectedStarPanelStar)
+      .Field("collectedStarPanelValue", &M::collectedStarPanelValue)
+      .Field("buttonRemoveAdsOffer", &M::buttonRemoveAdsOffer)
+      .Field("imageRemoveAdsOffer", &M::imageRemoveAdsOffer)
+      .Field("contentMap", &M::contentMap)
+      .Field("disablePanel", &M::disablePanel)
+      .Field("clouds", &M::clouds)
+      .Field("CoinAnimator", &M::CoinAnimator)
+      .Field("avatars", &M::avatars)
+      .Field("popupGameStart", &M::popupGameStart)
+      .Field("progressBarStar", &M::progressBarStar)
+      .Field("activePanel", &M::activePanel)
+      .Field("horizontalLayoutGroupGemandSarPanel", &M::horizontalLayoutGroupGemandSarPanel)
+      .Field("testListSlideMapTargetPositionY", &M::testListSlideMapTargetPositionY)
+      .Operation("BackButton_Clicked", &M::BackButton_Clicked)
+      .Operation("ButtonSettings_Clicked", &M::ButtonSettings_Clicked)
+      .Operation("ButtonContinueLife_Clicked", &M::ButtonContinueLife_Clicked);
+  r.Register<FrameScript>("FrameScript")
+      .Field("frameIndex", &FrameScript::frameIndex)
+      .Field("buttonFrame", &FrameScript::buttonFrame)
+      .Field("grayableImages", &FrameScript::grayableImages)
+      .Field("starsEmpty", &FrameScript::starsEmpty)
+      .Field("starsFull", &FrameScript::starsFull)
+      .Field("hand", &FrameScript::hand)
+      .Field("lockBG", &FrameScript::lockBG)
+      .Field("imageLock", &FrameScript::imageLock)
+      .Field("imageLockOpen", &FrameScript::imageLockOpen)
+      .Operation("ButtonFrame_Clicked", &FrameScript::ButtonFrame_Clicked);
+  r.Register<PopupGameStart>("PopupGameStart")
+      .Inherit("CloseablePopup")
+      .Field("panel", &PopupGameStart::panel)
+      .Field("textTitle", &PopupGameStart::textTitle)
+      .Field("textMessage", &PopupGameStart::textMessage)
+      .Field("statPanelBG", &PopupGameStart::statPanelBG)
+      .Field("characters", &PopupGameStart::characters)
+      .Operation("ButtonStartLife_Clicked", &PopupGameStart::ButtonStartLife_Clicked)
+      .Operation("ButtonClose_Clicked", &PopupGameStart::ButtonClose_Clicked);
+  using S = PopupGameStartSlides;
+  r.Register<S>("PopupGameStartSlides")
+      .Inherit("CloseablePopup")
+      .Field("panel", &S::panel)
+      .Field("canvasGroupImage2", &S::canvasGroupImage2)
+      .Field("canvasGroupImage2CloudSmall", &S::canvasGroupImage2CloudSmall)
+      .Field("canvasGroupImage2CloudBig", &S::canvasGroupImage2CloudBig)
+      .Field("canvasGroupImage2Think", &S::canvasGroupImage2Think)
+      .Field("canvasGroupImage3", &S::canvasGroupImage3)
+      .Field("canvasGroupImage3CloudSmall", &S::canvasGroupImage3CloudSmall)
+      .Field("canvasGroupImage3CloudBig", &S::canvasGroupImage3CloudBig)
+      .Field("canvasGroupImage3Think", &S::canvasGroupImage3Think)
+      .Field("canvasGroup1", &S::canvasGroup1)
+      .Field("canvasGroup2", &S::canvasGroup2)
+      .Field("canvasGroup3", &S::canvasGroup3)
+      .Operation("ButtonStartLife_Clicked", &S::ButtonStartLife_Clicked)
+      .Operation("Next1_Clicked", &S::Next1_Clicked)
+      .Operation("Next2_Clicked", &S::Next2_Clicked)
+      .Operation("ShowPanel1", &S::ShowPanel1)
+      .Operation("ShowPanel2", &S::ShowPanel2)
+      .Operation("ShowPanel3", &S::ShowPanel3);
+  using V = PopupGameStartSlaytVezi;
+  r.Register<V>("PopupGameStartSlaytVezi")
+      .Inherit("PopupGameStartSlides")
+      .Field("transformVezi123", &V::transformVezi123)
+      .Field("transformVezi4", &V::transformVezi4)
+      .Field("placeHolderVezi1", &V::placeHolderVezi1)
+      .Field("placeHolderVezi2", &V::placeHolderVezi2)
+      .Field("placeHolderVezi3", &V::placeHolderVezi3)
+      .Field("canvasGroup4", &V::canvasGroup4)
+      .Operation("Next3_Clicked", &V::Next3_Clicked)
+      .Operation("ShowPanel4", &V::ShowPanel4);
+  using O = PopupGameStartSlaytOthers;
+  r.Register<O>("PopupGameStartSlaytOthers")
+      .Inherit("PopupGameStartSlides")
+      .Field("transformChar123", &O::transformChar123)
+      .Field("placeHolderChar1", &O::placeHolderChar1)
+      .Field("placeHolderChar2", &O::placeHolderChar2)
+      .Field("placeHolderChar3", &O::placeHolderChar3);
+  using P = ProgressBarStar;
+  r.Register<P>("ProgressBarStar")
+      .Field("buttonProgressbar", &P::buttonProgressbar)
+      .Field("imageBG", &P::imageBG)
+      .Field("imageFill", &P::imageFill)
+      .Field("imageFrame", &P::imageFrame)
+      .Field("star", &P::star)
+      .Field("textStar", &P::textStar)
+      .Field("progressValue", &P::progressValue)
+      .Field("rewGem", &P::rewGem)
+      .Field("rewRefresh", &P::rewRefresh)
+      .Field("rewDiscard", &P::rewDiscard)
+      .Field("rewSkill", &P::rewSkill)
+      .Field("textFeeGem", &P::textFeeGem)
+      .Field("textFeeRefresh", &P::textFeeRefresh)
+      .Field("textFeeDiscard", &P::textFeeDiscard)
+      .Field("textFeeSkill", &P::textFeeSkill)
+      .Field("placeHolderBigPro", &P::placeHolderBigPro)
+      .Field("backgroundBig", &P::backgroundBig)
+      .Field("fillImageBig", &P::fillImageBig)
+      .Field("frameBig", &P::frameBig)
+      .Field("rewardClasses", &P::rewardClasses)
+      .Operation("ButtonReward_Clicked", &P::ButtonReward_Clicked);
   r.Register<DiamondsPanel>("DiamondsPanel")
       .Field("button", &DiamondsPanel::button)
       .Field("image", &DiamondsPanel::image)
@@ -213,7 +320,13 @@ void RegisterTown(engine::ComponentRegistry& r) {
       .Field("diamondsValueField", &DiamondsPanel::diamondsValueField);
   r.Register<CoinAnimator>("CoinAnimator")
       .Field("gemPrefab", &CoinAnimator::gemPrefab)
-      .Field("gemTargetPanel", &CoinAnimator::gemTargetPanel);
+      .Field("gemTargetPanel", &CoinAnimator::gemTargetPanel)
+      .Field("starPrefab", &CoinAnimator::starPrefab)
+      .Field("starStartPlaceHolder", &CoinAnimator::starStartPlaceHolder)
+      .Field("middleScreenPlaceHolder", &CoinAnimator::middleScreenPlaceHolder);
+}
+
+void RegisterTown(engine::ComponentRegistry& r) {
   r.Register<TutorialManager>("TutorialManager")
       .Field("tutorialPopups", &TutorialManager::tutorialPopups)
       .Field("placeHoldersGamePlay", &TutorialManager::placeHoldersGamePlay);
@@ -257,6 +370,7 @@ void GameComponents::Register(engine::ComponentRegistry& r) {
   RegisterStory(r);
   RegisterWidgets(r);
   RegisterGamePlay(r);
+  RegisterTownMap(r);
   RegisterTown(r);
   RegisterServices(r);
   AdsComponents::Register(r);

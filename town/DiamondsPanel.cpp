@@ -4,9 +4,11 @@
 
 #include "engine/SceneObject.h"
 #include "engine/tween/Tweens.h"
+#include "foundation/AudioManager.h"
 #include "foundation/WaitAndDoUtil.h"
 #include "story/DataManagerNEW.h"
 #include "story/GamePlayManager.h"
+#include "town/MenuManagerNEW.h"
 
 namespace game {
 
@@ -15,6 +17,11 @@ void DiamondsPanel::Start() {
   engine::Ref<DiamondsPanel> self(this);
   subscription_ = DataManagerNEW::OnDiamondsChanged.Add([self] {
     if (self) self->DataManager_OnDiamondsChanged();
+  });
+  if (!button) return;
+  button->AddListener([] {
+    Tarvo::TarvoLibs::Utils::AudioManager::PlayButtonClick();
+    if (MenuManagerNEW* menu = MenuManagerNEW::instance()) menu->ShowShop();
   });
 }
 

@@ -1,8 +1,8 @@
 // DiamondsPanel is the gem counter: the gem balance, refreshed on every change of the data
 // manager's gems — 5 s of real time later while a gem fly-in runs (animPlaying, process-wide) —
-// and faded in and out by the navigation. Every change also refreshes the gameplay screen's
-// booster icons. Opening the shop from it comes with the shop work. Main thread only; the engine
-// owns it, its parts belong to the scene.
+// faded in and out by the navigation, and a button that opens the shop. Every change also
+// refreshes the gameplay screen's booster icons. Main thread only; the engine owns it, its parts
+// belong to the scene.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +22,8 @@ class DiamondsPanel : public engine::Behaviour {
   engine::Ref<engine::Image> gemImage;
   engine::Ref<engine::Label> diamondsValueField;
 
-  // True while a gem fly-in runs.
+  // True while a gem fly-in runs: set when one is asked for or just before gems are added with
+  // one, cleared when a gem fly-in ends.
   static inline bool animPlaying = false;
 
   void DataManager_OnDiamondsChanged();

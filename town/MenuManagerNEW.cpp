@@ -1,20 +1,112 @@
 #include "town/MenuManagerNEW.h"
 
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
+#include <utility>
+
 #include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiSystem.h"
 #include "foundation/AudioManager.h"
+#include "foundation/CoroutineManagerExtensions.h"
+#include "foundation/MyUtil.h"
 #include "foundation/TarvoDebug.h"
+#include "foundation/WaitAndDoUtil.h"
+#include "story/CurrentGameDatas.h"
 #include "story/DataManagerNEW.h"
 #include "story/GamePlayManager.h"
+#include "story/GameProggressSaveData.h"
+#include "story/HousesSaveData.h"
 #include "story/PopupManager.h"
+#include "town/CoinAnimator.h"
 #include "town/DiamondsPanel.h"
+#include "town/FrameScript.h"
+#include "town/ProgressBarStar.h"
+#include "town/TutorialManager.h"
 
 namespace game {
+namespace {
 
 using Tarvo::TarvoLibs::Utils::AudioManager;
+using Tarvo::TarvoLibs::Utils::CoroutineManagerExtensions;
+using Tarvo::TarvoLibs::Utils::MyUtil;
 using Tarvo::TarvoLibs::Utils::TarvoDebug;
+using Tarvo::TarvoLibs::Utils::WaitAndDoUtil;
+
+constexpr double kFadeOutSeconds = 0.7;
+constexpr double kFadeInSeconds = 0.5;
+constexpr double kFadeInDelay = 0.7;
+
+void ChangeMusic(AudioManager::BgMusicTypes music) {
+  if (AudioManager* audio = AudioManager::instance()) audio->ChangeBackgroundMusic(music);
+}
+
+// A menu button goes: not interactable, its image fades out, then its object is deactivated.
+void HideButton(engine::Image* image, const engine::Ref<engine::Button>& button) {
+  if (button) button->SetInteractable(false);
+  if (!image) return;
+  engine::Tweens::Kill(*image);
+  engine::Ref<engine::Button> hidden = button;
+  engine::Tweens::Fade(*image, 0, kFadeOutSeconds).OnComplete([hidden] {
+    if (hidden) hidden->Owner().SetActive(false);
+  });
+}
+
+// A menu button comes: activated, its image fades in after a wait, then it is interactable and
+// `then` runs.
+void ShowButton(engine::Image* image, const engine::Ref<engine::Button>& button,
+                std::function<void()> then) {
+  if (button) button->Owner().SetActive(true);
+  if (!image) return;
+  engine::Tweens::Kill(*image);
+  engine::Ref<engine::Button> shown = button;
+  engine::Tweens::Fade(*image, 1, kFadeInSeconds)
+      .SetDelay(kFadeInDelay)
+      .OnComplete([shown, then = std::move(then)] {
+        if (shown) shown->SetInteractable(true);
+        then();
+      });
+}
+
+std::string StarsShown(int houseIndex) { return FrameScript::StarsShownKey(houseIndex); }
+
+}  // namespace
+
+MenuManagerNEW::MenuManagerNEW()
+    : listSlideMapTargetPositionY{-9,  -12.5f, -14.3f, -21.1f, -23,
+                                  -29, -35.5f, -39.5f, -56.2f, -63.3f},
+      testListSlideMapTargetPositionY(listSlideMapTargetPositionY) {}
+
+float MenuManagerNEW::MapHeightOf(float worldHeight) {
+  const float screen = engine::UiSystem::Current().ScreenSize().y;
+  return (worldHeight - screen / 2) / (screen / 10);
+}
+
+float MenuManagerNEW::WorldHeightOf(float mapHeight) {
+  const float screen = engine::UiSystem::Current().ScreenSize().y;
+  return screen / 2 + mapHeight * (screen / 10);
+}
+
+FrameScript* MenuManagerNEW::Frame(int houseIndex) const {
+  if (houseIndex < 0 || static_cast<size_t>(houseIndex) >= framesInMenu.size()) return nullptr;
+  return framesInMenu[static_cast<size_t>(houseIndex)].Get();
+}
+
+// --- start-up and panels
 
 void MenuManagerNEW::Start() {
+  try {
+    StartUp();
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("The town's start-up stopped: ") + e.what());
+  }
+}
+
+void MenuManagerNEW::StartUp() {
   previousPanel.push_back(activePanel);
   activePanel = PanelType::Menu;
   ShowMenu(true, true);
@@ -23,7 +115,20 @@ void MenuManagerNEW::Start() {
     buttonBack->Owner().SetActive(false);
   }
   if (imageButtonBack) imageButtonBack->SetAlpha(0);
+  SetVisibilityOfButtonContinueLife();
   if (canvasGamePlay) canvasGamePlay->SetActive(false);
+  if (clouds) {
+    engine::Transform& t = clouds->GetTransform();
+    engine::Tweens::LocalMoveY(t, t.LocalPosition().y - 35, 5).SetLoops(-1, engine::LoopType::Yoyo);
+  }
+  if (collectedStarPanelValue) {
+    collectedStarPanelValue->SetText(
+        std::to_string(GameProggressSaveData::DataContainer().TotalCompletedTasks()));
+  }
+  engine::Ref<MenuManagerNEW> self(this);
+  GameProggressSaveData::OnGameProggresDataChanged.Add([self] {
+    if (self) CoroutineManagerExtensions::StartCoroutine(AnimateStarPanel(self));
+  });
 }
 
 void MenuManagerNEW::ShowGamePlay(bool isAddPreviousList) {
@@ -31,22 +136,51 @@ void MenuManagerNEW::ShowGamePlay(bool isAddPreviousList) {
   activePanel = PanelType::GamePlay;
   animPlaying = true;
   canvasGamePlay->SetActive(true);
-  if (AudioManager* audio = AudioManager::instance()) {
-    audio->ChangeBackgroundMusic(AudioManager::BgMusicTypes::gamePlayBG);
-  }
+  ChangeMusic(AudioManager::BgMusicTypes::gamePlayBG);
   if (GamePlayManager* gameplay = GamePlayManager::instance()) gameplay->AnimateAndShow();
+  if (canvasSettings) canvasSettings->SetActive(false);
+  if (canvasShop) canvasShop->SetActive(false);
   HideMenuButtons(true, false);
 }
 
+void MenuManagerNEW::ShowSettings() {
+  previousPanel.push_back(activePanel);
+  activePanel = PanelType::Settings;
+  animPlaying = true;
+  if (canvasSettings) canvasSettings->SetActive(true);
+  if (canvasGamePlay) canvasGamePlay->SetActive(false);
+  if (canvasShop) canvasShop->SetActive(false);
+  HideMenuButtons(false, false);
+  ChangeActivityOfDisablePanel(false);
+}
+
+void MenuManagerNEW::ShowShop() {
+  previousPanel.push_back(activePanel);
+  activePanel = PanelType::Shop;
+  animPlaying = true;
+  if (canvasShop) canvasShop->SetActive(true);
+  if (canvasSettings) canvasSettings->SetActive(false);
+  HideMenuButtons(false, false);
+  ChangeActivityOfDisablePanel(false);
+}
+
+void MenuManagerNEW::ButtonSettings_Clicked() { ShowSettings(); }
+
 void MenuManagerNEW::HideMenuButtons(bool isShowDiamondPanel, bool isShowStarPanel) {
-  (void)isShowStarPanel;  // the star-count panel comes with the town map
-  if (buttonBack && imageButtonBack) {
-    buttonBack->Owner().SetActive(true);
-    engine::Tweens::Fade(*imageButtonBack, 1, 0.5).SetDelay(0.7).OnComplete([this] {
-      buttonBack->SetInteractable(true);
-      animPlaying = false;
+  HideButton(imageButtonSettings.Get(), buttonSettings);
+  HideButton(imageButtonShowDecoration.Get(), buttonShowDecoration);
+  if (buttonContinueLife) buttonContinueLife->SetInteractable(false);
+  if (canvasGroupButtonContinueLife) {
+    engine::Tweens::Kill(*canvasGroupButtonContinueLife);
+    engine::Ref<engine::CanvasGroup> group = canvasGroupButtonContinueLife;
+    engine::Tweens::Fade(*canvasGroupButtonContinueLife, 0, kFadeOutSeconds).OnComplete([group] {
+      if (group) group->Owner().SetActive(false);
     });
   }
+  engine::Ref<MenuManagerNEW> self(this);
+  ShowButton(imageButtonBack.Get(), buttonBack, [self] {
+    if (self) self->animPlaying = false;
+  });
   if (diamondsPanel) {
     if (isShowDiamondPanel) {
       diamondsPanel->Show();
@@ -54,10 +188,39 @@ void MenuManagerNEW::HideMenuButtons(bool isShowDiamondPanel, bool isShowStarPan
       diamondsPanel->Hide();
     }
   }
+  ShowHideStarPanel(isShowStarPanel ? StarPanelVisibilitySetting::Show
+                                    : StarPanelVisibilitySetting::Hide);
+  if (progressBarStar) progressBarStar->Owner().SetActive(false);
+  HideButton(imageRemoveAdsOffer.Get(), buttonRemoveAdsOffer);
+}
+
+void MenuManagerNEW::ShowHideStarPanel(StarPanelVisibilitySetting setting) {
+  float alpha;
+  if (setting == StarPanelVisibilitySetting::Show) {
+    alpha = 1;
+    if (collectedStarPanel) collectedStarPanel->Owner().SetActive(true);
+  } else if (setting == StarPanelVisibilitySetting::Hide) {
+    alpha = 0;
+  } else {
+    return;
+  }
+  for (engine::Graphic* g : {static_cast<engine::Graphic*>(collectedStarPanel.Get()),
+                             static_cast<engine::Graphic*>(collectedStarPanelStar.Get()),
+                             static_cast<engine::Graphic*>(collectedStarPanelValue.Get())}) {
+    if (!g) continue;
+    engine::Tweens::Kill(*g);
+    engine::Tweens::Fade(*g, alpha, kFadeOutSeconds);
+  }
 }
 
 void MenuManagerNEW::BackButton_Clicked() {
-  if (activePanel != PanelType::GamePlay) return;  // the quit confirmation comes with the town
+  TarvoDebug::Log("BackButton_Clicked : ", static_cast<int>(activePanel), " ",
+                  previousPanel.size());
+  if (activePanel != PanelType::GamePlay && activePanel != PanelType::Settings &&
+      activePanel != PanelType::Shop) {
+    return;
+  }
+  const PanelType leaving = activePanel;
   animPlaying = true;
   if (!previousPanel.empty()) {
     activePanel = previousPanel.back();
@@ -65,31 +228,53 @@ void MenuManagerNEW::BackButton_Clicked() {
   } else {
     activePanel = PanelType::Menu;
   }
-  if (GamePlayManager* gameplay = GamePlayManager::instance()) gameplay->CloseElements();
-  ShowMenuButtons();
-  ShowMenu(true, true);
+  switch (leaving) {
+    case PanelType::GamePlay:
+      if (GamePlayManager* gameplay = GamePlayManager::instance()) gameplay->CloseElements();
+      ShowMenuButtons();
+      ShowMenu(true, true);
+      return;
+    case PanelType::Settings:
+      if (canvasSettings) canvasSettings->SetActive(false);
+      ShowMenuButtons();
+      ShowMenu(false, false);
+      return;
+    default:
+      if (canvasShop) canvasShop->SetActive(false);
+      if (activePanel == PanelType::GamePlay) {
+        ShowGamePlayButtons();
+        return;
+      }
+      ShowMenuButtons();
+      ShowMenu(false, false);
+      return;
+  }
 }
 
 void MenuManagerNEW::ShowMenuButtons() {
-  if (buttonBack && imageButtonBack) {
-    buttonBack->SetInteractable(false);
-    engine::Tweens::Kill(*imageButtonBack);
-    engine::Tweens::Fade(*imageButtonBack, 0, 0.7).OnComplete([this] {
-      buttonBack->Owner().SetActive(false);
-    });
-  }
+  HideButton(imageButtonBack.Get(), buttonBack);
+  engine::Ref<MenuManagerNEW> self(this);
+  auto done = [self] {
+    if (self) self->animPlaying = false;
+  };
+  ShowButton(imageButtonSettings.Get(), buttonSettings, done);
+  SetVisibilityOfButtonContinueLife();
   if (diamondsPanel) diamondsPanel->Show();
+  ShowHideStarPanel(StarPanelVisibilitySetting::Show);
+  if (progressBarStar) progressBarStar->Owner().SetActive(true);
+  ShowButton(imageRemoveAdsOffer.Get(), buttonRemoveAdsOffer, done);
 }
 
-void MenuManagerNEW::ShowMenu(bool isChangeBgMusic, bool animateStarAndFrame) {
-  (void)animateStarAndFrame;  // the town's opening chain comes with the town map
-  if (PopupManager* popups = PopupManager::instance()) popups->ResetPopupQuee();
-  if (isChangeBgMusic) {
-    if (AudioManager* audio = AudioManager::instance()) {
-      audio->ChangeBackgroundMusic(AudioManager::BgMusicTypes::townBG);
-    }
-  }
-  ChangeActivityOfDisablePanel(false);
+void MenuManagerNEW::ShowGamePlayButtons() {
+  if (buttonBack) buttonBack->SetInteractable(false);
+  engine::Ref<MenuManagerNEW> self(this);
+  WaitAndDoUtil::WaitAndDoRealtimeHb(this, 1, [self] {
+    if (!self) return;
+    if (self->buttonBack) self->buttonBack->SetInteractable(true);
+    self->animPlaying = false;
+    if (self->diamondsPanel) self->diamondsPanel->Show();
+    self->ShowHideStarPanel(StarPanelVisibilitySetting::Hide);
+  });
 }
 
 void MenuManagerNEW::ChangeActivityOfDisablePanel(bool makeDisable) {
@@ -105,7 +290,305 @@ void MenuManagerNEW::Update() {
   if (animPlaying) return;
   auto& stack = DataManagerNEW::CurrentBackButtonTarget();
   while (!stack.empty() && !stack.back()) stack.pop_back();
+  // The key is taken only with no popup open: a popup on the stack takes the press itself.
   if (stack.empty() && engine::Engine::Current().GetInput().TakeBackKey()) BackButton_Clicked();
+}
+
+// --- the town map
+
+void MenuManagerNEW::ShowMenu(bool isChangeBgMusic, bool animateStarAndFrame) {
+  if (PopupManager* popups = PopupManager::instance()) popups->ResetPopupQuee();
+  if (isChangeBgMusic) ChangeMusic(AudioManager::BgMusicTypes::townBG);
+  if (!engine::Prefs::HasKey("AppfirstInitialized")) {
+    // The first-run intro ends by calling TownInitialize; without it the town's first run
+    // starts at once.
+    TownInitialize();
+    return;
+  }
+  if (DataManagerNEW::LastSuccessFrameIndex() == -1 &&
+      !engine::Prefs::HasKey("ShowedTutorialFirstFrame")) {
+    ShowTutorialFirstFrame();
+    return;
+  }
+  if (!animateStarAndFrame) {
+    ChangeActivityOfDisablePanel(false);
+    return;
+  }
+  if (DataManagerNEW::InitializedDatas()) {
+    ControlStarAnimationNeeded();
+  } else if (DataManagerNEW* data = DataManagerNEW::instance()) {
+    engine::Ref<MenuManagerNEW> self(this);
+    data->OnDataManagerIsReady.Add([self] {
+      if (self) self->ControlStarAnimationNeeded();
+    });
+  }
+}
+
+void MenuManagerNEW::ControlStarAnimationNeeded() {
+  const int h = CurrentGameDatas::currentHouseIndex;
+  const auto& houses = HousesSaveData::DataContainer().Houses();
+  FrameScript* frame = Frame(h);
+  if (!frame || static_cast<size_t>(h) >= houses.size()) {
+    AnimateTaptoUnlock();
+    return;
+  }
+  if (frame->hand) frame->hand->SetActive(false);
+  if (!houses[static_cast<size_t>(h)].isHouseInitializedBefore &&
+      h > DataManagerNEW::LastSuccessFrameIndex() + 1) {
+    AnimateTaptoUnlock();
+    return;
+  }
+  const int shown = engine::Prefs::GetInt(StarsShown(h), 0);
+  const int stars = GameProggressSaveData::GetCompletedTaskCountByHouse(h);
+  if (shown >= stars) {
+    frame->SetStars(stars);
+    AnimateTaptoUnlock();
+    return;
+  }
+  ChangeActivityOfDisablePanel(true);
+  engine::Ref<MenuManagerNEW> self(this);
+  GotoFrame(h, 0, [self, h, shown, stars] {
+    if (self) self->MakeStarAnimation(h, shown, stars);
+  });
+}
+
+void MenuManagerNEW::MakeStarAnimation(int houseIndex, int shown, int stars) {
+  engine::Prefs::SetInt(StarsShown(houseIndex), stars);
+  engine::Prefs::Save();
+  engine::Ref<FrameScript> frame(Frame(houseIndex));
+  if (!frame) {
+    AnimateTaptoUnlock();
+    return;
+  }
+  std::vector<engine::Ref<engine::SceneObject>> targets;
+  for (int i = shown; i < stars && static_cast<size_t>(i) < frame->starsEmpty.size(); ++i) {
+    const auto& star = frame->starsEmpty[static_cast<size_t>(i)];
+    targets.emplace_back(star ? &star->Owner() : nullptr);
+  }
+  engine::Ref<MenuManagerNEW> self(this);
+  auto landed = [self, frame, stars] {
+    if (frame) frame->SetStars(stars);
+    if (self) self->AnimateTaptoUnlock();
+  };
+  if (CoinAnimator) {
+    CoinAnimator->AnimateStars(stars - shown, std::move(targets), std::move(landed));
+  } else {
+    landed();
+  }
+  if (progressBarStar) progressBarStar->IncreaseProgressValue();
+}
+
+void MenuManagerNEW::AnimateTaptoUnlock() {
+  // The town objects that the stars afford are presented here first once they are on the map.
+  AnimateLastOrNextFrame(0);
+}
+
+void MenuManagerNEW::AnimateLastOrNextFrame(float delay) {
+  const int next = DataManagerNEW::LastSuccessFrameIndex() + 1;
+  engine::Ref<MenuManagerNEW> self(this);
+  GotoFrame(next, delay, [self, next] {
+    if (!self) return;
+    if (FrameScript* frame = self->Frame(next)) frame->RefreshFrame();
+    self->ChangeActivityOfDisablePanel(false);
+  });
+}
+
+void MenuManagerNEW::GotoFrame(int gotoFrameIndex, float delay, Action onGoComleted) {
+  engine::Ref<MenuManagerNEW> self(this);
+  WaitAndDoUtil::WaitAndDoRealtimeHb(this, delay, [self, gotoFrameIndex, onGoComleted] {
+    if (!self) return;
+    self->MapSlider(gotoFrameIndex, [self, onGoComleted] {
+      WaitAndDoUtil::WaitAndDoRealtimeHb(self.Get(), 0.5f, [onGoComleted] {
+        if (onGoComleted) onGoComleted();
+      });
+    });
+  });
+}
+
+void MenuManagerNEW::MapSlider(int houseIndex, Action onCompleted) {
+  if (!contentMap) {
+    if (onCompleted) onCompleted();
+    return;
+  }
+  engine::Transform& content = contentMap->GetTransform();
+  if (engine::Tweens::IsTweening(content)) {
+    if (onCompleted) waitingForSlide_.push_back(std::move(onCompleted));
+    return;
+  }
+  const int frames =
+      static_cast<int>(std::min(framesInMenu.size(), listSlideMapTargetPositionY.size()));
+  const int k = std::min(frames - 1, houseIndex);
+  const float target = k < 0 ? 0 : listSlideMapTargetPositionY[static_cast<size_t>(k)];
+  const float seconds = std::fabs(MapHeightOf(content.Position().y) - target) * 0.15f;
+  engine::Ref<MenuManagerNEW> self(this);
+  engine::Tweens::MoveY(content, WorldHeightOf(target * MyUtil::GetScaleFactor()), seconds)
+      .OnComplete([self, onCompleted] {
+        if (self) {
+          self->EndSlide(onCompleted);
+        } else if (onCompleted) {
+          onCompleted();
+        }
+      });
+  if (AudioManager* audio = AudioManager::instance()) {
+    audio->PlaySound(AudioManager::SoundType::kaymaSesi, seconds >= 0.5f ? 0.5f : 0.1f);
+  }
+}
+
+void MenuManagerNEW::EndSlide(const Action& onCompleted) {
+  std::vector<Action> waiting = std::exchange(waitingForSlide_, {});
+  if (onCompleted) onCompleted();
+  for (const Action& action : waiting) action();
+}
+
+void MenuManagerNEW::MapSlider4NewCharacter(int houseIndex, FrameScript& frame) {
+  ChangeActivityOfDisablePanel(true);
+  engine::Ref<FrameScript> shown(&frame);
+  MapSlider(houseIndex, [shown] {
+    if (shown) shown->ShowHand();
+  });
+}
+
+void MenuManagerNEW::Test_MapSlider(int houseIndex) {
+  listSlideMapTargetPositionY = testListSlideMapTargetPositionY;
+  MapSlider(houseIndex);
+  ChangeActivityOfDisablePanel(false);
+}
+
+// --- the first run and the town's tutorials
+
+void MenuManagerNEW::TownInitialize() {
+  engine::Prefs::SetInt("AppfirstInitialized", 1);
+  engine::Prefs::Save();
+  ChangeActivityOfDisablePanel(true);
+  CoroutineManagerExtensions::StartCoroutine(FirstTownAnim(engine::Ref<MenuManagerNEW>(this)));
+}
+
+engine::Routine MenuManagerNEW::FirstTownAnim(engine::Ref<MenuManagerNEW> self) {
+  co_await engine::WaitSeconds(0.5);
+  if (!self) co_return;
+  self->MapSlider(4);
+  co_await engine::WaitSeconds(3.75);
+  if (!self) co_return;
+  self->MapSlider(0);
+  co_await engine::WaitSeconds(3.5);
+  if (self) self->ShowTutorialWelcome();
+}
+
+void MenuManagerNEW::ShowTutorialWelcome() {
+  TutorialManager* tutorial = TutorialManager::instance();
+  FrameScript* frame0 = Frame(0);
+  engine::Ref<MenuManagerNEW> self(this);
+  if (!tutorial || !frame0) {
+    ChangeActivityOfDisablePanel(false);
+    return;
+  }
+  tutorial->ShowTutorialWelcome(*frame0, [self] {
+    if (self) self->ChangeActivityOfDisablePanel(false);
+  });
+}
+
+void MenuManagerNEW::ShowTutorialFirstFrame() {
+  ChangeActivityOfDisablePanel(true);
+  engine::Ref<MenuManagerNEW> self(this);
+  MapSlider(0, [self] {
+    TutorialManager* tutorial = TutorialManager::instance();
+    FrameScript* frame0 = self ? self->Frame(0) : nullptr;
+    auto closed = [self] {
+      if (self) self->ChangeActivityOfDisablePanel(false);
+      engine::Prefs::SetInt("ShowedTutorialFirstFrame", 1);
+    };
+    if (tutorial && frame0) {
+      tutorial->ShowHandPanel(*frame0, std::move(closed));
+    } else {
+      closed();
+    }
+  });
+}
+
+// --- the menu's buttons
+
+void MenuManagerNEW::SetVisibilityOfButtonContinueLife() {
+  if (!canvasGroupButtonContinueLife) return;
+  if (!engine::Prefs::HasKey("c_launch_life")) {
+    canvasGroupButtonContinueLife->SetAlpha(0);
+    return;
+  }
+  canvasGroupButtonContinueLife->Owner().SetActive(true);
+  engine::Tweens::Kill(*canvasGroupButtonContinueLife);
+  engine::Ref<MenuManagerNEW> self(this);
+  engine::Tweens::Fade(*canvasGroupButtonContinueLife, 1, kFadeInSeconds)
+      .SetDelay(kFadeInDelay)
+      .OnComplete([self] {
+        if (!self) return;
+        self->animPlaying = false;
+        if (self->buttonContinueLife) self->buttonContinueLife->SetInteractable(true);
+      });
+}
+
+void MenuManagerNEW::ButtonContinueLife_Clicked() {
+  if (buttonContinueLife) buttonContinueLife->SetInteractable(false);
+  ChangeActivityOfDisablePanel(true);
+  const int next = DataManagerNEW::LastSuccessFrameIndex() + 1;
+  engine::Ref<MenuManagerNEW> self(this);
+  WaitAndDoUtil::WaitAndDoRealtimeHb(this, 0.1f, [self, next] {
+    if (!self) return;
+    self->MapSlider(next, [self, next] {
+      WaitAndDoUtil::WaitAndDoRealtimeHb(self.Get(), 0.1f, [self, next] {
+        if (!self) return;
+        if (FrameScript* frame = self->Frame(next)) frame->ButtonFrame_Clicked();
+        self->ChangeActivityOfDisablePanel(false);
+      });
+    });
+  });
+}
+
+// --- the star-count panel
+
+engine::Routine MenuManagerNEW::AnimateStarPanel(engine::Ref<MenuManagerNEW> self) {
+  if (!self) co_return;
+  if (self->horizontalLayoutGroupGemandSarPanel) {
+    self->horizontalLayoutGroupGemandSarPanel->SetEnabled(false);
+  }
+  co_await engine::WaitSeconds(0.25);
+  if (!self) co_return;
+  if (self->diamondsPanel) {
+    self->diamondsPanel->Hide();
+    if (self->collectedStarPanel) {
+      self->collectedStarPanel->Owner().GetTransform().SetLocalPosition(
+          self->diamondsPanel->Owner().GetTransform().LocalPosition());
+    }
+  }
+  co_await engine::WaitSeconds(0.5);
+  if (!self) co_return;
+  self->ShowHideStarPanel(StarPanelVisibilitySetting::Show);
+  co_await engine::WaitSeconds(1);
+  if (!self) co_return;
+  for (engine::Graphic* g : {static_cast<engine::Graphic*>(self->collectedStarPanelStar.Get()),
+                             static_cast<engine::Graphic*>(self->collectedStarPanelValue.Get())}) {
+    if (!g) continue;
+    engine::Tweens::Scale(g->Owner().GetTransform(), engine::Vec3{0.1f, 0.1f, 0.1f}, 0.25)
+        .SetRelative()
+        .SetLoops(2, engine::LoopType::Yoyo);
+  }
+  co_await engine::WaitSeconds(0.125);
+  if (!self) co_return;
+  if (self->collectedStarPanelValue) {
+    self->collectedStarPanelValue->SetText(
+        std::to_string(GameProggressSaveData::DataContainer().TotalCompletedTasks()));
+  }
+  co_await engine::WaitSeconds(1.5);
+  if (!self) co_return;
+  self->ShowHideStarPanel(StarPanelVisibilitySetting::Hide);
+  if (self->diamondsPanel) self->diamondsPanel->Show();
+  co_await engine::WaitSeconds(0.75);
+  if (!self) co_return;
+  if (self->horizontalLayoutGroupGemandSarPanel) {
+    self->horizontalLayoutGroupGemandSarPanel->SetEnabled(true);
+  }
+  if (self->activePanel == PanelType::Menu) {
+    if (self->diamondsPanel) self->diamondsPanel->Show();
+    self->ShowHideStarPanel(StarPanelVisibilitySetting::Show);
+  }
 }
 
 }  // namespace game

@@ -1,18 +1,35 @@
-// MenuManagerNEW is the navigation manager of the main scene: it switches between the town menu
-// and the gameplay panel, remembers where the back key leads, runs the back key when no popup is
-// open, and owns the input blocker, a full-screen panel that takes every tap while a sequence
-// runs (the last call wins). So far the menu is a list of house buttons (see HouseButton); the
-// town map, its opening chain, the settings and shop panels, the menu's own buttons and the quit
-// confirmation come with the town work. A single-instance behaviour of the main scene; main
-// thread only; the engine owns it, its panels belong to the scene.
+// MenuManagerNEW is the navigation manager of the main scene: it owns the four full-screen panels
+// (the town menu, the gameplay screen, the settings and the shop), switches between them with
+// fades, keeps the stack of panels the back key returns to, owns the input blocker (a full-screen
+// panel that swallows taps while a sequence runs; the last call wins) and runs the town map: the
+// start-up and the opening chain of every return to the menu, the map slider, the first-run
+// slides and tutorials, the continue-life button and the star-count panel.
+//
+// The settings and shop panels are the scene objects "Town/Settings" and "Town/Shop"
+// (`canvasSettings`, `canvasShop`): their screens fill them and, once there, slide them in and out
+// themselves; until a screen brings its own slides, a switch shows or hides the panel object.
+// The help, quit-confirmation and intro popups and the town objects (with their sprite tables,
+// the decoration button's visibility and their place in the opening chain) are not held here
+// yet: they join the menu with their screens. Until then the back key on the menu does nothing
+// and the first start runs the town's first run at once.
+//
+// A single-instance behaviour of the main scene; main thread only. The engine owns it; its
+// panels, buttons and frames belong to the scene.
 #pragma once
 
+#include <boost/describe/enum.hpp>
+#include <functional>
 #include <vector>
 
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
+#include "engine/document/Template.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/LinearLayoutGroup.h"
 #include "engine/ui/Sprite.h"
 #include "foundation/SingletonBehaviour.h"
 
@@ -20,47 +37,126 @@ namespace game {
 
 class CoinAnimator;
 class DiamondsPanel;
+class FrameScript;
+class PopupGameStart;
+class ProgressBarStar;
 
 class MenuManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<MenuManagerNEW> {
  public:
+  using Action = std::function<void()>;
+
   enum class PanelType { Menu = 0, GamePlay = 1, Settings = 2, Shop = 3 };
+  BOOST_DESCRIBE_NESTED_ENUM(PanelType, Menu, GamePlay, Settings, Shop)
+  enum class StarPanelVisibilitySetting { Show = 0, Hide = 1 };
+
+  MenuManagerNEW();
 
   // Set in the scene.
+  engine::Ref<engine::Canvas> canvasMenu;
   engine::Ref<engine::SceneObject> canvasGamePlay;
+  engine::Ref<engine::SceneObject> canvasSettings;
+  engine::Ref<engine::SceneObject> canvasShop;
+  // Element i is the frame of house i.
+  std::vector<engine::Ref<FrameScript>> framesInMenu;
   engine::Ref<engine::Image> imageButtonBack;
   engine::Ref<engine::Button> buttonBack;
+  engine::Ref<engine::Image> imageButtonSettings;
+  engine::Ref<engine::Button> buttonSettings;
+  engine::Ref<engine::Image> imageButtonShowDecoration;
+  engine::Ref<engine::Button> buttonShowDecoration;
+  engine::Ref<engine::CanvasGroup> canvasGroupButtonContinueLife;
+  engine::Ref<engine::Button> buttonContinueLife;
   engine::Ref<engine::Button> buttonHowTo;
   engine::Ref<DiamondsPanel> diamondsPanel;
+  engine::Ref<engine::Image> collectedStarPanel;
+  engine::Ref<engine::Image> collectedStarPanelStar;
+  engine::Ref<engine::Label> collectedStarPanelValue;
+  engine::Ref<engine::Button> buttonRemoveAdsOffer;
+  engine::Ref<engine::Image> imageRemoveAdsOffer;
+  engine::Ref<engine::SceneObject> contentMap;
   engine::Ref<engine::SceneObject> disablePanel;
+  engine::Ref<engine::SceneObject> clouds;
   engine::Ref<class CoinAnimator> CoinAnimator;
   std::vector<engine::Sprite> avatars;
+  engine::Template<PopupGameStart> popupGameStart;
+  engine::Ref<ProgressBarStar> progressBarStar;
 
   PanelType activePanel = PanelType::Menu;
   std::vector<PanelType> previousPanel;
   bool animPlaying = false;
+  engine::Ref<engine::HorizontalLayoutGroup> horizontalLayoutGroupGemandSarPanel;
+  // Per house index, the map content's height that brings the house into view, in the town
+  // camera's units (ten to the screen's height, 0 at its centre).
+  std::vector<float> listSlideMapTargetPositionY;
+  std::vector<float> testListSlideMapTargetPositionY;
 
   const std::vector<engine::Sprite>& Avatars() const { return avatars; }
   engine::Button* ButtonHowTo() const { return buttonHowTo.Get(); }
 
-  // Switches to the gameplay panel and opens the life of the current house.
+  // --- panels
   void ShowGamePlay(bool isAddPreviousList);
-  // One level back: from the gameplay panel to the town menu.
+  void ShowSettings();
+  // Opened from the menu or over the gameplay panel, which then stays active underneath.
+  void ShowShop();
+  // One level back; on the menu itself nothing (the quit confirmation joins with its popup).
   void BackButton_Clicked();
-  // Hides the menu's own buttons and shows the back button and, when asked, the gem counter.
+  void ButtonSettings_Clicked();
+  // Hides the menu's own buttons and shows the back button.
   void HideMenuButtons(bool isShowDiamondPanel, bool isShowStarPanel);
-  // Back to the town menu: the queued popups are dropped.
-  void ShowMenu(bool isChangeBgMusic, bool animateStarAndFrame);
+  void ShowHideStarPanel(StarPanelVisibilitySetting setting);
   // true: the input blocker on; false: off.
   void ChangeActivityOfDisablePanel(bool makeDisable);
   bool GetActivityOfDisablePanel() const;
 
+  // --- the town map
+  // Back to the town menu: the queued popups are dropped, the first run or the first-frame
+  // tutorial starts, or (when asked) the opening chain presents what the last life earned.
+  void ShowMenu(bool isChangeBgMusic, bool animateStarAndFrame);
+  // The opening chain: stars of the house played last, then the slide to the next house.
+  void ControlStarAnimationNeeded();
+  void AnimateTaptoUnlock();
+  // Slides to the house after the last successful one, refreshes its frame, blocker off.
+  void AnimateLastOrNextFrame(float delay);
+  // After `delay` s of real time, slides to the house; 0.5 s of real time after the slide ends,
+  // `onGoComleted` (may be none).
+  void GotoFrame(int gotoFrameIndex, float delay, Action onGoComleted);
+  // Slides the map to the house (-1: to height 0; past the last frame: to the last). A slide
+  // asked for while the map moves does not start: its completion runs when the running one ends.
+  void MapSlider(int houseIndex, Action onCompleted = nullptr);
+  // The slide of a newly opened frame, which then presents itself (blocker on meanwhile).
+  void MapSlider4NewCharacter(int houseIndex, FrameScript& frame);
+  // The end of the first-run intro: the map slides to house 4 and back, then the welcome bubble.
+  void TownInitialize();
+  void ShowTutorialWelcome();
+  void ShowTutorialFirstFrame();
+  void SetVisibilityOfButtonContinueLife();
+  void ButtonContinueLife_Clicked();
+  // A developer hook bound in the scene: the test table replaces the slide table for the run.
+  void Test_MapSlider(int houseIndex);
+
+  // The map content's height in the town camera's units, and the world height of such a value.
+  static float MapHeightOf(float worldHeight);
+  static float WorldHeightOf(float mapHeight);
+
  protected:
+  // The start-up sequence.
   void Start() override;
-  // The back key when no popup is open.
+  // The back key when no popup is open and no switch animates.
   void Update() override;
 
  private:
+  void StartUp();
   void ShowMenuButtons();
+  void ShowGamePlayButtons();
+  void MakeStarAnimation(int houseIndex, int shown, int stars);
+  // The progress-changed handler's routine: the star-count panel takes the gem panel's place.
+  static engine::Routine AnimateStarPanel(engine::Ref<MenuManagerNEW> self);
+  static engine::Routine FirstTownAnim(engine::Ref<MenuManagerNEW> self);
+  FrameScript* Frame(int houseIndex) const;
+  // Runs the completions that waited for the running slide.
+  void EndSlide(const Action& onCompleted);
+
+  std::vector<Action> waitingForSlide_;
 };
 
 }  // namespace game

@@ -4,8 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/Prefs.h"
 #include "story/ChoiceButton.h"
 #include "story/TaskScript.h"
+#include "town/FrameScript.h"
 
 namespace game {
 namespace {
@@ -34,6 +36,28 @@ void TutorialManager::Queue(TutorialPopupNames key, TutorialHelper helper, After
   entry.afterMethodDelegate = std::move(afterMethod);
   entry.subPopupType = subType;
   popups.ShowTutorialPopup(bubble.Init(helper), std::move(entry));
+}
+
+TutorialHelper TutorialManager::FrameHelper(FrameScript& frame) {
+  TutorialHelper helper;
+  helper.listItemsToFront.emplace_back(&frame.Owner());
+  helper.listItemsPositionsForHand.emplace_back(&frame.Owner());
+  if (frame.ButtonFrame()) helper.listCloseButtons.emplace_back(frame.ButtonFrame());
+  return helper;
+}
+
+void TutorialManager::ShowTutorialWelcome(FrameScript& frame0, AfterMethod onClosed) {
+  engine::Prefs::SetInt("ShowedTutorialWelcome", 1);
+  engine::Prefs::Save();
+  TutorialHelper helper = FrameHelper(frame0);
+  helper.panelNewPosition = Anchor(TutorialPopupNames::tutWelcome);
+  Queue(TutorialPopupNames::tutWelcome, std::move(helper), std::move(onClosed),
+        PopupManager::PopupTypeSub::DontCallShowNextPopup);
+}
+
+void TutorialManager::ShowHandPanel(FrameScript& frame, AfterMethod onClosed) {
+  Queue(TutorialPopupNames::handPanel, FrameHelper(frame), std::move(onClosed),
+        PopupManager::PopupTypeSub::DontCallShowNextPopup);
 }
 
 void TutorialManager::ShowTutorialPopup1_Choices(

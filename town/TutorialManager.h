@@ -1,8 +1,9 @@
 // TutorialManager builds the tutorial bubbles from their templates and hands them to the popup
-// queue's Tutorial queue, with the caller's action to run when a bubble has closed. So far it
-// builds the gameplay screen's four bubbles (the choices, the first task, the boosters, all
-// tasks); the town's welcome and first-frame bubbles come with the town work. A single-instance
-// behaviour of the main scene; main thread only; the templates and anchors belong to the scene.
+// queue's Tutorial queue, with the caller's action to run when a bubble has closed: the town's
+// welcome and first-frame bubbles, which point at a story frame that also closes them, and the
+// gameplay screen's four (the choices, the first task, the boosters, all tasks). A
+// single-instance behaviour of the main scene; main thread only; the templates and anchors belong
+// to the scene.
 #pragma once
 
 #include <boost/describe/enum.hpp>
@@ -22,6 +23,7 @@
 namespace game {
 
 class ChoiceButton;
+class FrameScript;
 class TaskScript;
 
 enum class TutorialPopupNames {
@@ -50,6 +52,9 @@ class TutorialManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<Tutor
   TutorialPopupType_TutorialPopup_Dict tutorialPopups;
   TutorialPopupType_PlaceHolders_Dict placeHoldersGamePlay;
 
+  // Stores "ShowedTutorialWelcome" first. The town bubbles end the popup chain when they close.
+  void ShowTutorialWelcome(FrameScript& frame0, AfterMethod onClosed);
+  void ShowHandPanel(FrameScript& frame, AfterMethod onClosed);
   void ShowTutorialPopup1_Choices(const std::vector<engine::Ref<ChoiceButton>>& choiceButtons,
                                   engine::SceneObject* turnObject, AfterMethod afterMethod);
   void ShowTutorialPopup2_OneTask(const std::vector<engine::Ref<TaskScript>>& tasks,
@@ -62,6 +67,8 @@ class TutorialManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<Tutor
   // Creates the bubble of `key` with `helper` and queues it; a missing template is a scene error.
   void Queue(TutorialPopupNames key, TutorialHelper helper, AfterMethod afterMethod,
              PopupManager::PopupTypeSub subType = PopupManager::PopupTypeSub::Default);
+  // A bubble that points at the frame, brings it to front and closes with its button.
+  static TutorialHelper FrameHelper(FrameScript& frame);
   // The anchor of `key`; a missing one is a scene error.
   engine::Ref<engine::SceneObject> Anchor(TutorialPopupNames key) const;
 };

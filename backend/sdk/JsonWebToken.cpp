@@ -8,20 +8,8 @@
 namespace Tarvo::TarvoApiClient {
 
 std::string JsonWebToken::DecodeBase64Url(std::string_view text) {
-  std::string standard(text);
-  for (char& c : standard) {
-    if (c == '-') {
-      c = '+';
-    } else if (c == '_') {
-      c = '/';
-    } else if (c == '+' || c == '/') {
-      throw JsonWebTokenError("Not a Base64url text");
-    }
-  }
-  if (standard.size() % 4 == 1) throw JsonWebTokenError("Not a Base64url text");
-  if (standard.find('=') == std::string::npos) standard.append((4 - standard.size() % 4) % 4, '=');
   try {
-    return Tarvo::TarvoLibs::Utils::Base64::Decode(standard);
+    return Tarvo::TarvoLibs::Utils::Base64::DecodeUrl(text);
   } catch (const std::exception&) {
     throw JsonWebTokenError("Not a Base64url text");
   }

@@ -77,11 +77,23 @@ BoundCall BindContext::CallOf(const boost::json::value& v) const {
   if (!component) {
     throw FieldError("no " + type->name + " on the object at \"" + std::string(path) + "\"");
   }
+  std::string name = type->name + "." + std::string(call);
+  if (const boost::json::value* argument = o->if_contains("argument")) {
+    auto op = type->intOperations.find(call);
+    if (op == type->intOperations.end()) {
+      throw FieldError(type->name + " has no operation \"" + std::string(call) +
+                       "\" that takes a number");
+    }
+    int value = 0;
+    FieldCodec<int>::Read(*argument, value, *this);
+    return BoundCall{Ref<Component>(component), std::move(name),
+                     [f = op->second, value](Component& c) { f(c, value); }};
+  }
   auto op = type->operations.find(call);
   if (op == type->operations.end()) {
     throw FieldError(type->name + " has no operation \"" + std::string(call) + "\"");
   }
-  return BoundCall{Ref<Component>(component), type->name + "." + std::string(call), op->second};
+  return BoundCall{Ref<Component>(component), std::move(name), op->second};
 }
 
 void BindContext::CheckTemplate(const std::string& path) const {

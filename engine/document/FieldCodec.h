@@ -6,7 +6,8 @@
 // (resource paths), AudioMixer* ("Mixers/Main") and AudioMixerGroup* ("Mixers/Main:Music"),
 // Ref<SceneObject> and Ref<T> for a component type T (the path of an object in the document,
 // whose T is taken; null for none), Template<T> (a template's resource path),
-// std::vector<BoundCall> (handlers: [{"target": path, "type": T, "call": operation}]), and
+// std::vector<BoundCall> (handlers: [{"target": path, "type": T, "call": operation}], with
+// "argument": n for an operation that takes a whole number), and
 // std::vector and EditorDictionary of any of these. Another type gets a specialisation of
 // FieldCodec with a static Read(value, out, context) declared before it is registered. A value
 // that does not fit raises FieldError with what is wrong. Main thread only.

@@ -67,7 +67,7 @@ TEST_F(GameplayLifeTest, House0IsLivedToItsLastTurnWithTasksDoneAndItsSavesOutli
   EXPECT_EQ(DataManagerNEW::Diamonds(), 50 + 25 * done);
   EXPECT_EQ(DataManagerNEW::LastSuccessFrameIndex(), 0);
   EXPECT_EQ(DataManagerNEW::TotalTurnCount(), totalTurns);
-  EXPECT_EQ(TextAt("TopBar/Gems/Value"), std::to_string(50 + 25 * done));
+  EXPECT_EQ(TextAt("TopBar/Counters/Gems/Value"), std::to_string(50 + 25 * done));
   for (int star = 1; star <= done; ++star) {
     EXPECT_EQ(CountOf("c_earn_star_" + std::to_string(star)), 1) << star;
   }
@@ -102,10 +102,12 @@ TEST_F(GameplayLifeTest, House0IsLivedToItsLastTurnWithTasksDoneAndItsSavesOutli
   const std::string progress = SaveFileJson("GameProgressSaveData.dat");
   const std::string output = RunProgram(
       "until-idle\n"
-      "expect TopBar/Gems/Value " +
+      "expect TopBar/Counters/Gems/Value " +
       std::to_string(gems) +
       "\n"
-      "tap Town/Menu/Houses/House0\n"
+      "tap " +
+      FramePath(0) +
+      "\n"
       "advance 5\n" +
       (doneAgain == 3
            ? std::string("expect Popups/PopupGameFinish/Panel/Title CONGRATULATIONS!\n")

@@ -1,11 +1,15 @@
-// A life played with interstitials to show: the result popups' interstitial comes once five
+// Lives played with interstitials to show: the result popups' interstitial comes once five
 // turns have been played, then no sooner than the capping countdown allows, and the game goes on
-// after each.
+// after each; a remote value from the file the settings name brings the first one forward.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "engine/Settings.h"
 #include "foundation/MyUtil.h"
 #include "platform/ads/AdSdk.h"
 #include "story/DataManagerNEW.h"
+#include "story/PopupResult.h"
 #include "tests/story/GameplayTestSupport.h"
 
 namespace gameplaytest {
@@ -14,7 +18,32 @@ namespace {
 using platform::ads::AdSdk;
 using Tarvo::TarvoLibs::Utils::MyUtil;
 
-class InterstitialGateTest : public GameplayTest {};
+class InterstitialGateTest : public GameplayTest {
+ protected:
+  // Opens house 1 with an interstitial to show and plays until its first result popup has
+  // closed; whether an interstitial came then.
+  bool FirstCloseShowsAnInterstitial() {
+    OpenHouse(1);
+    AdSdk::SetInterstitialReady(true);
+    int shown = 0;
+    AdSdk::Interstitial().OnAdDisplayedEvent.Add(
+        [&](const std::string&, const platform::ads::AdInfo&) { ++shown; });
+    for (int step = 0; step < 400; ++step) {
+      engine::SceneObject* top = TopPopup();
+      const bool result = top && top->GetComponent<game::PopupResult>();
+      if (top ? HandleTopPopup(Thrive) : ChoicesReady() && PickChoice(Thrive)) {
+        if (result) {
+          Advance(1);
+          return shown > 0;
+        }
+        continue;
+      }
+      Advance(0.1);
+    }
+    ADD_FAILURE() << "no result popup came";
+    return false;
+  }
+};
 
 TEST_F(InterstitialGateTest, InterstitialsComeAfterFiveTurnsAndThenAtTheCappingsPace) {
   OpenHouse(1);
@@ -49,6 +78,18 @@ TEST_F(InterstitialGateTest, InterstitialsComeAfterFiveTurnsAndThenAtTheCappings
   EXPECT_GE(shown, 2);
   EXPECT_GE(refusedByCapping, 3) << "about five results of 25 s pass between two interstitials";
   EXPECT_EQ(closes.front().shownBefore, 0);
+}
+
+TEST_F(InterstitialGateTest, ARemoteValueFromTheFileTheSettingsNameBringsTheFirstOneForward) {
+  std::ofstream(dataDir_ / "remote.json") << R"({"first_interstitial_level": 0})";
+  engine::Settings& settings = engine::Settings::Global();
+  settings.SetFlag("remote_config_file", "remote.json");
+  // A launch reads the values that were active when it fetched: the built-in ones the first
+  // time, so no interstitial before five turns; the next launch has the fetched ones.
+  EXPECT_FALSE(FirstCloseShowsAnInterstitial());
+  EndEngine();
+  EXPECT_TRUE(FirstCloseShowsAnInterstitial());
+  settings.SetFlag("remote_config_file", "");
 }
 
 }  // namespace

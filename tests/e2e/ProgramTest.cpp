@@ -55,20 +55,24 @@ class ProgramTest : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
+// A first start: the town's first run ends with the welcome bubble on house 0's frame, whose tap
+// opens the story-start popup; the back key accepts it and the life opens.
 TEST_F(ProgramTest, AScriptOpensAHouseAndChecksTheGameplayScreen) {
   auto script = Write("play.txt",
-                      "until-idle\n"
-                      "expect Town/Menu/Houses/House1 \"Tutankhamun's Flute\"\n"
-                      "tap-label Tutankhamun's Flute\n"
+                      "advance 10\n"
+                      "expect Town/Menu/Map/Content/Frame1/Name \"Tutankhamun's Flute\"\n"
+                      "tap Popups/TutorialWelcome/Frame0\n"
+                      "advance 1\n"
+                      "expect Popups/PopupGameStartVezi/Panel/Slide1/Text "
+                      "\"This is Vezi, the mayor of Tarvoville.\"\n"
+                      "back\n"
                       "advance 3\n"
-                      "expect Town/GamePlay/MainContainer/Name Alyx\n"
+                      "expect Town/GamePlay/MainContainer/Name Vezi\n"
                       "expect Town/GamePlay/MainContainer/Turn/Title \"TURNS:\"\n"
-                      "expect Town/GamePlay/MainContainer/Task0/Text "
-                      "\"Meet with the mysterious caller.\"\n"
                       "dump\n");
   auto result = Play("--headless --seed 7 --script '" + script + "'");
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.output.substr(0, 18), "ok\nok\nok\nok\nok\nok\n");
+  EXPECT_EQ(result.output.substr(0, 27), "ok\nok\nok\nok\nok\nok\nok\nok\nok\n");
   for (const char* line : {"    MainContainer\n", "      Choice0 #button\n",
                            "      Refresh #button\n", "        Value \"22\"\n"}) {
     EXPECT_NE(result.output.find(line), std::string::npos) << line;
@@ -85,9 +89,9 @@ TEST_F(ProgramTest, AScriptLineThatNamesNoObjectStopsTheRun) {
 
 TEST_F(ProgramTest, StandardInputIsAnsweredLineByLine) {
   auto result =
-      Play("--headless", "tap Town/Menu/Title\nuntil-idle\ntap Town/Menu/Houses/House1\n");
+      Play("--headless", "tap Town/Menu/Map\nadvance 10\ntap Popups/TutorialWelcome/Frame0\n");
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.output, "error: nothing at \"Town/Menu/Title\" takes a tap\nok\nok\n");
+  EXPECT_EQ(result.output, "error: nothing at \"Town/Menu/Map\" takes a tap\nok\nok\n");
 }
 
 std::string FileText(const std::filesystem::path& path) {
@@ -144,23 +148,25 @@ std::string PixelOf(const std::string& png, int x, int y) {
   return code;
 }
 
-TEST_F(ProgramTest, AScreenshotShowsTheMenuWithItsHouses) {
+TEST_F(ProgramTest, AScreenshotShowsTheTownMapWithItsFrames) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::string shot = (dir_ / "shot.png").string(), again = (dir_ / "again.png").string();
   auto result = Play("--screenshot '" + shot + "' --after 0.5", "", true);
   ASSERT_EQ(result.exitCode, 0) << result.output;
-  // The first house's card is white beside its name; the gap between the columns is not.
-  for (auto [x, y] : {std::pair{40, 260}, {250, 260}, {290, 260}, {500, 820}}) {
-    EXPECT_EQ(PixelOf(shot, x, y), "#FFFFFF") << x << "," << y;
+  // House 0's frame in the middle in its character's colour, the road below it, and house 1's
+  // frame above on the left, locked: dark, not in its colour.
+  for (auto [x, y] : {std::pair{190, 420}, {350, 420}}) {
+    EXPECT_EQ(PixelOf(shot, x, y), "#F97D83") << x << "," << y;
   }
-  for (auto [x, y] : {std::pair{270, 260}, {270, 820}}) {
-    EXPECT_NE(PixelOf(shot, x, y), "#FFFFFF") << x << "," << y;
-  }
+  EXPECT_EQ(PixelOf(shot, 270, 700), "#E8D9B0");
+  EXPECT_EQ(PixelOf(shot, 60, 150), "#4E4C5F");
+  // Another first start draws the same picture.
+  std::filesystem::remove_all(dir_ / "data");
   EXPECT_EQ(Play("--screenshot '" + again + "' --after 0.5").exitCode, 0);
   std::ifstream a(shot, std::ios::binary), b(again, std::ios::binary);
   std::string first((std::istreambuf_iterator<char>(a)), {}),
       second((std::istreambuf_iterator<char>(b)), {});
-  EXPECT_EQ(first, second) << "frames are byte-identical";
+  EXPECT_TRUE(first == second) << "frames are byte-identical";
 }
 
 }  // namespace

@@ -36,7 +36,9 @@ class Holder : public engine::Behaviour {
   float speed = 0;
   std::string titleInAwake;
   int closed = 0;
+  int added = 0;
   void Close() { ++closed; }
+  void Add(int amount) { added += amount; }
 
  protected:
   void Awake() override { titleInAwake = title ? title->Text() : "none"; }
@@ -59,7 +61,9 @@ const char* kHolder = R"({"objects": [{
       {"name": "Title", "components": [{"type": "Label", "text": "Hello"}]},
       {"name": "Ok", "active": false, "components": [
         {"type": "Image"},
-        {"type": "Button", "onClick": [{"target": "Popup", "type": "Holder", "call": "Close"}]}]}
+        {"type": "Button", "onClick": [{"target": "Popup", "type": "Holder", "call": "Close"},
+                                       {"target": "Popup", "type": "Holder", "call": "Add",
+                                        "argument": 25}]}]}
     ]}]
 }]})";
 
@@ -76,7 +80,8 @@ class DocumentTest : public EngineTest {
         .Field("other", &Holder::other)
         .Field("look", &Holder::look)
         .Field("speed", &Holder::speed)
-        .Operation("Close", &Holder::Close);
+        .Operation("Close", &Holder::Close)
+        .Operation("Add", &Holder::Add);
     Put("Templates/Popups/Holder.json", kHolder);
     Put("Templates/Popups/Other.json", R"({"objects": [{"name": "Other"}]})");
     Put("Templates/Aliases.json", R"({"Popups/Anna": "Popups/Holder"})");
@@ -95,6 +100,7 @@ TEST_F(DocumentTest, ATemplateWithReferencesByPathIsBuiltBeforeItWakes) {
   EXPECT_FALSE(h.buttons[0]->Owner().ActiveSelf());
   h.buttons[0]->Click();
   EXPECT_EQ(h.closed, 1) << "the handler bound in the document";
+  EXPECT_EQ(h.added, 25) << "with the number it names";
   EXPECT_EQ(h.labels.at(Slot::Second), h.title);
   EXPECT_EQ(h.sounds.at("click").name, "Sounds/click");
   EXPECT_FALSE(h.sounds.at("click").Exists());
@@ -140,6 +146,15 @@ TEST_F(DocumentTest, ABadDocumentFailsWithItsMessageAndLeavesNothing) {
        R"({"objects": [{"name": "A", "components": [{"type": "Button",
            "onClick": [{"target": "A", "type": "Holder", "call": "Close"}]}]}]})",
        "Templates/Bad/Handler: A: Button.onClick: [0]: no Holder on the object at \"A\""},
+      {"Argument",
+       R"({"objects": [{"name": "A", "components": [{"type": "Holder"}, {"type": "Button",
+           "onClick": [{"target": "A", "type": "Holder", "call": "Close", "argument": 2}]}]}]})",
+       "Templates/Bad/Argument: A: Button.onClick: [0]: Holder has no operation \"Close\" that "
+       "takes a number"},
+      {"Fraction",
+       R"({"objects": [{"name": "A", "components": [{"type": "Holder"}, {"type": "Button",
+           "onClick": [{"target": "A", "type": "Holder", "call": "Add", "argument": 2.5}]}]}]})",
+       "Templates/Bad/Fraction: A: Button.onClick: [0]: expected a whole number, found a number"},
       {"Two", R"({"objects": [{"name": "A"}, {"name": "B"}]})",
        "Templates/Bad/Two: a template has exactly one top object"},
       {"Shape", R"({"things": []})", "Templates/Bad/Shape: a document is an object with a list"},

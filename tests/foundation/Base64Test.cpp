@@ -38,4 +38,14 @@ TEST(Base64, MalformedTextRaises) {
   }
 }
 
+TEST(Base64, UrlFormsSwapTwoCharactersAndDropPadding) {
+  EXPECT_EQ(Base64::EncodeUrl("\xfb\xff"), "-_8");
+  EXPECT_EQ(Base64::EncodeUrl("a"), "YQ");
+  for (const char* text : {"-_8", "-_8="}) EXPECT_EQ(Base64::DecodeUrl(text), "\xfb\xff") << text;
+  EXPECT_EQ(Base64::DecodeUrl(""), "");
+  for (const char* text : {"+/8", "Y", "Y*=="}) {
+    EXPECT_THROW(Base64::DecodeUrl(text), Base64Error) << text;
+  }
+}
+
 }  // namespace

@@ -62,7 +62,7 @@ class GamePlayManagerTest : public GameplayTest {
 };
 
 TEST_F(GamePlayManagerTest, House0sFirstLifeKeepsTheBlockerOnUntilItsChoicesBubbleCloses) {
-  ASSERT_TRUE(Do("tap Town/Menu/Houses/House0"));
+  TapFrame(0);
   Advance(3);
   EXPECT_TRUE(Menu().GetActivityOfDisablePanel());
   EXPECT_FALSE(Top<game::PopupTutorial>());

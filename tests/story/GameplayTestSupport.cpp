@@ -10,9 +10,11 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/EngineComponents.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "engine/document/Documents.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "foundation/Crypto.h"
@@ -39,7 +41,10 @@
 #include "story/PopupResult.h"
 #include "tests/story/StoryTestSupport.h"
 #include "town/DiamondsPanel.h"
+#include "town/FrameScript.h"
 #include "town/MenuManagerNEW.h"
+#include "town/PopupGameStart.h"
+#include "town/PopupGameStartSlides.h"
 #include "town/PopupTutorial.h"
 
 namespace gameplaytest {
@@ -108,11 +113,28 @@ void GameplayTest::StartEngine() {
   options.facts.dataPath = options.dataDir;
   engine::Random::Seed(kSeed);
   engine_ = std::make_unique<engine::Engine>(std::move(options));
+  if (townIntroductionsSeen_) {
+    for (const char* key :
+         {"AppfirstInitialized", "ShowedTutorialWelcome", "ShowedTutorialFirstFrame"}) {
+      engine::Prefs::SetInt(key, 1);
+    }
+    engine::Prefs::Save();
+  }
   engine::Documents::RegisterScene(engine_->Scenes(), "Main");
   engine_->Scenes().Load(size_t{0});
   driver_ = std::make_unique<engine::HeadlessDriver>(*engine_, driverOut_);
   driver_->RunFrames(1);
-  EXPECT_TRUE(Do("until-idle"));
+  if (townIntroductionsSeen_) {
+    EXPECT_TRUE(Do("until-idle"));
+  } else {
+    // The first run's bubbles wait for the player with their hand moving: never idle.
+    EXPECT_TRUE(AdvanceUntil(
+        [] {
+          return game::DataManagerNEW::InitializedDatas() &&
+                 platform::ads::AdSdk::CurrentSetup().initialized;
+        },
+        10));
+  }
   // Interstitials would cover the screen between turns; the tests that want ads say so. (Set
   // once the start-up is over: failed loads are retried for ever, and until-idle waits for them.)
   platform::ads::AdSdk::SetInterstitialReady(false);
@@ -200,8 +222,43 @@ bool GameplayTest::ChoicesReady() {
   return true;
 }
 
+std::string GameplayTest::FramePath(int houseIndex) {
+  return "Town/Menu/Map/Content/Frame" + std::to_string(houseIndex);
+}
+
+void GameplayTest::TapFrame(int houseIndex) {
+  Engine();
+  game::MenuManagerNEW& menu = *game::MenuManagerNEW::instance();
+  game::FrameScript& frame = *menu.framesInMenu.at(static_cast<size_t>(houseIndex));
+  if (!frame.isFrameUnlocked) {
+    // Opened as the house after a finished one, its first presentation already seen.
+    const int best = game::DataManagerNEW::LastSuccessFrameIndex();
+    engine::Prefs::SetInt(game::FrameScript::PresentedKey(houseIndex), 1);
+    game::DataManagerNEW::SetLastSuccessFrameIndex(houseIndex - 1);
+    frame.RefreshFrame();
+    game::DataManagerNEW::SetLastSuccessFrameIndex(best);
+  }
+  ASSERT_TRUE(AdvanceUntil([&] { return !menu.GetActivityOfDisablePanel(); }, 20));
+  menu.MapSlider(houseIndex);
+  ASSERT_TRUE(AdvanceUntil(
+      [&] { return !engine::Tweens::IsTweening(menu.contentMap->GetTransform()); }, 20));
+  ASSERT_TRUE(AdvanceUntil([&] { return Try("tap " + FramePath(houseIndex)).empty(); }, 10))
+      << "the frame takes no tap";
+  const bool opened = AdvanceUntil(
+      [&] {
+        engine::SceneObject* top = TopPopup();
+        if (top && (top->GetComponent<game::PopupGameStartSlides>() ||
+                    top->GetComponent<game::PopupGameStart>())) {
+          Do("back");  // accepts
+        }
+        return menu.activePanel == game::MenuManagerNEW::PanelType::GamePlay;
+      },
+      10);
+  ASSERT_TRUE(opened) << "the life did not open";
+}
+
 void GameplayTest::OpenHouse(int houseIndex) {
-  Do("tap Town/Menu/Houses/House" + std::to_string(houseIndex));
+  TapFrame(houseIndex);
   EXPECT_TRUE(AdvanceUntil([this] { return ChoicesReady() || TopPopup(); }, 10));
 }
 

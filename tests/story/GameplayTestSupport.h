@@ -1,8 +1,10 @@
 // The gameplay tests' fixture: the game's main scene on a fresh headless engine, with the
 // project's assets (the authored content, templates and sprites) as its resources and a data
 // directory of its own on disk, driven through the engine's headless driver; the process state
-// of the game is reset around each engine. A scripted player closes whatever popup is on top and
-// picks choices by a strategy, as a player would by tapping.
+// of the game is reset around each engine. Unless a test asks for a first start, the town's first
+// run and its tutorials count as seen. A scripted player opens houses from their frames on the
+// town map, closes whatever popup is on top and picks choices by a strategy, as a player would by
+// tapping.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -42,8 +44,13 @@ class GameplayTest : public ::testing::Test {
   // Advances in small steps until `done` holds, at most `seconds`; false when it never did.
   bool AdvanceUntil(const std::function<bool()>& done, double seconds = 20);
 
-  // Taps house `houseIndex` on the menu and waits until its four choices can be picked.
+  // Taps house `houseIndex`'s frame on the town map (sliding the map to it, and opening it first
+  // as a finished house before it would) and accepts its story-start popup; returns once the
+  // gameplay panel has opened.
+  void TapFrame(int houseIndex);
+  // TapFrame, then waits until the house's four choices can be picked or a popup is on top.
   void OpenHouse(int houseIndex);
+  static std::string FramePath(int houseIndex);
   // The choices can be tapped: shown, popped in, no popup and no blocker in the way.
   bool ChoicesReady();
   // The top popup of the back-button stack, or none.
@@ -78,6 +85,8 @@ class GameplayTest : public ::testing::Test {
 
   std::filesystem::path dir_;
   std::filesystem::path dataDir_;
+  // False: the engine starts as on a first start, the town's first run and tutorials to come.
+  bool townIntroductionsSeen_ = true;
   enginetest::LogCatcher log_;
   std::ostringstream driverOut_;
 

@@ -6,9 +6,14 @@
 #include <boost/json/serialize.hpp>
 #include <stdexcept>
 
+#include "foundation/Base64.h"
+#include "foundation/ProtectedTextErrors.h"
 #include "json/Serializer.h"
 
 namespace devserver {
+
+using Tarvo::TarvoLibs::Utils::Base64;
+using Tarvo::TarvoLibs::Utils::Base64Error;
 
 TokenSigner::TokenSigner(std::string key) : key_(std::move(key)) {}
 
@@ -52,40 +57,15 @@ std::string TokenSigner::Mac(std::string_view data) const {
 }
 
 std::string TokenSigner::Base64UrlEncode(std::string_view bytes) {
-  std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  const int written =
-      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
-                      reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  text.resize(written);
-  while (!text.empty() && text.back() == '=') text.pop_back();
-  for (char& c : text) {
-    if (c == '+') c = '-';
-    if (c == '/') c = '_';
-  }
-  return text;
+  return Base64::EncodeUrl(bytes);
 }
 
 std::optional<std::string> TokenSigner::Base64UrlDecode(std::string_view text) {
-  if (text.size() % 4 == 1) return std::nullopt;
-  std::string standard(text);
-  for (char& c : standard) {
-    if (c == '-') {
-      c = '+';
-    } else if (c == '_') {
-      c = '/';
-    } else if (c == '+' || c == '/' || c == '=') {
-      return std::nullopt;
-    }
+  try {
+    return Base64::DecodeUrl(text);
+  } catch (const Base64Error&) {
+    return std::nullopt;
   }
-  const std::size_t padding = (4 - standard.size() % 4) % 4;
-  standard.append(padding, '=');
-  std::string bytes(standard.size() / 4 * 3, '\0');
-  const int length =
-      EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                      reinterpret_cast<const unsigned char*>(standard.data()), standard.size());
-  if (length < 0) return std::nullopt;
-  bytes.resize(static_cast<std::size_t>(length) - padding);
-  return bytes;
 }
 
 }  // namespace devserver

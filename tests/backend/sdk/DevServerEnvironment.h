@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "async/MainThreadQueue.h"
-#include "backend/runtime/ServiceHosts.h"
 #include "backend/sdk/ApiUtil.h"
 #include "backend/sdk/Authentication.h"
 #include "backend/sdk/IDefaults.h"
@@ -26,19 +25,8 @@ namespace sdktest {
 
 inline constexpr const char* kGameId = "6a7b8c9d-0e1f-4a2b-8c3d-4e5f6a7b8c9d";
 
-inline devserver::DevServer& Server() {
-  static devserver::DevServer* server = [] {
-    auto* s = new devserver::DevServer();
-    s->Start();
-    s->UseForAllServices();
-    backend::runtime::ServiceHosts::Set(Tarvo::TarvoApiClient::Keycloak::kHostSetting, s->Origin());
-    backend::runtime::ServiceHosts::Set(
-        Tarvo::TarvoApiClient::IDefaults::kTournamentNotificationHostSetting,
-        "http://" + s->NotificationHost());
-    return s;
-  }();
-  return *server;
-}
+// Started on first use; stopped when the test program ends (DevServerEnvironment.cpp).
+devserver::DevServer& Server();
 
 class DevServerTest : public ::testing::Test {
  protected:

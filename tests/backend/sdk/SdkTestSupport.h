@@ -78,10 +78,7 @@ inline std::string ReadText(const std::string& path) {
 }
 
 inline std::string Base64Url(const std::string& bytes) {
-  std::string text = Tarvo::TarvoLibs::Utils::Base64::Encode(bytes);
-  while (!text.empty() && text.back() == '=') text.pop_back();
-  for (char& c : text) c = c == '+' ? '-' : c == '/' ? '_' : c;
-  return text;
+  return Tarvo::TarvoLibs::Utils::Base64::EncodeUrl(bytes);
 }
 
 // A token whose payload is `payload`, with a header and a signature nobody checks.

@@ -1,0 +1,100 @@
+// The reward fly-ins and the gem counter: nine gems a frame apiece, stars with no star at all,
+// the counter's delayed refresh while gems fly, and its button to the shop.
+#include <gtest/gtest.h>
+
+#include "story/DataManagerNEW.h"
+#include "tests/town/TownTestSupport.h"
+#include "town/CoinAnimator.h"
+#include "town/DiamondsPanel.h"
+
+namespace towntest {
+namespace {
+
+using game::DataManagerNEW;
+using game::DiamondsPanel;
+
+class FlyInTest : public TownTest {
+ protected:
+  game::CoinAnimator& Animator() { return *Menu().CoinAnimator; }
+  std::string Counter() { return Menu().diamondsPanel->diamondsValueField->Text(); }
+  int Flying(const std::string& name) {
+    engine::SceneObject* bar = Engine().FindByPath("TopBar");
+    int count = 0;
+    for (size_t i = 0; i < bar->ChildCount(); ++i) {
+      count += bar->Child(i).Name() == name && !bar->Child(i).IsDestroyPending() ? 1 : 0;
+    }
+    return count;
+  }
+};
+
+TEST_F(FlyInTest, APurchasesGemsFlyFromTheMiddleAndTheCounterShowsThemFiveSecondsLater) {
+  Engine();
+  int completed = 0;
+  Animator().AnimateCoin([&] { ++completed; });
+  EXPECT_TRUE(DiamondsPanel::animPlaying);
+  DataManagerNEW::SetDiamonds(DataManagerNEW::Diamonds() + 100);
+  EXPECT_EQ(Counter(), "50");
+  EXPECT_EQ(Flying("GemFly"), 1) << "one gem a frame";
+  Do("frames 8");
+  EXPECT_EQ(Flying("GemFly"), 9);
+  Advance(1.7);
+  EXPECT_EQ(completed, 1);
+  EXPECT_FALSE(DiamondsPanel::animPlaying);
+  EXPECT_EQ(Flying("GemFly"), 0);
+  EXPECT_EQ(Counter(), "50");
+  Advance(3.3);
+  EXPECT_EQ(Counter(), "150");
+  EXPECT_EQ(completed, 1);
+}
+
+TEST_F(FlyInTest, EachChangeDuringAFlyInRefreshesLaterWithTheBalanceOfThatTime) {
+  Engine();
+  DiamondsPanel::animPlaying = true;
+  DataManagerNEW::SetDiamonds(60);
+  Advance(1);
+  DataManagerNEW::SetDiamonds(70);
+  Advance(3.9);
+  EXPECT_EQ(Counter(), "50");
+  Advance(0.2);
+  EXPECT_EQ(Counter(), "70");
+  DataManagerNEW::SetDiamonds(90);
+  Advance(1);
+  EXPECT_EQ(Counter(), "90") << "the second refresh reads the balance anew";
+  // Without a fly-in the counter follows at once; its tap opens the shop.
+  DiamondsPanel::animPlaying = false;
+  DataManagerNEW::SetDiamonds(95);
+  EXPECT_EQ(Counter(), "95");
+  const int clicks = Plays("Sounds/click");
+  ASSERT_TRUE(Do("tap TopBar/Counters/Gems"));
+  EXPECT_EQ(Plays("Sounds/click"), clicks + 1);
+  EXPECT_EQ(Menu().activePanel, Panel::Shop);
+}
+
+TEST_F(FlyInTest, StarsFlyOneAFrameAndNoStarsStillEndWithBothSounds) {
+  Engine();
+  std::vector<engine::Ref<engine::SceneObject>> targets{&Frame(0).starsEmpty[0]->Owner(),
+                                                        &Frame(0).starsEmpty[1]->Owner()};
+  int landed = 0;
+  Animator().AnimateStars(2, targets, [&] { ++landed; });
+  EXPECT_EQ(Flying("StarFly"), 1);
+  Do("frames 1");
+  EXPECT_EQ(Flying("StarFly"), 2);
+  EXPECT_FALSE(DiamondsPanel::animPlaying) << "stars leave the gem flag alone";
+  Advance(2);
+  EXPECT_EQ(landed, 1);
+  EXPECT_EQ(Flying("StarFly"), 0);
+
+  const int up = Plays("Sounds/gems_up"), down = Plays("Sounds/gems_land");
+  Animator().AnimateStars(0, {}, [&] { ++landed; });
+  Advance(0.1);
+  EXPECT_EQ(Plays("Sounds/gems_up"), up + 1);
+  Advance(1.55);
+  EXPECT_EQ(landed, 1);
+  EXPECT_EQ(Plays("Sounds/gems_land"), down);
+  Advance(0.1);
+  EXPECT_EQ(landed, 2);
+  EXPECT_EQ(Plays("Sounds/gems_land"), down + 1);
+}
+
+}  // namespace
+}  // namespace towntest

@@ -1,0 +1,60 @@
+// Helpers of the town map's tests over the gameplay fixture: the navigation, the frames, the map
+// content's height in the town camera's units, the clips played, and the stars of a house set as
+// a finished life would have left them.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/tween/Tweens.h"
+#include "story/DataManagerNEW.h"
+#include "story/GameProggressSaveData.h"
+#include "tests/story/GameplayTestSupport.h"
+#include "town/DiamondsPanel.h"
+#include "town/FrameScript.h"
+#include "town/MenuManagerNEW.h"
+#include "town/ProgressBarStar.h"
+
+namespace towntest {
+
+using Panel = game::MenuManagerNEW::PanelType;
+
+class TownTest : public gameplaytest::GameplayTest {
+ protected:
+  game::MenuManagerNEW& Menu() {
+    Engine();
+    return *game::MenuManagerNEW::instance();
+  }
+  game::FrameScript& Frame(int house) {
+    return *Menu().framesInMenu.at(static_cast<size_t>(house));
+  }
+  float MapHeight() {
+    return game::MenuManagerNEW::MapHeightOf(Menu().contentMap->GetTransform().Position().y);
+  }
+  bool MapMoving() { return engine::Tweens::IsTweening(Menu().contentMap->GetTransform()); }
+  bool Blocked() { return Menu().GetActivityOfDisablePanel(); }
+  // How often the clip was played so far.
+  static int Plays(const std::string& clip) {
+    const auto& played = engine::AudioSystem::Current().Played();
+    return static_cast<int>(std::count_if(
+        played.begin(), played.end(), [&](const engine::PlayRecord& p) { return p.clip == clip; }));
+  }
+  // The task flags of a house's row in the progress table.
+  void SetStars(int house, std::vector<int> flags) {
+    Engine();
+    auto& table = game::GameProggressSaveData::DataContainer().CompletedTaskAmount();
+    table.at(static_cast<size_t>(house)) = json::Array<int>(flags.begin(), flags.end());
+  }
+  static int Stars(int house) {
+    int full = 0;
+    for (const auto& star :
+         game::MenuManagerNEW::instance()->framesInMenu.at(static_cast<size_t>(house))->starsFull) {
+      full += star->Owner().ActiveSelf() ? 1 : 0;
+    }
+    return full;
+  }
+};
+
+}  // namespace towntest
