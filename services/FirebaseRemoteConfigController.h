@@ -1,10 +1,9 @@
 // FirebaseRemoteConfigController holds the tuning values of the ads and the rating prompt: when
 // its object starts it has the SDK family check its dependencies, registers the built-in values
-// as the remote configuration's defaults, fetches once and copies the values active at that
-// moment into its fields, and it is the capping countdown's source of values. A single-instance
-// behaviour whose object survives scene changes; the start-up's continuations run on worker
-// threads, which write the fields (each atomic, so any thread reads a value whole) and raise
-// Initialized there.
+// as defaults, fetches once and copies the values active at that moment into its fields; it is
+// the capping countdown's source of values. A single-instance behaviour whose object survives
+// scene changes; the start-up's continuations run on workers, which write the (atomic) fields and
+// raise Initialized there.
 #pragma once
 
 #include <atomic>

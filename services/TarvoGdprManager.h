@@ -1,10 +1,9 @@
 // TarvoGdprManager stands between the start of the game and the start of ads: it has the consent
-// SDK update the player's consent information, lets it show its consent form where consent is
-// required, and then hands the ad start-up it was given to the main-thread dispatcher exactly
-// once, followed by its initialised notice. It also answers which privacy options apply, keeps
-// the do-not-sell choice (preference "com.tarvogdpr.doNotSell") and opens the consent SDK's
-// privacy options form or the game's own panel. One manager per run, found in the scene or made
-// on first use, kept across scene changes; main thread only (the hand-over may come from any).
+// SDK update the consent information and show its form where consent is required, then hands the
+// ad start-up to the main-thread dispatcher exactly once, followed by its initialised notice. It
+// also answers which privacy options apply, keeps the do-not-sell choice and opens the privacy
+// options form or the game's own panel. One per run, found in the scene or made on first use and
+// kept across scene changes; main thread only.
 #pragma once
 
 #include <atomic>

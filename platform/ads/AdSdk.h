@@ -1,12 +1,10 @@
-// AdSdk stands in for the ad-mediation SDK: it is initialised with the consent flags and a key,
-// then serves a banner, interstitials and rewarded ads by ad unit, answering loads a moment later
-// through events (loaded, or load failed with "No Fill" when the settings "ads_banner_ready",
-// "ads_interstitial_ready" or "ads_rewarded_ready" say no ad is to be had; the first failure of a
-// unit after a success is logged, once). A full-screen ad "plays" as an overlay that takes every
-// tap for "ads_play_seconds" of real time, or until its "Close ad" button; a rewarded ad watched
-// to the end grants its reward; "ads_display_error" makes showing fail. The banner is a strip at
-// the bottom of the screen. Main thread only; the state is process-wide and its views belong to
-// the engine.
+// AdSdk stands in for the ad-mediation SDK: once initialised it serves a banner (a strip at the
+// bottom of the screen), interstitials and rewarded ads by ad unit, answering loads a moment later
+// through events, with "No Fill" where the settings "ads_banner_ready", "ads_interstitial_ready"
+// or "ads_rewarded_ready" say no ad is to be had (a unit's first failure after a success is
+// logged, once). A full-screen ad "plays" as an overlay that takes every tap for
+// "ads_play_seconds" of real time or until "Close ad", and a rewarded ad watched to the end
+// grants its reward. Main thread only; the state is process-wide and the views are the engine's.
 #pragma once
 
 #include <functional>

@@ -1,10 +1,8 @@
-// ConsentSdk stands in for the consent-management SDK: it updates the player's consent
-// information for a region ("consent_geography": EEA needs consent, NotEEA does not; a request's
-// debug geography applies when its test devices list "consent_device_hashed_id"), and where
-// consent is required it shows a consent form the player answers ("Consent" or "Do not consent";
-// closing it answers nothing). The answer is remembered in the preference store from run to run.
-// The update's and the form's errors and the time the SDK takes are settings (tests may replace
-// them with SetOptions). Callbacks come on the main thread in a later frame; main thread only.
+// ConsentSdk stands in for the consent-management SDK: it updates the consent information for the
+// player's region (setting "consent_geography"; a request's debug geography applies when its test
+// devices list "consent_device_hashed_id") and, where consent is required, shows a consent form
+// the player answers, remembered in the preference store; errors and timing are settings too.
+// Callbacks come on the main thread in a later frame; main thread only, process-wide state.
 #pragma once
 
 #include <functional>

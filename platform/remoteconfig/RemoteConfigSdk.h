@@ -1,13 +1,9 @@
 // RemoteConfigSdk stands in for the remote-configuration SDK and its SDK family's dependency
-// check. The server's values come from the JSON object in the file named by the setting
-// "remote_config_file" (relative paths from the data directory) or else from the setting
-// "remote_config_values"; the fetch's outcome, its duration and its time-out, and the dependency
-// status are settings too (tests may replace them with SetOptions). Fetched values become active
-// on activation, and the active values are kept in "remote_config.json" in the data directory
-// from run to run, as the SDK keeps its cache. Defaults answer keys that no active value has.
-//
-// Every operation returns a task that completes on the main thread a little later (through
-// SdkHost); any thread may start one or read values. The state is process-wide, under a lock.
+// check: the server's values come from the JSON file named by the setting "remote_config_file"
+// or from "remote_config_values", and the fetch's outcome, duration, time-out and the dependency
+// status are settings. Activated values are kept in "remote_config.json" in the data directory
+// from run to run. Any thread may call; tasks complete on the main thread a little later (through
+// SdkHost), and the process-wide state is under a lock.
 #pragma once
 
 #include <chrono>
