@@ -52,7 +52,6 @@ namespace {
 
 using game::EditorUtil;
 
-constexpr double kFrame = 1.0 / 60;
 constexpr uint64_t kSeed = 20240501;
 
 void RegisterComponents() {
