@@ -4,9 +4,13 @@
 
 #include <cstdlib>
 
+#include "backend/sdk/game/BackendSettings.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "foundation/Crypto.h"
+#include "platform/attribution/AttributionSdk.h"
+#include "platform/social/SocialSdk.h"
+#include "services/AdjustController.h"
 #include "services/AdjustEventController.h"
 #include "services/AdsComponents.h"
 
@@ -58,6 +62,10 @@ void ProgramSettings::Define(engine::Settings& s) {
            "for now");
   game::AdsComponents::DefineSettings(s);
   game::AdjustEventController::DefineSettings(s);
+  game::AdjustController::DefineSettings(s);
+  platform::attribution::AttributionSdk::DefineSettings(s);
+  platform::social::SocialSdk::DefineSettings(s);
+  game::BackendSettings::Define(s);
 }
 
 void ProgramSettings::ApplyToFoundation(const engine::Settings& s) {

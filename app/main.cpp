@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/ProgramSettings.h"
 #include "async/MainThreadQueue.h"
+#include "backend/sdk/game/BackgroundTasks.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/EngineComponents.h"
@@ -26,11 +27,14 @@
 namespace {
 
 // Lets the data manager's start-up and the saves it started finish before the process ends, so
-// ending a run never cuts a first start or a save short. Only their continuations run: the game
-// takes no further frame.
-void FinishDataWork() {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (game::DataManagerNEW::WorkPending() && std::chrono::steady_clock::now() < deadline) {
+// ending a run never cuts a first start or a save short, and gives the backend exchanges under
+// way a moment to end. Only their continuations run: the game takes no further frame.
+void FinishPendingWork() {
+  const auto now = std::chrono::steady_clock::now;
+  const auto dataDeadline = now() + std::chrono::seconds(10);
+  const auto backendDeadline = now() + std::chrono::seconds(2);
+  while ((game::DataManagerNEW::WorkPending() && now() < dataDeadline) ||
+         (game::BackgroundTasks::Pending() && now() < backendDeadline)) {
     async::MainThreadQueue::Instance().Drain();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -103,13 +107,13 @@ int main(int argc, char** argv) {
     options.screenshot = line.screenshot.value_or("");
     options.screenshotAfter = line.after;
     int code = engine::Window(engine, options).Run();
-    FinishDataWork();
+    FinishPendingWork();
     engine.RequestQuit();
     return code;
   }
   engine::HeadlessDriver driver(engine, std::cout);
   int code = line.script ? driver.Run(script, true) : driver.Run(std::cin, false);
-  FinishDataWork();
+  FinishPendingWork();
   engine.RequestQuit();
   return code;
 }

@@ -31,31 +31,6 @@ void ReadInt(const char* key, std::atomic<int>& field) {
 
 }  // namespace
 
-uint64_t FirebaseRemoteConfigController::Event::Add(std::function<void()> handler) {
-  std::lock_guard lock(mutex_);
-  handlers_.emplace_back(next_, std::move(handler));
-  return next_++;
-}
-
-void FirebaseRemoteConfigController::Event::Remove(uint64_t id) {
-  std::lock_guard lock(mutex_);
-  std::erase_if(handlers_, [id](const auto& handler) { return handler.first == id; });
-}
-
-void FirebaseRemoteConfigController::Event::Raise() const {
-  decltype(handlers_) copy;
-  {
-    std::lock_guard lock(mutex_);
-    copy = handlers_;
-  }
-  for (const auto& handler : copy) handler.second();
-}
-
-void FirebaseRemoteConfigController::Event::Clear() {
-  std::lock_guard lock(mutex_);
-  handlers_.clear();
-}
-
 // What the worker continuations share with the controller: the controller while it lives, and
 // the start-up's progress for the headless driver.
 struct FirebaseRemoteConfigController::Link {
@@ -96,8 +71,6 @@ struct FirebaseRemoteConfigController::Link {
   std::vector<async::Task<bool>> unawaited;
 };
 
-FirebaseRemoteConfigController::Event FirebaseRemoteConfigController::Initialized;
-
 FirebaseRemoteConfigController::FirebaseRemoteConfigController() = default;
 FirebaseRemoteConfigController::~FirebaseRemoteConfigController() = default;
 
@@ -136,7 +109,7 @@ void FirebaseRemoteConfigController::DependenciesChecked(
   if (!link->With([status](FirebaseRemoteConfigController& c) { c.dependencyStatus = status; })) {
     return;
   }
-  Initialized.Raise();
+  Initialized.Invoke();
   if (status != DependencyStatus::Available) {
     TarvoDebug::LogError("Could not resolve all Firebase dependencies: ",
                          RemoteConfigSdk::Name(status));

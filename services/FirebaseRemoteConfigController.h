@@ -7,10 +7,7 @@
 #pragma once
 
 #include <atomic>
-#include <cstdint>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +16,7 @@
 #include "foundation/MyUtil.h"
 #include "foundation/SingletonBehaviour.h"
 #include "platform/remoteconfig/RemoteConfigSdk.h"
+#include "story/CallbackList.h"
 
 namespace game {
 
@@ -42,20 +40,6 @@ class FirebaseRemoteConfigController
     std::atomic<std::shared_ptr<const std::string>> text_;
   };
 
-  // A parameterless event: any thread adds and removes handlers; Raise calls a copy of the list.
-  class Event {
-   public:
-    uint64_t Add(std::function<void()> handler);
-    void Remove(uint64_t id);
-    void Raise() const;
-    void Clear();
-
-   private:
-    mutable std::mutex mutex_;
-    uint64_t next_ = 1;
-    std::vector<std::pair<uint64_t, std::function<void()>>> handlers_;
-  };
-
   static constexpr int kFirstInterstitialLevel = 5;
 
   std::atomic<int> first_interstitial_level{kFirstInterstitialLevel};
@@ -68,8 +52,9 @@ class FirebaseRemoteConfigController
       Tarvo::TarvoLibs::Utils::MyUtil::kDefaultAfterRewardedIntDelay};
   std::atomic<DependencyStatus> dependencyStatus{DependencyStatus::UnavailableOther};
 
-  // Raised once per launch when the dependency check has finished, whatever its outcome.
-  static Event Initialized;
+  // Raised once per launch, on a worker, when the dependency check has finished, whatever its
+  // outcome; any thread may add and remove handlers.
+  static inline CallbackList Initialized;
   // Set when the defaults are being registered (the dependencies were available).
   static inline std::atomic<bool> IsInitialized{false};
 

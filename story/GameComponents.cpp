@@ -1,7 +1,11 @@
 #include "story/GameComponents.h"
 
+#include "backend/sdk/game/TarvoApiClientController.h"
+#include "backend/sdk/game/TarvoCrossPromoController.h"
 #include "engine/ComponentRegistry.h"
 #include "services/AdsComponents.h"
+#include "services/AdjustController.h"
+#include "services/FacebookController.h"
 #include "services/PopupAddRemoveController.h"
 #include "services/PopupRateUs.h"
 #include "services/PopupRemoveAds.h"
@@ -230,7 +234,8 @@ void RegisterTownMap(engine::ComponentRegistry& r) {
       .Field("testListSlideMapTargetPositionY", &M::testListSlideMapTargetPositionY)
       .Operation("BackButton_Clicked", &M::BackButton_Clicked)
       .Operation("ButtonSettings_Clicked", &M::ButtonSettings_Clicked)
-      .Operation("ButtonContinueLife_Clicked", &M::ButtonContinueLife_Clicked);
+      .Operation("ButtonContinueLife_Clicked", &M::ButtonContinueLife_Clicked)
+      .Operation("Test_MapSlider", &M::Test_MapSlider);
   r.Register<FrameScript>("FrameScript")
       .Field("frameIndex", &FrameScript::frameIndex)
       .Field("buttonFrame", &FrameScript::buttonFrame)
@@ -364,6 +369,14 @@ void RegisterServices(engine::ComponentRegistry& r) {
       .Field("starFull", &PopupRateUs::starFull);
 }
 
+// Attribution, the social network and the backend.
+void RegisterBackend(engine::ComponentRegistry& r) {
+  r.Register<AdjustController>("AdjustController");
+  r.Register<FacebookController>("FacebookController");
+  r.Register<TarvoApiClientController>("TarvoApiClientController");
+  r.Register<TarvoCrossPromoController>("TarvoCrossPromoController");
+}
+
 }  // namespace
 
 void GameComponents::Register(engine::ComponentRegistry& r) {
@@ -373,6 +386,7 @@ void GameComponents::Register(engine::ComponentRegistry& r) {
   RegisterTownMap(r);
   RegisterTown(r);
   RegisterServices(r);
+  RegisterBackend(r);
   AdsComponents::Register(r);
 }
 

@@ -119,18 +119,26 @@ void FrameScript::SetStars(int completedTaskAmount) {
 }
 
 void FrameScript::ShowHand() {
-  if (!imageLock || !imageLockOpen) return;
-  imageLockOpen->SetAlpha(kGrey);
-  imageLockOpen->Owner().SetActive(true);
   engine::Ref<FrameScript> self(this);
-  ExtensionMethods::BounceAndDoHb(Owner().GetTransform(), [self] {
-    if (!self || !self->imageLock || !self->imageLockOpen) return;
-    self->imageLock->SetAlpha(1);
-    engine::Tweens::Fade(*self->imageLock, 0, 0.75);
+  auto opened = [self] {
+    Tarvo::TarvoLibs::Utils::CoroutineManagerExtensions::StartCoroutine(OpenLock(self));
+  };
+  if (imageLockOpen) {
+    imageLockOpen->SetAlpha(kGrey);
+    imageLockOpen->Owner().SetActive(true);
+  }
+  ExtensionMethods::BounceAndDoHb(Owner().GetTransform(), [self, opened] {
+    if (!self) return;
+    if (self->imageLock) {
+      self->imageLock->SetAlpha(1);
+      engine::Tweens::Fade(*self->imageLock, 0, 0.75);
+    }
+    if (!self->imageLockOpen) {
+      opened();
+      return;
+    }
     self->imageLockOpen->SetAlpha(0);
-    engine::Tweens::Fade(*self->imageLockOpen, 1, 0.75).OnComplete([self] {
-      Tarvo::TarvoLibs::Utils::CoroutineManagerExtensions::StartCoroutine(OpenLock(self));
-    });
+    engine::Tweens::Fade(*self->imageLockOpen, 1, 0.75).OnComplete(opened);
   });
 }
 

@@ -121,11 +121,16 @@ void MenuManagerNEW::StartUp() {
     engine::Transform& t = clouds->GetTransform();
     engine::Tweens::LocalMoveY(t, t.LocalPosition().y - 35, 5).SetLoops(-1, engine::LoopType::Yoyo);
   }
-  if (collectedStarPanelValue) {
-    collectedStarPanelValue->SetText(
-        std::to_string(GameProggressSaveData::DataContainer().TotalCompletedTasks()));
-  }
   engine::Ref<MenuManagerNEW> self(this);
+  // The total is read once the progress has loaded: before that it reads 0.
+  auto showStars = [self] {
+    if (self) self->ShowStarCount();
+  };
+  if (DataManagerNEW::InitializedDatas()) {
+    showStars();
+  } else if (DataManagerNEW* data = DataManagerNEW::instance()) {
+    data->OnDataManagerIsReady.Add(showStars);
+  }
   GameProggressSaveData::OnGameProggresDataChanged.Add([self] {
     if (self) CoroutineManagerExtensions::StartCoroutine(AnimateStarPanel(self));
   });
@@ -544,6 +549,12 @@ void MenuManagerNEW::ButtonContinueLife_Clicked() {
 
 // --- the star-count panel
 
+void MenuManagerNEW::ShowStarCount() {
+  if (!collectedStarPanelValue) return;
+  collectedStarPanelValue->SetText(
+      std::to_string(GameProggressSaveData::DataContainer().TotalCompletedTasks()));
+}
+
 engine::Routine MenuManagerNEW::AnimateStarPanel(engine::Ref<MenuManagerNEW> self) {
   if (!self) co_return;
   if (self->horizontalLayoutGroupGemandSarPanel) {
@@ -572,10 +583,7 @@ engine::Routine MenuManagerNEW::AnimateStarPanel(engine::Ref<MenuManagerNEW> sel
   }
   co_await engine::WaitSeconds(0.125);
   if (!self) co_return;
-  if (self->collectedStarPanelValue) {
-    self->collectedStarPanelValue->SetText(
-        std::to_string(GameProggressSaveData::DataContainer().TotalCompletedTasks()));
-  }
+  self->ShowStarCount();
   co_await engine::WaitSeconds(1.5);
   if (!self) co_return;
   self->ShowHideStarPanel(StarPanelVisibilitySetting::Hide);

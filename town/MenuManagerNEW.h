@@ -149,6 +149,8 @@ class MenuManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<MenuMa
   void ShowMenuButtons();
   void ShowGamePlayButtons();
   void MakeStarAnimation(int houseIndex, int shown, int stars);
+  // The star-count label: the total of stars.
+  void ShowStarCount();
   // The progress-changed handler's routine: the star-count panel takes the gem panel's place.
   static engine::Routine AnimateStarPanel(engine::Ref<MenuManagerNEW> self);
   static engine::Routine FirstTownAnim(engine::Ref<MenuManagerNEW> self);

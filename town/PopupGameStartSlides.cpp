@@ -4,6 +4,7 @@
 
 #include "engine/tween/Tweens.h"
 #include "foundation/CoroutineManagerExtensions.h"
+#include "foundation/WaitAndDoUtil.h"
 #include "town/PopupGameStart.h"
 
 namespace game {
@@ -48,7 +49,10 @@ IGameplayPopup& PopupGameStartSlides::Show(OnClosed onClosed) {
   onClosed_ = std::move(onClosed);
   OpenAndScaleIn(*panel);
   PlayShowSound(0.1f);
-  ShowPanel1();
+  engine::Ref<PopupGameStartSlides> self(this);
+  Tarvo::TarvoLibs::Utils::WaitAndDoUtil::WaitAndDoRealtime(*this, 0.1f, [self] {
+    if (self) self->ShowPanel1();
+  });
   return *this;
 }
 
@@ -63,8 +67,8 @@ void PopupGameStartSlides::Close() { ButtonStartLife_Clicked(); }
 void PopupGameStartSlides::ShowPanel1() {
   engine::SceneObject* character = Character();
   if (engine::SceneObject* place = PlaceHolders()[0]; character && place) {
-    engine::Tweens::MoveY(character->GetTransform(), place->GetTransform().Position().y,
-                          kMoveSeconds)
+    engine::Tweens::LocalMoveY(character->GetTransform(), place->GetTransform().LocalPosition().y,
+                               kMoveSeconds)
         .SetDelay(0.5)
         .SetEase(engine::Ease::OutBack);
   }
@@ -75,7 +79,8 @@ void PopupGameStartSlides::MoveCharacterTo(int slide) {
   engine::SceneObject* character = Character();
   engine::SceneObject* place = PlaceHolders()[static_cast<size_t>(slide - 1)];
   if (!character || !place) return;
-  engine::Tweens::MoveX(character->GetTransform(), place->GetTransform().Position().x, kMoveSeconds)
+  engine::Tweens::LocalMoveX(character->GetTransform(), place->GetTransform().LocalPosition().x,
+                             kMoveSeconds)
       .SetEase(engine::Ease::OutBack);
 }
 

@@ -52,7 +52,8 @@ class PopupGameStartSlides : public CloseablePopup, public IGameplayPopup {
   PopupGameStartSlides() = default;
 
   // The character picture of slides 1 to 3 and the places it moves to on slides 1, 2 and 3 (any
-  // may be none).
+  // may be none), all children of the panel: the moves are in the panel's own space, so they
+  // hold while the panel scales in.
   virtual engine::SceneObject* Character() const = 0;
   virtual std::array<engine::SceneObject*, 3> PlaceHolders() const = 0;
 

@@ -5,26 +5,6 @@
 #include "engine/ui/LayoutGroup.h"
 
 namespace engine {
-namespace {
-
-uint32_t BigEndian(const std::string& bytes, size_t at) {
-  uint32_t v = 0;
-  for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
-  return v;
-}
-
-// The width and height in a PNG's header; false when the file is no PNG.
-bool PngSize(const std::string& bytes, Vec2& size) {
-  static const char kSignature[] = "\x89PNG\r\n\x1a\n";
-  if (bytes.size() < 24 || bytes.compare(0, 8, kSignature, 8) != 0 ||
-      bytes.compare(12, 4, "IHDR") != 0) {
-    return false;
-  }
-  size = {static_cast<float>(BigEndian(bytes, 16)), static_cast<float>(BigEndian(bytes, 20))};
-  return true;
-}
-
-}  // namespace
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
   engine_.AddSystem(FramePhase::Render, *this);
@@ -42,7 +22,7 @@ const Sprite& UiSystem::LoadSprite(std::string_view path) {
   std::string bytes =
       path.empty() ? ""
                    : engine_.GetResources().LoadBytes("Sprites/" + sprite.name, {".png"}, &file);
-  if (!file.empty() && PngSize(bytes, sprite.size)) {
+  if (!file.empty() && Sprite::PngSize(bytes, sprite.size)) {
     sprite.file = file;
     sprite.pivot = sprite.size * 0.5f;
   } else if (!file.empty()) {

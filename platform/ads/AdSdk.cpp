@@ -61,9 +61,10 @@ bool Available(Kind kind) {
       engine::Settings::Global().GetBool(kReadySettings[kind], true));
 }
 
-engine::SceneObject* BannerContent() {
+// The banner's strip, drawn only while it has an ad.
+engine::SceneObject* BannerStrip() {
   engine::SceneObject* view = TheState().bannerView.Get();
-  return view ? view->Find("Strip/Content") : nullptr;
+  return view ? view->Find("Strip") : nullptr;
 }
 
 void Answer(Kind kind, const std::string& adUnitId) {
@@ -79,13 +80,13 @@ void Answer(Kind kind, const std::string& adUnitId) {
                            adUnitId + "\" could not load an ad (" + error.message +
                            "); its next failures are not logged until it loads one");
     }
-    if (kind == kBanner && BannerContent()) BannerContent()->SetActive(false);
+    if (kind == kBanner && BannerStrip()) BannerStrip()->SetActive(false);
     unit.events.OnAdLoadFailedEvent.Call(Describe("OnAdLoadFailedEvent"), adUnitId, error);
     return;
   }
   unit.loaded = true;
   unit.failureLogged = false;
-  if (kind == kBanner && BannerContent()) BannerContent()->SetActive(true);
+  if (kind == kBanner && BannerStrip()) BannerStrip()->SetActive(true);
   unit.events.OnAdLoadedEvent.Call(Describe("OnAdLoadedEvent"), adUnitId, InfoOf(kind, adUnitId));
 }
 
@@ -236,7 +237,7 @@ void AdSdk::CreateBanner(const std::string& adUnitId, BannerPosition position) {
   plate.SetRaycastTarget(false);
   StandInUi::Text(StandInUi::Stretched("Text", content), "Advertisement", 18)
       .SetColor(engine::Color::Bytes(90, 90, 100));
-  content.SetActive(false);
+  strip.SetActive(false);
   view.SetActive(false);
   state.bannerView = engine::Ref<engine::SceneObject>(view);
   Load(kBanner, adUnitId);
@@ -289,6 +290,12 @@ bool AdSdk::IsShowing() { return TheState().showing; }
 int AdSdk::LoadsAsked(const std::string& adUnitId) {
   auto found = TheState().loadsAsked.find(adUnitId);
   return found == TheState().loadsAsked.end() ? 0 : found->second;
+}
+
+void AdSdk::SetBannerReady(bool ready) {
+  UnitOf(kBanner).override = ready;
+  UnitOf(kBanner).loaded = ready;
+  if (engine::SceneObject* strip = BannerStrip()) strip->SetActive(ready);
 }
 
 void AdSdk::SetInterstitialReady(bool ready) {

@@ -100,6 +100,7 @@ class AdSdk {
   static int LoadsAsked(const std::string& adUnitId);
 
   // Makes ads of the kind available (and one loaded) or not, whatever the settings say.
+  static void SetBannerReady(bool ready);
   static void SetInterstitialReady(bool ready);
   static void SetRewardedReady(bool ready);
   // Back to the settings: not initialised, nothing loaded, nobody listening; for tests.

@@ -1,16 +1,252 @@
 #include "platform/attribution/AttributionSdk.h"
 
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+#include <cstdio>
+#include <random>
+
+#include "async/MainThreadQueue.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/FileSystem.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
 #include "platform/JsonLinesFile.h"
 
 namespace platform::attribution {
 namespace {
+
+constexpr const char* kRecordSetting = "attribution_record";
+constexpr const char* kRecordDefault = R"({"trackerToken":"abc123","trackerName":"Organic",)"
+                                       R"("network":"Organic"})";
+constexpr const char* kUnknownAsksSetting = "attribution_unknown_adid_asks";
+constexpr const char* kStateFile = "attribution-state.json";
+constexpr size_t kAppTokenLength = 12;
+
+// The record's texts by their JSON names; "costAmount" is the one number.
+struct TextMember {
+  const char* name;
+  std::string Attribution::*member;
+};
+constexpr TextMember kTexts[] = {
+    {"trackerToken", &Attribution::trackerToken},
+    {"trackerName", &Attribution::trackerName},
+    {"network", &Attribution::network},
+    {"campaign", &Attribution::campaign},
+    {"adgroup", &Attribution::adgroup},
+    {"creative", &Attribution::creative},
+    {"clickLabel", &Attribution::clickLabel},
+    {"costType", &Attribution::costType},
+    {"costCurrency", &Attribution::costCurrency},
+    {"fbInstallReferrer", &Attribution::fbInstallReferrer},
+};
 
 JsonLinesFile& Record() {
   static JsonLinesFile file("attribution.jsonl");
   return file;
 }
 
+// Bumped by every start and reset: answers asked for before it are dropped.
+int generation = 0;
+
+// `bytes` random bytes as lower-case hexadecimal digits.
+std::string RandomHex(int bytes) {
+  std::random_device device;
+  std::string text;
+  for (int i = 0; i < bytes; ++i) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned>(device() & 0xff));
+    text += digits;
+  }
+  return text;
+}
+
+std::string RandomGuid() {
+  const std::string hex = RandomHex(16);
+  return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-4" + hex.substr(13, 3) + "-a" +
+         hex.substr(17, 3) + "-" + hex.substr(20, 12);
+}
+
+std::optional<Attribution> FromJson(const boost::json::object& object) {
+  Attribution record;
+  for (const TextMember& text : kTexts) {
+    const boost::json::value* value = object.if_contains(text.name);
+    if (!value) continue;
+    if (!value->is_string()) return std::nullopt;
+    record.*text.member = std::string(value->as_string());
+  }
+  if (const boost::json::value* cost = object.if_contains("costAmount")) {
+    if (!cost->is_number()) return std::nullopt;
+    record.costAmount = cost->to_number<double>();
+  }
+  return record;
+}
+
+boost::json::object ToJson(const Attribution& record) {
+  boost::json::object object;
+  for (const TextMember& text : kTexts) object[text.name] = record.*text.member;
+  if (record.costAmount) object["costAmount"] = *record.costAmount;
+  return object;
+}
+
+std::string StatePath() {
+  const std::string& dir = engine::Application::DataPath();
+  return dir.empty() ? "" : dir + "/" + kStateFile;
+}
+
 }  // namespace
+
+struct AttributionSdk::State {
+  bool started = false;
+  AttributionConfig config;
+  std::string adid;
+  std::string advertisingId;
+  std::optional<Attribution> attribution;
+  int adidAsks = 0;
+  std::optional<std::optional<Attribution>> attributionOverride;
+  std::optional<int> unknownAsksOverride;
+};
+
+void AttributionSdk::DefineSettings(engine::Settings& settings) {
+  settings.Define(kRecordSetting, kRecordDefault,
+                  "the install's attribution that the stand-in attribution SDK learns, a JSON "
+                  "object of texts (trackerToken, trackerName, network, campaign, adgroup, "
+                  "creative, clickLabel, costType, costCurrency, fbInstallReferrer) and the number "
+                  "costAmount; empty for none");
+  settings.Define(kUnknownAsksSetting, "0",
+                  "asks of a run that the stand-in attribution SDK answers with an empty device "
+                  "identifier");
+}
+
+AttributionSdk::State& AttributionSdk::Current() {
+  static State state;
+  return state;
+}
+
+std::optional<Attribution> AttributionSdk::ParseRecord(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  boost::system::error_code error;
+  boost::json::value value = boost::json::parse(text, error);
+  std::optional<Attribution> record;
+  if (!error && value.is_object()) record = FromJson(value.as_object());
+  if (!record) {
+    engine::Log::Error("Setting " + std::string(kRecordSetting) +
+                       " is not an attribution record; the install has none: " + std::string(text));
+  }
+  return record;
+}
+
+std::optional<Attribution> AttributionSdk::ConfiguredAttribution() {
+  const State& state = Current();
+  if (state.attributionOverride) return *state.attributionOverride;
+  return ParseRecord(engine::Settings::Global().Find(kRecordSetting).value_or(kRecordDefault));
+}
+
+void AttributionSdk::Load(State& state) {
+  const std::string path = StatePath();
+  if (path.empty()) return;
+  std::optional<std::string> text;
+  try {
+    text = engine::Engine::Current().Files().ReadFileIfExists(path);
+  } catch (const engine::FileError& e) {
+    engine::Log::Error("The attribution SDK's state " + path + " cannot be read: " + e.what());
+  }
+  if (!text) return;
+  boost::system::error_code error;
+  boost::json::value value = boost::json::parse(*text, error);
+  if (error || !value.is_object()) {
+    engine::Log::Error("The attribution SDK's state " + path + " is damaged; it starts again.");
+    return;
+  }
+  const boost::json::object& object = value.as_object();
+  if (auto* adid = object.if_contains("adid"); adid && adid->is_string()) {
+    state.adid = std::string(adid->as_string());
+  }
+  if (auto* id = object.if_contains("advertisingId"); id && id->is_string()) {
+    state.advertisingId = std::string(id->as_string());
+  }
+  if (auto* record = object.if_contains("attribution"); record && record->is_object()) {
+    state.attribution = FromJson(record->as_object());
+  }
+}
+
+void AttributionSdk::Store(const State& state) {
+  const std::string path = StatePath();
+  if (path.empty()) return;
+  boost::json::object object;
+  object["adid"] = state.adid;
+  object["advertisingId"] = state.advertisingId;
+  if (state.attribution) object["attribution"] = ToJson(*state.attribution);
+  try {
+    engine::Engine::Current().Files().WriteFileAtomically(path, boost::json::serialize(object));
+  } catch (const engine::FileError& e) {
+    engine::Log::Error("The attribution SDK's state " + path + " cannot be written: " + e.what());
+  }
+}
+
+void AttributionSdk::Deliver(std::function<void()> answer) {
+  async::MainThreadQueue::Instance().Post([asked = generation, answer = std::move(answer)] {
+    if (asked == generation) answer();
+  });
+}
+
+void AttributionSdk::Start(AttributionConfig config) {
+  State& state = Current();
+  if (state.started) return;
+  if (config.appToken.size() != kAppTokenLength) {
+    engine::Log::Error("The attribution SDK is not started: its app token \"" + config.appToken +
+                       "\" is not " + std::to_string(kAppTokenLength) + " characters long.");
+    return;
+  }
+  ++generation;
+  state.started = true;
+  state.config = std::move(config);
+  Load(state);
+  if (state.adid.empty()) state.adid = RandomHex(16);
+  if (state.advertisingId.empty()) state.advertisingId = RandomGuid();
+  Store(state);
+  const AttributionConfig& c = state.config;
+  if (c.logLevel <= AttributionLogLevel::Info) {
+    engine::Log::Info(
+        std::string("The attribution SDK started in the ") +
+        (c.environment == AttributionEnvironment::Production ? "production" : "sandbox") +
+        " environment; sending in the background " + (c.sendInBackground ? "on" : "off") +
+        ", preinstall tracking " + (c.preinstallTracking ? "on" : "off") + ".");
+  }
+  // The first session's answer brings the attribution.
+  Deliver([] {
+    State& s = Current();
+    std::optional<Attribution> learnt = ConfiguredAttribution();
+    if (!learnt || learnt == s.attribution) return;
+    s.attribution = learnt;
+    Store(s);
+    if (s.config.attributionChanged) s.config.attributionChanged(*learnt);
+  });
+}
+
+bool AttributionSdk::IsStarted() { return Current().started; }
+
+void AttributionSdk::GetAttribution(AttributionCallback callback) {
+  const State& state = Current();
+  std::optional<Attribution> known = state.started ? state.attribution : std::nullopt;
+  Deliver([callback = std::move(callback), known = std::move(known)] { callback(known); });
+}
+
+void AttributionSdk::GetAdid(TextCallback callback) {
+  State& state = Current();
+  std::string adid;
+  if (state.started) {
+    const int unknownAsks = state.unknownAsksOverride.value_or(
+        static_cast<int>(engine::Settings::Global().GetInt(kUnknownAsksSetting, 0)));
+    if (++state.adidAsks > unknownAsks) adid = state.adid;
+  }
+  Deliver([callback = std::move(callback), adid = std::move(adid)] { callback(adid); });
+}
+
+void AttributionSdk::GetGoogleAdId(TextCallback callback) {
+  std::string id = Current().advertisingId;
+  Deliver([callback = std::move(callback), id = std::move(id)] { callback(id); });
+}
 
 void AttributionSdk::TrackEvent(std::string_view token, std::string_view transactionId) {
   boost::json::object line;
@@ -20,5 +256,18 @@ void AttributionSdk::TrackEvent(std::string_view token, std::string_view transac
 }
 
 std::vector<boost::json::object> AttributionSdk::Events() { return Record().Lines(); }
+
+void AttributionSdk::SetAttribution(std::optional<Attribution> attribution) {
+  Current().attributionOverride = std::move(attribution);
+}
+
+void AttributionSdk::SetUnknownAdidAsks(int asks) { Current().unknownAsksOverride = asks; }
+
+int AttributionSdk::AdidAsks() { return Current().adidAsks; }
+
+void AttributionSdk::Reset() {
+  ++generation;
+  Current() = State();
+}
 
 }  // namespace platform::attribution

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/e2e/ScriptedRun.h"
+#include "tests/e2e/E2eSupport.h"
 
 namespace {
 
@@ -24,9 +24,7 @@ class AdsProgramTest : public ::testing::Test {
 
   // Runs the program on the test's data directory with `flags` and the script; its output.
   std::string Play(const std::string& flags, const std::string& script) {
-    const auto run = e2etest::ScriptedRun::Play(dir_ / "data", flags, script);
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    return run.output;
+    return e2etest::RunProgram(dir_ / "data", dir_, script, flags);
   }
   // The lines of the run's log that contain `part`.
   int LogLines(const std::string& part) {

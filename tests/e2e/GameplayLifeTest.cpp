@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 
 #include "engine/Prefs.h"
 #include "story/DataManagerNEW.h"
 #include "story/GameProggressSaveData.h"
 #include "story/PopupGameFinish.h"
-#include "tests/e2e/ScriptedRun.h"
+#include "tests/e2e/E2eSupport.h"
 #include "tests/story/GameplayTestSupport.h"
 #include "town/MenuManagerNEW.h"
 
@@ -37,13 +39,6 @@ class GameplayLifeTest : public GameplayTest {
   }
   int StarsOf(int house) {
     return game::GameProggressSaveData::GetCompletedTaskCountByHouse(house);
-  }
-
-  // Runs the program on this test's data directory with `script`; gives its output.
-  std::string RunProgram(const std::string& script) {
-    const auto run = e2etest::ScriptedRun::Play(dataDir_, "", script);
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    return run.output;
   }
 };
 
@@ -100,19 +95,20 @@ TEST_F(GameplayLifeTest, House0IsLivedToItsLastTurnWithTasksDoneAndItsSavesOutli
   EndEngine();
   const std::string houses = SaveFileJson("HousesSaveData.dat");
   const std::string progress = SaveFileJson("GameProgressSaveData.dat");
-  const std::string output = RunProgram(
+  const std::string output = e2etest::RunProgram(
+      dataDir_, dir_,
       "until-idle\n"
       "expect TopBar/Counters/Gems/Value " +
-      std::to_string(gems) +
-      "\n"
-      "tap " +
-      FramePath(0) +
-      "\n"
-      "advance 5\n" +
-      (doneAgain == 3
-           ? std::string("expect Popups/PopupGameFinish/Panel/Title CONGRATULATIONS!\n")
-           : std::string("expect Popups/PopupGameFinish/Panel/ThreeButtons/Next HOME\n")) +
-      "quit\n");
+          std::to_string(gems) +
+          "\n"
+          "tap " +
+          FramePath(0) +
+          "\n"
+          "advance 5\n" +
+          (doneAgain == 3
+               ? std::string("expect Popups/PopupGameFinish/Panel/Title CONGRATULATIONS!\n")
+               : std::string("expect Popups/PopupGameFinish/Panel/ThreeButtons/Next HOME\n")) +
+          "quit\n");
   EXPECT_EQ(output, "ok\nok\nok\nok\nok\nok\n");
   EXPECT_EQ(SaveFileJson("HousesSaveData.dat"), houses);
   EXPECT_EQ(SaveFileJson("GameProgressSaveData.dat"), progress);

@@ -1,5 +1,4 @@
 // Plays the game program headless through its driver, as a player or a test script would.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "tests/e2e/E2eSupport.h"
 
 namespace {
 
@@ -135,19 +136,6 @@ TEST_F(ProgramTest, BadFlagsStopWithAMessage) {
       << "the built-in pass phrase is not shown";
 }
 
-// The colour of the pixel at x, y (from the top left) of a PNG, as #RRGGBB; "" when unreadable.
-std::string PixelOf(const std::string& png, int x, int y) {
-  SDL_Surface* loaded = IMG_Load(png.c_str());
-  if (!loaded) return "";
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  uint32_t p = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x];
-  SDL_FreeSurface(s);
-  char code[8];
-  std::snprintf(code, sizeof code, "#%06X", p & 0xFFFFFF);
-  return code;
-}
-
 TEST_F(ProgramTest, AScreenshotShowsTheTownMapWithItsFrames) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::string shot = (dir_ / "shot.png").string(), again = (dir_ / "again.png").string();
@@ -156,10 +144,10 @@ TEST_F(ProgramTest, AScreenshotShowsTheTownMapWithItsFrames) {
   // House 0's frame in the middle in its character's colour, the road below it, and house 1's
   // frame above on the left, locked: dark, not in its colour.
   for (auto [x, y] : {std::pair{190, 420}, {350, 420}}) {
-    EXPECT_EQ(PixelOf(shot, x, y), "#F97D83") << x << "," << y;
+    EXPECT_EQ(e2etest::PixelOf(shot, x, y), "#F97D83") << x << "," << y;
   }
-  EXPECT_EQ(PixelOf(shot, 270, 700), "#E8D9B0");
-  EXPECT_EQ(PixelOf(shot, 60, 150), "#4E4C5F");
+  EXPECT_EQ(e2etest::PixelOf(shot, 270, 700), "#E8D9B0");
+  EXPECT_EQ(e2etest::PixelOf(shot, 60, 150), "#4E4C5F");
   // Another first start draws the same picture.
   std::filesystem::remove_all(dir_ / "data");
   EXPECT_EQ(Play("--screenshot '" + again + "' --after 0.5").exitCode, 0);

@@ -56,6 +56,7 @@ TEST_F(ServicesTest, TheRatingPromptsTurnListIsReadWithFive) {
 
 TEST_F(ServicesTest, AnalyticsEventsAreNamedByTheirKeyAndNumbers) {
   Engine();
+  const size_t before = AnalyticsEvents().size();
   using game::FirebaseEventController;
   FirebaseEventController::SendFirebaseEvent(FirebaseEventKeys::c_play_life_count_, 5, true);
   FirebaseEventController::SendFirebaseEvent(FirebaseEventKeys::c_play_life_count_, 12, true);
@@ -73,7 +74,8 @@ TEST_F(ServicesTest, AnalyticsEventsAreNamedByTheirKeyAndNumbers) {
                                              std::vector<int>{});
   FirebaseEventController::SendFirebaseEvent(FirebaseEventKeys::custom_ad_impression,
                                              {{"ad_format", "BANNER"}, {"value", "0.01"}});
-  EXPECT_EQ(AnalyticsEvents(),
+  const auto events = AnalyticsEvents();
+  EXPECT_EQ(std::vector<std::string>(events.begin() + static_cast<long>(before), events.end()),
             (std::vector<std::string>{"c_play_life_count_05", "c_play_life_count_12",
                                       "c_earn_star_5", "c_life_3_finished_1_star_2",
                                       "c_booster_Refresh", "c_open_game_US_Ca", "c_allow_consent",

@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "async/MainThreadQueue.h"
+#include "backend/sdk/game/BackgroundTasks.h"
+#include "backend/sdk/game/TarvoApiClientController.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/EngineComponents.h"
 #include "engine/Log.h"
@@ -23,9 +25,11 @@
 #include "json/Defaults.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/analytics/AnalyticsSdk.h"
+#include "platform/attribution/AttributionSdk.h"
 #include "platform/consent/ConsentSdk.h"
 #include "platform/geolocation/IpGeolocation.h"
 #include "platform/remoteconfig/RemoteConfigSdk.h"
+#include "platform/social/SocialSdk.h"
 #include "services/AdsComponents.h"
 #include "services/FirebaseRemoteConfigController.h"
 #include "services/MaxController.h"
@@ -81,6 +85,9 @@ void GameplayTest::ResetProcessState() {
   VadavAzavov::TarvoLibs::GDPR::TarvoGdprUtilities::ResetProcessState();
   platform::consent::ConsentSdk::Reset();
   platform::geolocation::IpGeolocation::Reset();
+  platform::attribution::AttributionSdk::Reset();
+  platform::social::SocialSdk::Reset();
+  game::TarvoApiClientController::TarvoApiAuthenticated = nullptr;
 }
 
 GameplayTest::GameplayTest() {
@@ -134,8 +141,10 @@ void GameplayTest::StartEngine() {
         },
         10));
   }
-  // Interstitials would cover the screen between turns; the tests that want ads say so. (Set
-  // once the start-up is over: failed loads are retried for ever, and until-idle waits for them.)
+  // Ads would cover the screen (interstitials between turns, the banner at its foot); the tests
+  // that want ads say so. (Set once the start-up is over: failed loads are retried for ever, and
+  // until-idle waits for them.)
+  platform::ads::AdSdk::SetBannerReady(false);
   platform::ads::AdSdk::SetInterstitialReady(false);
   platform::ads::AdSdk::SetRewardedReady(false);
   EXPECT_TRUE(game::DataManagerNEW::InitializedDatas());
@@ -144,7 +153,8 @@ void GameplayTest::StartEngine() {
 void GameplayTest::EndEngine() {
   if (!engine_) return;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (game::DataManagerNEW::WorkPending() && std::chrono::steady_clock::now() < deadline) {
+  while ((game::DataManagerNEW::WorkPending() || game::BackgroundTasks::Pending()) &&
+         std::chrono::steady_clock::now() < deadline) {
     async::MainThreadQueue::Instance().Drain();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

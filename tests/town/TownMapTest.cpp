@@ -72,6 +72,14 @@ TEST_F(TownMapTest, TheSliderReachesEachHousesHeightInItsTimeWithItsSound) {
   ASSERT_TRUE(AdvanceUntil([this] { return !MapMoving(); }, 10));
   EXPECT_EQ(ended, 2);
   EXPECT_NEAR(MapHeight(), -9, 1e-3);
+  // The developer hook slides by its own table from then on.
+  Menu().testListSlideMapTargetPositionY[2] = -30;
+  Menu().ChangeActivityOfDisablePanel(true);
+  Menu().Test_MapSlider(2);
+  EXPECT_FALSE(Blocked());
+  ASSERT_TRUE(AdvanceUntil([this] { return !MapMoving(); }, 10));
+  EXPECT_NEAR(MapHeight(), -30, 1e-3);
+  EXPECT_FLOAT_EQ(Menu().listSlideMapTargetPositionY[2], -30);
 }
 
 TEST_F(TownMapTest, BeforeAnyFinishedHouseOnlyFrame0IsOpenAndItIsNeverPresented) {
@@ -227,6 +235,14 @@ TEST_F(TownMapTest, ANewStarShowsTheStarCountInTheGemCountersPlaceForAWhile) {
   EXPECT_NE(starPanel.GetTransform().LocalPosition().x, gems.GetTransform().LocalPosition().x);
   EXPECT_FLOAT_EQ(Menu().collectedStarPanel->Alpha(), 1) << "on the menu both stay";
   EXPECT_FLOAT_EQ(Menu().diamondsPanel->image->Alpha(), 1);
+}
+
+TEST_F(TownMapTest, TheStarCountShowsTheSavedTotalWhenTheGameStartsAgain) {
+  SetStars(4, {1, 0, 1});
+  DataManagerNEW::SaveGameProgressData();
+  EndEngine();
+  Engine();
+  EXPECT_EQ(Menu().collectedStarPanelValue->Text(), "2");
 }
 
 TEST_F(FirstStartTest, TheTownSlidesToHouse4AndBackThenWelcomesAndLaterPointsAtFrame0) {

@@ -28,18 +28,24 @@ inline constexpr const char* kGameId = "6a7b8c9d-0e1f-4a2b-8c3d-4e5f6a7b8c9d";
 // Started on first use; stopped when the test program ends (DevServerEnvironment.cpp).
 devserver::DevServer& Server();
 
+// The server with the built-in data only, no faults, the usual token lifetimes and no exchanges.
+inline devserver::DevServer& FreshServer() {
+  devserver::DevServer& server = Server();
+  server.ClearFaults();
+  server.SetTokenLifetimes(std::chrono::seconds(300), std::chrono::seconds(1800));
+  server.Modify([&server](devserver::Store& store) {
+    store = devserver::Store();
+    store.Seed(server.Origin());
+  });
+  server.ClearExchanges();
+  return server;
+}
+
 class DevServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     async::MainThreadQueue::Instance().BindToCurrentThread();
-    devserver::DevServer& server = Server();
-    server.ClearFaults();
-    server.SetTokenLifetimes(std::chrono::seconds(300), std::chrono::seconds(1800));
-    server.Modify([&server](devserver::Store& store) {
-      store = devserver::Store();
-      store.Seed(server.Origin());
-    });
-    server.ClearExchanges();
+    FreshServer();
     logger_ = std::make_shared<RecordingLogger>();
     Tarvo::TarvoApiClient::ApiUtil::Init(kGameId, dir_.Path(), logger_);
     auth().SetClock(clock_);
