@@ -24,6 +24,8 @@ void AdController::Awake() {
 }
 
 void AdController::Start() {
+  // A later duplicate loses its component at the end of the frame; it starts nothing.
+  if (instance() != this) return;
   VadavAzavov::TarvoLibs::GDPR::TarvoGdprManager::Instance().Init([] {
     if (AdController* ads = instance()) ads->InitAds();
   });
