@@ -65,7 +65,7 @@ class PopupManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<PopupMan
   };
 
   // The pseudo-popup that floats the gameplay screen's pending attribute changes.
-  class StatChangeShower : public IGameplayPopup {
+  class StatChangeShower final : public IGameplayPopup {
    public:
     StatChangeShower& Init(GamePlayManager& gm, PopupManager& pm);
     IGameplayPopup& Show(OnClosed onClosed) override;

@@ -144,7 +144,7 @@ TEST_F(TownMapTest, AfterALifeNewStarsFlyToTheFrameAndTheNextHouseOpensOnce) {
                 Frame(2).starsEmpty[i + 1]->Owner().GetTransform().Position().x, 1);
   }
   EXPECT_EQ(Stars(2), 1);
-  ASSERT_TRUE(AdvanceUntil([this] { return Stars(2) == 3; }, 3));
+  ASSERT_TRUE(AdvanceUntil([] { return Stars(2) == 3; }, 3));
   // Then the map goes on to house 3, whose frame presents itself: lock open, colour, hand.
   ASSERT_TRUE(AdvanceUntil([this] { return Frame(3).hand->ActiveSelf(); }, 10));
   EXPECT_NEAR(MapHeight(), -21.1f, 1e-3);
