@@ -3,11 +3,9 @@
 #include "backend/sdk/game/TarvoApiClientController.h"
 #include "backend/sdk/game/TarvoCrossPromoController.h"
 #include "engine/ComponentRegistry.h"
-#include "services/AdController.h"
+#include "services/AdsComponents.h"
 #include "services/AdjustController.h"
 #include "services/FacebookController.h"
-#include "services/FirebaseRemoteConfigController.h"
-#include "services/MaxController.h"
 #include "services/PopupAddRemoveController.h"
 #include "services/PopupRateUs.h"
 #include "services/PopupRemoveAds.h"
@@ -363,9 +361,6 @@ void RegisterTown(engine::ComponentRegistry& r) {
 }
 
 void RegisterServices(engine::ComponentRegistry& r) {
-  r.Register<AdController>("AdController");
-  r.Register<MaxController>("MaxController");
-  r.Register<FirebaseRemoteConfigController>("FirebaseRemoteConfigController");
   r.Register<PopupAddRemoveController>("PopupAddRemoveController")
       .Field("offerButtonRemoveAds", &PopupAddRemoveController::offerButtonRemoveAds)
       .Field("popupRemoveAds", &PopupAddRemoveController::popupRemoveAds);
@@ -407,6 +402,7 @@ void GameComponents::Register(engine::ComponentRegistry& r) {
   RegisterServices(r);
   RegisterBackend(r);
   TownPeripheryComponents::Register(r);
+  AdsComponents::Register(r);
 }
 
 }  // namespace game
