@@ -8,12 +8,12 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "foundation/Crypto.h"
-#include "platform/ads/AdSdk.h"
 #include "platform/attribution/AttributionSdk.h"
 #include "platform/social/SocialSdk.h"
 #include "platform/store/StoreSdk.h"
 #include "services/AdjustController.h"
 #include "services/AdjustEventController.h"
+#include "services/AdsComponents.h"
 #include "town/SettingsManager.h"
 
 namespace app {
@@ -62,7 +62,7 @@ void ProgramSettings::Define(engine::Settings& s) {
   s.Define("wall_clock", "",
            "headless only: the date and time to start at, as 2024-05-01T12:00:00+02:00; empty "
            "for now");
-  platform::ads::AdSdk::DefineSettings(s);
+  game::AdsComponents::DefineSettings(s);
   platform::store::StoreSdk::DefineSettings(s);
   game::AdjustEventController::DefineSettings(s);
   game::AdjustController::DefineSettings(s);

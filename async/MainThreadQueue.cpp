@@ -58,8 +58,10 @@ bool MainThreadQueue::IsMainThread() const {
 }
 
 MainThreadQueue& MainThreadQueue::Instance() {
-  static MainThreadQueue queue;
-  return queue;
+  // Never destroyed: workers still finishing at exit may post to it after main has returned,
+  // and what they post then is simply never run.
+  static MainThreadQueue* const queue = new MainThreadQueue;
+  return *queue;
 }
 
 }  // namespace async

@@ -9,6 +9,7 @@
 #include "foundation/TarvoDebug.h"
 #include "services/FirebaseRemoteConfigController.h"
 #include "services/MaxController.h"
+#include "services/TarvoGdprManager.h"
 #include "story/DataManagerNEW.h"
 #include "story/GamePlayManager.h"
 
@@ -20,6 +21,18 @@ using Tarvo::TarvoLibs::Utils::TarvoDebug;
 void AdController::Awake() {
   SingletonBehaviour::Awake();
   if (instance() == this) Owner().MarkSurvivesSceneChange();
+}
+
+void AdController::Start() {
+  // A later duplicate loses its component at the end of the frame; it starts nothing.
+  if (instance() != this) return;
+  VadavAzavov::TarvoLibs::GDPR::TarvoGdprManager::Instance().Init([] {
+    if (AdController* ads = instance()) ads->InitAds();
+  });
+}
+
+void AdController::InitAds() {
+  if (MaxController* max = MaxController::instance()) max->Init();
 }
 
 bool AdController::IsAdsRemoved() const { return DataManagerNEW::AdsRemoved(); }
@@ -80,8 +93,23 @@ void AdController::ShowRewarded(Action onRewarded) {
   max->ShowRewarded(std::move(onRewarded));
 }
 
-// The banner lives in the ad-mediation wrapper's banner work, which does not exist yet: there is
-// no banner to hide until it does.
-void AdController::BannerHide() {}
+void AdController::BannerShow() {
+  if (IsAdsRemoved()) return;
+  if (MaxController* max = MaxController::instance()) max->BannerShow();
+}
+
+void AdController::BannerHide() {
+  if (MaxController* max = MaxController::instance()) max->BannerHide();
+}
+
+void AdController::BannerDestroy() {
+  if (MaxController* max = MaxController::instance()) max->BannerDestroy();
+}
+
+engine::Color AdController::GetBannerBackgroundColor() const {
+  return engine::Color{1, 1, 1, 1.0f / 255};
+}
+
+void AdController::MuteMusic(bool) {}
 
 }  // namespace game

@@ -13,9 +13,10 @@ namespace {
 using Tarvo::TarvoLibs::Utils::CoroutineManagerExtensions;
 using Tarvo::TarvoLibs::Utils::TarvoDebug;
 
-engine::Routine SendRoutine(std::string name) {
+engine::Routine SendRoutine(std::string name,
+                            std::vector<FirebaseEventController::Parameter> parameters) {
   try {
-    platform::analytics::AnalyticsSdk::LogEvent(name);
+    platform::analytics::AnalyticsSdk::LogEvent(name, parameters);
   } catch (const std::exception&) {
     TarvoDebug::LogError("Firebase EventLog Error.");
   }
@@ -28,9 +29,9 @@ std::string FirebaseEventController::Name(FirebaseEventKeys firebaseEventKey) {
   return boost::describe::enum_to_string(firebaseEventKey, "");
 }
 
-void FirebaseEventController::Send(std::string name) {
+void FirebaseEventController::Send(std::string name, std::vector<Parameter> parameters) {
   try {
-    CoroutineManagerExtensions::StartCoroutine(SendRoutine(std::move(name)));
+    CoroutineManagerExtensions::StartCoroutine(SendRoutine(std::move(name), std::move(parameters)));
   } catch (const std::exception&) {
     TarvoDebug::LogError("Firebase EventLog Error.");
   }
@@ -38,6 +39,11 @@ void FirebaseEventController::Send(std::string name) {
 
 void FirebaseEventController::SendFirebaseEvent(FirebaseEventKeys firebaseEventKey) {
   Send(Name(firebaseEventKey));
+}
+
+void FirebaseEventController::SendFirebaseEvent(FirebaseEventKeys firebaseEventKey,
+                                                std::string_view paramPostfix) {
+  Send(Name(firebaseEventKey) + std::string(paramPostfix));
 }
 
 void FirebaseEventController::SendFirebaseEvent(FirebaseEventKeys firebaseEventKey,
@@ -61,6 +67,11 @@ void FirebaseEventController::SendFirebaseEvent(FirebaseEventKeys firebaseEventK
     }
   }
   Send(std::move(name));
+}
+
+void FirebaseEventController::SendFirebaseEvent(FirebaseEventKeys firebaseEventKey,
+                                                const std::vector<Parameter>& parameter) {
+  Send(Name(firebaseEventKey), parameter);
 }
 
 }  // namespace game

@@ -3,11 +3,9 @@
 #include "backend/sdk/game/TarvoApiClientController.h"
 #include "backend/sdk/game/TarvoCrossPromoController.h"
 #include "engine/ComponentRegistry.h"
-#include "services/AdController.h"
+#include "services/AdsComponents.h"
 #include "services/AdjustController.h"
 #include "services/FacebookController.h"
-#include "services/FirebaseRemoteConfigController.h"
-#include "services/MaxController.h"
 #include "services/ShopComponents.h"
 #include "story/BoosterButton.h"
 #include "story/ChoiceButton.h"
@@ -360,12 +358,6 @@ void RegisterTown(engine::ComponentRegistry& r) {
       .Field("tmpText", &PopupTutorial::tmpText);
 }
 
-void RegisterServices(engine::ComponentRegistry& r) {
-  r.Register<AdController>("AdController");
-  r.Register<MaxController>("MaxController");
-  r.Register<FirebaseRemoteConfigController>("FirebaseRemoteConfigController");
-}
-
 // Attribution, the social network and the backend.
 void RegisterBackend(engine::ComponentRegistry& r) {
   r.Register<AdjustController>("AdjustController");
@@ -382,10 +374,10 @@ void GameComponents::Register(engine::ComponentRegistry& r) {
   RegisterGamePlay(r);
   RegisterTownMap(r);
   RegisterTown(r);
-  RegisterServices(r);
   ShopComponents::Register(r);
   RegisterBackend(r);
   TownPeripheryComponents::Register(r);
+  AdsComponents::Register(r);
 }
 
 }  // namespace game

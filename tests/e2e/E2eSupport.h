@@ -30,15 +30,16 @@ inline std::string PixelOf(const std::string& png, int x, int y) {
   return code;
 }
 
-// Runs the program headless on `dataDir` with `script` (kept in `scriptDir`) and the seed 7;
-// gives its output and expects it to end well.
+// Runs the program headless on `dataDir` with `script` (kept in `scriptDir`), the seed 7 and any
+// further `flags`; gives its output and expects it to end well.
 inline std::string RunProgram(const std::filesystem::path& dataDir,
-                              const std::filesystem::path& scriptDir, const std::string& script) {
+                              const std::filesystem::path& scriptDir, const std::string& script,
+                              const std::string& flags = "") {
   const auto path = scriptDir / "script.txt";
   std::ofstream(path) << script;
   const std::string command = std::string("'") + VANTORA_PROGRAM + "' --headless --data-dir '" +
-                              dataDir.string() + "' --seed 7 --script '" + path.string() +
-                              "' 2>/dev/null";
+                              dataDir.string() + "' --seed 7 " + flags + " --script '" +
+                              path.string() + "' 2>/dev/null";
   std::string output;
   FILE* pipe = popen(command.c_str(), "r");
   char buffer[4096];

@@ -1,7 +1,7 @@
 // The shop and its neighbours played headless as a player taps: gems bought from the gem
-// counter's shop and kept when the program starts again, remove-ads bought during a life and the
-// interstitials it stops, gems for an ad from the popup that leaving the shop opens, with and
-// without an ad ready, and the rating prompt at its turn; the shop in the window.
+// counter's shop and kept when the program starts again, remove-ads bought during a life with
+// the banner and the interstitials it stops, gems for an ad from the popup that leaving the shop
+// opens, with and without an ad ready, and the rating prompt at its turn; the shop in the window.
 #include <gtest/gtest.h>
 
 #include "engine/Application.h"
@@ -33,6 +33,10 @@ class ShopE2eTest : public GameplayTest {
   }
   void Tap(const std::string& inShop) { ASSERT_TRUE(Do("tap " + std::string(kShop) + inShop)); }
   bool AdOnScreen() { return Engine().FindByPath("AdOverlay") != nullptr; }
+  bool BannerShown() {
+    engine::SceneObject* banner = Engine().FindByPath("AdBanner");
+    return banner && banner->ActiveSelf();
+  }
   bool CounterShows(int gems) {
     return AdvanceUntil([&] { return TextAt(kCounter) == std::to_string(gems); }, 8);
   }
@@ -65,8 +69,9 @@ TEST_F(ShopE2eTest, GemsBoughtInTheShopRaiseTheCounterAndOutliveARestart) {
   EXPECT_EQ(output, "ok\nok\nok\n");
 }
 
-TEST_F(ShopE2eTest, RemoveAdsBoughtDuringALifeStopsTheInterstitials) {
+TEST_F(ShopE2eTest, RemoveAdsBoughtDuringALifeHidesTheBannerAndStopsTheInterstitials) {
   OpenHouse(1);
+  EXPECT_TRUE(BannerShown());
   DataManagerNEW::SetTotalTurnCount(10);
   AdSdk::SetInterstitialReady(true);
   ASSERT_TRUE(PlayTurn());
@@ -78,6 +83,7 @@ TEST_F(ShopE2eTest, RemoveAdsBoughtDuringALifeStopsTheInterstitials) {
   Tap("/RemoveAds/Buy");
   Advance(1);
   ASSERT_TRUE(DataManagerNEW::AdsRemoved());
+  EXPECT_FALSE(BannerShown());
   ASSERT_TRUE(Do("back"));
   Advance(1.5);
   ASSERT_EQ(game::MenuManagerNEW::instance()->activePanel,
@@ -88,6 +94,9 @@ TEST_F(ShopE2eTest, RemoveAdsBoughtDuringALifeStopsTheInterstitials) {
     Advance(1);
     EXPECT_FALSE(AdOnScreen()) << turn;
   }
+  EndEngine();
+  Engine();
+  EXPECT_FALSE(BannerShown()) << "nor after a restart";
 }
 
 TEST_F(ShopE2eTest, LeavingTheShopOffersGemsForAnAdOnlyWhenOneIsReady) {

@@ -171,7 +171,7 @@ TEST_F(OffersTest, TheOfferPopupSellsAtTheSalePriceAndStaysOpen) {
   Do("tap " + offer->buttonYesOffered->Owner().Path());
   Advance(1);
   EXPECT_TRUE(game::DataManagerNEW::AdsRemoved());
-  EXPECT_EQ(AnalyticsEvents(), std::vector<std::string>{"c_shop_buy_limited_time_offer"});
+  EXPECT_EQ(ShopEvents(), std::vector<std::string>{"c_shop_buy_limited_time_offer"});
   EXPECT_EQ(TopOffer(), offer) << "a purchase leaves the popup open";
   EXPECT_FALSE(PopupAddRemoveController::IsOpenOffer4RemoveAds()) << "the window ended";
 }

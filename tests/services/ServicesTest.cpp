@@ -7,6 +7,7 @@
 #include "engine/Prefs.h"
 #include "foundation/MyUtil.h"
 #include "platform/ads/AdSdk.h"
+#include "platform/analytics/AnalyticsSdk.h"
 #include "platform/attribution/AttributionSdk.h"
 #include "services/AdController.h"
 #include "services/AdjustEventController.h"
@@ -55,6 +56,7 @@ TEST_F(ServicesTest, TheRatingPromptsTurnListIsReadWithFive) {
 
 TEST_F(ServicesTest, AnalyticsEventsAreNamedByTheirKeyAndNumbers) {
   Engine();
+  const size_t before = AnalyticsEvents().size();
   using game::FirebaseEventController;
   FirebaseEventController::SendFirebaseEvent(FirebaseEventKeys::c_play_life_count_, 5, true);
   FirebaseEventController::SendFirebaseEvent(FirebaseEventKeys::c_play_life_count_, 12, true);
@@ -62,9 +64,26 @@ TEST_F(ServicesTest, AnalyticsEventsAreNamedByTheirKeyAndNumbers) {
   FirebaseEventController::SendFirebaseEvent(
       FirebaseEventKeys::c_life_XPARAM0X_finished_XPARAM1X_star_XPARAM2X, {3, 1, 2});
   FirebaseEventController::SendFirebaseEvent(FirebaseEventKeys::c_booster_Refresh);
-  EXPECT_EQ(AnalyticsEvents(), (std::vector<std::string>{
-                                   "c_play_life_count_05", "c_play_life_count_12", "c_earn_star_5",
-                                   "c_life_3_finished_1_star_2", "c_booster_Refresh"}));
+  FirebaseEventController::SendFirebaseEvent(FirebaseEventKeys::c_open_game, "_US_Ca");
+  FirebaseEventController::SendFirebaseEvent(FirebaseEventKeys::c_allow_consent, "");
+  FirebaseEventController::SendFirebaseEvent(FirebaseEventKeys::c_earn_star_, -3);
+  // Placeholders without an element stay; an empty list leaves the name as it is.
+  FirebaseEventController::SendFirebaseEvent(
+      FirebaseEventKeys::c_life_XPARAM0X_finished_XPARAM1X_star_XPARAM2X, {7});
+  FirebaseEventController::SendFirebaseEvent(FirebaseEventKeys::c_life_XPARAM0X_end_extraturn,
+                                             std::vector<int>{});
+  FirebaseEventController::SendFirebaseEvent(FirebaseEventKeys::custom_ad_impression,
+                                             {{"ad_format", "BANNER"}, {"value", "0.01"}});
+  const auto events = AnalyticsEvents();
+  EXPECT_EQ(std::vector<std::string>(events.begin() + static_cast<long>(before), events.end()),
+            (std::vector<std::string>{"c_play_life_count_05", "c_play_life_count_12",
+                                      "c_earn_star_5", "c_life_3_finished_1_star_2",
+                                      "c_booster_Refresh", "c_open_game_US_Ca", "c_allow_consent",
+                                      "c_earn_star_-3", "c_life_7_finished_XPARAM1X_star_XPARAM2X",
+                                      "c_life_XPARAM0X_end_extraturn", "custom_ad_impression"}));
+  const auto last = platform::analytics::AnalyticsSdk::Events().back();
+  EXPECT_EQ(last.at("parameters").at("ad_format").as_string(), "BANNER");
+  EXPECT_EQ(last.at("parameters").at("value").as_string(), "0.01");
 }
 
 TEST_F(ServicesTest, AnAttributionEventIsSentOncePerInstallation) {

@@ -25,7 +25,7 @@ using platform::ads::AdSdk;
 class ShopGrantTest : public ShopTest {
  protected:
   int Count(const std::string& event) {
-    const auto events = AnalyticsEvents();
+    const auto events = ShopEvents();
     return static_cast<int>(std::count(events.begin(), events.end(), event));
   }
   // The wallet moved by exactly `gems`, `boosters` of each kind and, when `removesAds`, the
@@ -104,7 +104,7 @@ TEST_F(ShopGrantTest, APurchaseThatIsCancelledOrFailsGivesNothing) {
   EXPECT_TRUE(log_.Has("Purchase of com.vadavazavov.vantora2.gems100 failed: UserCancelled"));
   EXPECT_TRUE(log_.Has("Purchase of com.vadavazavov.vantora2.pack7 failed: PaymentDeclined"));
   EXPECT_TRUE(log_.Has("Purchase of com.vadavazavov.vantora2.gems550 failed: ProductUnavailable"));
-  EXPECT_EQ(AnalyticsEvents(), std::vector<std::string>{});
+  EXPECT_EQ(ShopEvents(), std::vector<std::string>{});
 }
 
 TEST_F(ShopGrantTest, InTheWindowThePlayerConfirmsEachPurchase) {
@@ -266,6 +266,23 @@ TEST_F(GemAdTest, TheShopsGemAdGivesTwentyFiveGemsAndSparesThePopupOnce) {
   CloseShop();
   EXPECT_TRUE(Popup().ActiveInHierarchy());
   EXPECT_EQ(TopPopup(), &Popup());
+}
+
+TEST_F(GemAdTest, AGemAdClosedBeforeItsRewardGivesNothingButCountsAsWatched) {
+  Engine();
+  AdSdk::SetRewardedReady(true);
+  OpenShop();
+  const int gems = DataManagerNEW::Diamonds();
+  Do(std::string("tap ") + kContainer + "/WatchAd");
+  Advance(0.5);
+  Do("tap-label Close ad");
+  Advance(0.5);
+  EXPECT_EQ(DataManagerNEW::Diamonds(), gems);
+  CloseShop();
+  EXPECT_FALSE(Popup().ActiveSelf());
+  OpenShop();
+  CloseShop();
+  EXPECT_TRUE(Popup().ActiveSelf()) << "the next leave without an ad offers it again";
 }
 
 TEST_F(GemAdTest, TheGemsPopupGivesTwentyFiveGemsPerAdAndStaysOpen) {

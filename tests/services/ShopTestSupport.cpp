@@ -46,4 +46,12 @@ ShopTest::Wallet ShopTest::Now() {
           DataManagerNEW::AdsRemoved()};
 }
 
+std::vector<std::string> ShopTest::ShopEvents() {
+  std::vector<std::string> events;
+  for (std::string& name : AnalyticsEvents()) {
+    if (name.rfind("c_shop_", 0) == 0) events.push_back(std::move(name));
+  }
+  return events;
+}
+
 }  // namespace shoptest

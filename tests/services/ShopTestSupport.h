@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "services/ShopManager.h"
 #include "tests/story/GameplayTestSupport.h"
@@ -33,6 +34,8 @@ class ShopTest : public gameplaytest::GameplayTest {
     bool adsRemoved = false;
   };
   static Wallet Now();
+  // The analytics events of the shop ("c_shop_..."), oldest first.
+  std::vector<std::string> ShopEvents();
   static constexpr const char* kContainer = "Town/Shop/MainContainer";
 
  private:

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
+#include "engine/Settings.h"
 #include "engine/document/Documents.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -25,8 +26,16 @@
 #include "platform/ads/AdSdk.h"
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/attribution/AttributionSdk.h"
+#include "platform/consent/ConsentSdk.h"
+#include "platform/geolocation/IpGeolocation.h"
+#include "platform/remoteconfig/RemoteConfigSdk.h"
 #include "platform/social/SocialSdk.h"
 #include "platform/store/StoreSdk.h"
+#include "services/AdsComponents.h"
+#include "services/FirebaseRemoteConfigController.h"
+#include "services/MaxController.h"
+#include "services/TarvoGdprManager.h"
+#include "services/TarvoGdprUtilities.h"
 #include "story/ChoiceManager.h"
 #include "story/ContentValue.h"
 #include "story/CurrentGameDatas.h"
@@ -58,6 +67,8 @@ void RegisterComponents() {
   engine::EngineComponents::Register(registry);
   Tarvo::TarvoLibs::Utils::FoundationComponents::Register(registry);
   game::GameComponents::Register(registry);
+  // The services read their addresses and identifiers from settings with defaults.
+  game::AdsComponents::DefineSettings(engine::Settings::Global());
 }
 
 }  // namespace
@@ -70,6 +81,12 @@ void GameplayTest::ResetProcessState() {
   json::Defaults::Clear();
   platform::ads::AdSdk::Reset();
   platform::store::StoreSdk::Reset();
+  game::FirebaseRemoteConfigController::ResetProcessState();
+  platform::remoteconfig::RemoteConfigSdk::Reset();
+  VadavAzavov::TarvoLibs::GDPR::TarvoGdprManager::ResetProcessState();
+  VadavAzavov::TarvoLibs::GDPR::TarvoGdprUtilities::ResetProcessState();
+  platform::consent::ConsentSdk::Reset();
+  platform::geolocation::IpGeolocation::Reset();
   platform::attribution::AttributionSdk::Reset();
   platform::social::SocialSdk::Reset();
   game::TarvoApiClientController::TarvoApiAuthenticated = nullptr;
@@ -104,9 +121,6 @@ void GameplayTest::StartEngine() {
   options.facts.dataPath = options.dataDir;
   engine::Random::Seed(kSeed);
   engine_ = std::make_unique<engine::Engine>(std::move(options));
-  // Interstitials would cover the screen between turns; the tests that want ads say so.
-  platform::ads::AdSdk::SetInterstitialReady(false);
-  platform::ads::AdSdk::SetRewardedReady(false);
   if (townIntroductionsSeen_) {
     for (const char* key :
          {"AppfirstInitialized", "ShowedTutorialWelcome", "ShowedTutorialFirstFrame"}) {
@@ -122,8 +136,19 @@ void GameplayTest::StartEngine() {
     EXPECT_TRUE(Do("until-idle"));
   } else {
     // The first run's bubbles wait for the player with their hand moving: never idle.
-    EXPECT_TRUE(AdvanceUntil([] { return game::DataManagerNEW::InitializedDatas(); }, 10));
+    EXPECT_TRUE(AdvanceUntil(
+        [] {
+          return game::DataManagerNEW::InitializedDatas() &&
+                 platform::ads::AdSdk::CurrentSetup().initialized;
+        },
+        10));
   }
+  // Ads would cover the screen (interstitials between turns, the banner at its foot); the tests
+  // that want ads say so. (Set once the start-up is over: failed loads are retried for ever, and
+  // until-idle waits for them.)
+  platform::ads::AdSdk::SetBannerReady(false);
+  platform::ads::AdSdk::SetInterstitialReady(false);
+  platform::ads::AdSdk::SetRewardedReady(false);
   EXPECT_TRUE(game::DataManagerNEW::InitializedDatas());
 }
 
@@ -299,7 +324,7 @@ bool GameplayTest::PickChoice(const Strategy& strategy) {
       continue;
     }
     // A rewarded choice needs an ad: without one ready, the player takes another.
-    if (choice->rewarded && !platform::ads::AdSdk::IsRewardedReady()) continue;
+    if (choice->rewarded && !game::MaxController::instance()->IsRewardedReady()) continue;
     const int score = strategy(*choice);
     if (best < 0 || score > bestScore) best = i, bestScore = score;
   }
