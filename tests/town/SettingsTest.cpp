@@ -129,6 +129,16 @@ TEST_F(SettingsTest, ShareAndThePolicyPages) {
   EXPECT_EQ(Clicks(), clicks) << "the page links play no click";
 }
 
+TEST_F(SettingsTest, ThePrivacyButtonHidesWhereNoPrivacyOptionsApply) {
+  Settings();
+  Advance(1);
+  Menu().ShowSettings();
+  engine::SceneObject* button =
+      Engine().FindByPath("Town/Settings/MainContainer/PrivacySettingsButton");
+  ASSERT_TRUE(button);
+  ASSERT_TRUE(AdvanceUntil([button] { return !button->ActiveSelf(); }, 10));
+}
+
 class QuitDialogTest : public TownTest {
  protected:
   engine::Ref<game::PopupWarningQuitGame> Open() {
