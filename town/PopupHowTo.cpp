@@ -7,7 +7,12 @@
 namespace game {
 namespace {
 
-void SetPrice(engine::Label& label, int gems) { label.SetText("x" + std::to_string(gems)); }
+void SetPrice(engine::Label& label, int gems) {
+  // Appended, not concatenated: g++ 12 warns falsely on "x" + std::to_string(...).
+  std::string text = "x";
+  text += std::to_string(gems);
+  label.SetText(text);
+}
 
 }  // namespace
 
