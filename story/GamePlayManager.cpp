@@ -370,12 +370,9 @@ void GamePlayManager::ShowRateUsPopup() {
 }
 
 void GamePlayManager::ShowRemoveAdsOffer() {
-  PopupAddRemoveController* offers = PopupAddRemoveController::instance();
-  if (!offers) return;
-  PopupManager& popups = *PopupManager::instance();
-  PopupRemoveAds& offer = offers->popupRemoveAds.Instantiate(popups.resultPopupParent.Get());
-  popups.AddPopupQueue(offer.Init(PopupAddRemoveController::IsOpenOffer4RemoveAds()),
-                       PopupManager::PopupType::OfferRemoveAds);
+  if (PopupAddRemoveController* offers = PopupAddRemoveController::instance()) {
+    offers->OpenPopupRemoveAds_Clicked();
+  }
 }
 
 void GamePlayManager::CheckTurns(bool isGetNewChoices) {
