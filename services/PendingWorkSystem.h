@@ -1,8 +1,8 @@
-// PendingWorkSystem tells the engine that a service still waits for an SDK: while its test says
-// busy it counts as pending work, so the headless driver's until-idle waits for it, and on the
-// virtual clock each frame gives worker threads a millisecond of real time, since headless
-// frames take none. The service that makes one adds it to the engine and removes it before it
-// goes; main thread only.
+// PendingWorkSystem tells the engine that work on other threads is under way (a service waiting
+// for an SDK, the data manager's file work): while its test says busy it counts as pending work, so
+// the headless driver's until-idle waits for it, and on the virtual clock each frame gives worker
+// threads a millisecond of real time, since headless frames take none. The behaviour that makes one
+// adds it to the engine and removes it before it goes; main thread only.
 #pragma once
 
 #include <chrono>

@@ -1,13 +1,10 @@
 #include "story/DataManagerNEW.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <exception>
-#include <thread>
 
 #include "engine/Engine.h"
-#include "engine/FrameSystem.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "foundation/AudioManager.h"
@@ -16,6 +13,7 @@
 #include "foundation/TarvoDebug.h"
 #include "json/Serializer.h"
 #include "services/AdController.h"
+#include "services/PendingWorkSystem.h"
 #include "services/PopupAddRemoveController.h"
 #include "story/GameProggressSaveData.h"
 #include "story/HousesSaveData.h"
@@ -58,25 +56,14 @@ std::string DataManagerNEW::curChoicesFileName() {
   return std::string("StreamingAssets/choices_") + kLanguage;
 }
 
-// The file work runs on workers in real time while headless frames take no real time: a virtual
-// frame gives it a millisecond, so the driver's until-idle can wait for it.
-class DataManagerNEW::DataWork : public engine::FrameSystem {
- public:
-  void Step() override {
-    if (WorkPending() && engine::Engine::Current().Wall().IsVirtual()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-  size_t PendingWork() const override { return WorkPending() ? 1 : 0; }
-};
-
 DataManagerNEW::DataManagerNEW() = default;
 DataManagerNEW::~DataManagerNEW() = default;
 
 void DataManagerNEW::Start() {
   Owner().MarkSurvivesSceneChange();
   if (instance() == this) {
-    dataWork_ = std::make_unique<DataWork>();
+    // The file work runs on workers in real time while headless frames take none.
+    dataWork_ = std::make_unique<PendingWorkSystem>([] { return WorkPending(); });
     engine::Engine::Current().AddSystem(engine::FramePhase::Tweens, *dataWork_);
   }
   Init(engine::Ref<DataManagerNEW>(this));

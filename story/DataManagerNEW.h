@@ -24,6 +24,8 @@
 
 namespace game {
 
+class PendingWorkSystem;
+
 class DataManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<DataManagerNEW> {
  public:
   using ChoicePool = std::vector<std::shared_ptr<ChoiceData>>;
@@ -107,9 +109,6 @@ class DataManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<DataMa
   static void AttachDetails();
   static void Track(async::Task<bool> save);
 
-  // Tells the headless driver's until-idle that the start-up or a save still runs.
-  class DataWork;
-
   static int FreeBooster(const char* key);
   static void SetFreeBooster(const char* key, int value);
 
@@ -122,7 +121,8 @@ class DataManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<DataMa
   static inline std::optional<int> lastSuccessFrameIndex_;
   static inline std::vector<engine::Ref<engine::SceneObject>> currentBackButtonTarget_;
   static inline std::vector<async::Task<bool>> pendingSaves_;
-  std::unique_ptr<DataWork> dataWork_;
+  // Tells the headless driver's until-idle that the start-up or a save still runs.
+  std::unique_ptr<PendingWorkSystem> dataWork_;
 };
 
 }  // namespace game
