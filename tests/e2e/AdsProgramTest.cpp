@@ -1,7 +1,6 @@
 // The ads and the consent in the game program, played headless through its driver: the consent
 // form of a first start before any ad, and a run whose ads never load.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,19 +10,10 @@
 
 namespace {
 
-class AdsProgramTest : public ::testing::Test {
+class AdsProgramTest : public e2etest::ProgramTest {
  protected:
-  AdsProgramTest() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vantora-ads-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_ / "data");
-  }
-  ~AdsProgramTest() override { std::filesystem::remove_all(dir_); }
-
   // Runs the program on the test's data directory with `flags` and the script; its output.
-  std::string Play(const std::string& flags, const std::string& script) {
+  std::string Run(const std::string& flags, const std::string& script) {
     return e2etest::RunProgram(dir_ / "data", dir_, script, flags);
   }
   // The lines of the run's log that contain `part`.
@@ -36,20 +26,18 @@ class AdsProgramTest : public ::testing::Test {
   static bool Shows(const std::string& output, const std::string& line) {
     return output.find(line) != std::string::npos;
   }
-
-  std::filesystem::path dir_;
 };
 
 TEST_F(AdsProgramTest, TheFirstStartAsksForConsentAndTheAdsStartOnlyAfterIt) {
   const std::string eea = "--set consent_geography=EEA";
   // (The town's first run waits for the player: these runs never become idle.)
-  std::string output = Play(eea,
-                            "advance 10\n"
-                            "dump\n"
-                            "tap-label Consent\n"
-                            "advance 1\n"
-                            "dump\n"
-                            "quit\n");
+  std::string output = Run(eea,
+                           "advance 10\n"
+                           "dump\n"
+                           "tap-label Consent\n"
+                           "advance 1\n"
+                           "dump\n"
+                           "quit\n");
   const size_t answered = output.find("\nok\nok\n");
   ASSERT_NE(answered, std::string::npos);
   const std::string before = output.substr(0, answered), after = output.substr(answered);
@@ -60,7 +48,7 @@ TEST_F(AdsProgramTest, TheFirstStartAsksForConsentAndTheAdsStartOnlyAfterIt) {
   EXPECT_EQ(LogLines("Ad SDK: initialised"), 1);
 
   // The answer is remembered: the next start asks nothing and starts the ads at once.
-  output = Play(eea, "advance 6\ndump\nquit\n");
+  output = Run(eea, "advance 6\ndump\nquit\n");
   EXPECT_FALSE(Shows(output, "ConsentForm\n"));
   EXPECT_TRUE(Shows(output, "AdBanner\n"));
 }
@@ -71,15 +59,16 @@ TEST_F(AdsProgramTest, WithNoAdToLoadTheGameGoesOnWithoutAdsAndLogsOneLinePerAdU
       "--set ads_rewarded_ready=false";
   // The loads are retried after 2, 4, 8 and 16 s while the player, who has seen the intro and
   // the town's welcome, opens the first story from its frame's bubble.
+  std::filesystem::create_directories(dir_ / "data");
   std::ofstream(dir_ / "data" / "preferences.json")
       << R"({"version":1,"entries":{"AppfirstInitialized":{"int":1},)"
       << R"("ShowedTutorialWelcome":{"int":1}}})";
-  const std::string output = Play(flags,
-                                  "advance 40\n"
-                                  "tap Popups/TutorialFirstFrame/Frame0\n"
-                                  "advance 1\n"
-                                  "dump\n"
-                                  "quit\n");
+  const std::string output = Run(flags,
+                                 "advance 40\n"
+                                 "tap Popups/TutorialFirstFrame/Frame0\n"
+                                 "advance 1\n"
+                                 "dump\n"
+                                 "quit\n");
   EXPECT_TRUE(Shows(output, "  PopupGameStartVezi\n"));
   EXPECT_FALSE(Shows(output, "AdOverlay\n"));
   EXPECT_FALSE(Shows(output, "Text \"Advertisement\""));

@@ -101,17 +101,8 @@ class Child {
   std::string buffer_;
 };
 
-class BackendE2ETest : public ::testing::Test {
+class BackendE2ETest : public e2etest::ProgramTest {
  protected:
-  BackendE2ETest() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vantora-e2e-backend-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  ~BackendE2ETest() override { std::filesystem::remove_all(dir_); }
-
   // The program headless on its own data, every backend host at `origin`.
   std::unique_ptr<Child> StartGame(const std::string& origin) {
     std::vector<std::string> argv{VANTORA_PROGRAM, "--headless", "--data-dir",
@@ -145,8 +136,6 @@ class BackendE2ETest : public ::testing::Test {
     for (const std::string& line : LogLines()) count += line.find(part) != std::string::npos;
     return count;
   }
-
-  std::filesystem::path dir_;
 };
 
 TEST_F(BackendE2ETest, TheLaunchOfTheGameReachesTheBackend) {
