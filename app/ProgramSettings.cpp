@@ -11,9 +11,9 @@
 #include "platform/attribution/AttributionSdk.h"
 #include "platform/social/SocialSdk.h"
 #include "platform/store/StoreSdk.h"
-#include "services/AdjustController.h"
-#include "services/AdjustEventController.h"
-#include "services/AdsComponents.h"
+#include "services/ServicesComponents.h"
+#include "services/analytics/AdjustController.h"
+#include "services/analytics/AdjustEventController.h"
 #include "town/SettingsManager.h"
 
 namespace app {
@@ -62,7 +62,7 @@ void ProgramSettings::Define(engine::Settings& s) {
   s.Define("wall_clock", "",
            "headless only: the date and time to start at, as 2024-05-01T12:00:00+02:00; empty "
            "for now");
-  game::AdsComponents::DefineSettings(s);
+  game::ServicesComponents::DefineSettings(s);
   platform::store::StoreSdk::DefineSettings(s);
   game::AdjustEventController::DefineSettings(s);
   game::AdjustController::DefineSettings(s);

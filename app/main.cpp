@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/GameComponents.h"
 #include "app/ProgramSettings.h"
 #include "async/MainThreadQueue.h"
 #include "backend/sdk/game/BackgroundTasks.h"
@@ -22,8 +23,7 @@
 #include "engine/present/Window.h"
 #include "foundation/FoundationComponents.h"
 #include "platform/store/StoreSdk.h"
-#include "story/DataManagerNEW.h"
-#include "story/GameComponents.h"
+#include "story/data/DataManagerNEW.h"
 
 namespace {
 

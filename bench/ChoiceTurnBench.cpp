@@ -21,10 +21,10 @@
 #include "engine/SceneObject.h"
 #include "foundation/MyUtil.h"
 #include "json/Serializer.h"
-#include "story/ChoiceManager.h"
-#include "story/DataManagerNEW.h"
-#include "story/HousesSaveData.h"
-#include "story/MyConstants.h"
+#include "story/choices/ChoiceManager.h"
+#include "story/content/MyConstants.h"
+#include "story/data/DataManagerNEW.h"
+#include "story/data/HousesSaveData.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "engine/SceneObject.h"
 #include "foundation/Crypto.h"
 #include "foundation/GZip.h"
-#include "story/DataManagerNEW.h"
+#include "story/data/DataManagerNEW.h"
 
 namespace {
 

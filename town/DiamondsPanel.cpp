@@ -6,8 +6,8 @@
 #include "engine/tween/Tweens.h"
 #include "foundation/AudioManager.h"
 #include "foundation/WaitAndDoUtil.h"
-#include "story/DataManagerNEW.h"
-#include "story/GamePlayManager.h"
+#include "story/data/DataManagerNEW.h"
+#include "story/gameplay/GamePlayManager.h"
 #include "town/MenuManagerNEW.h"
 
 namespace game {

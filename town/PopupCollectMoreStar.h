@@ -10,8 +10,8 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "story/CloseablePopup.h"
-#include "story/IGameplayPopup.h"
+#include "story/popups/CloseablePopup.h"
+#include "story/popups/IGameplayPopup.h"
 
 namespace game {
 

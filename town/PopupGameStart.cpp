@@ -1,7 +1,7 @@
 #include "town/PopupGameStart.h"
 
 #include "engine/Prefs.h"
-#include "story/HousesSaveData.h"
+#include "story/data/HousesSaveData.h"
 #include "town/FrameScript.h"
 
 namespace game {

@@ -11,9 +11,9 @@
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Label.h"
-#include "story/CloseablePopup.h"
-#include "story/IGameplayPopup.h"
-#include "story/StatPanelBG.h"
+#include "story/gameplay/StatPanelBG.h"
+#include "story/popups/CloseablePopup.h"
+#include "story/popups/IGameplayPopup.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "story/MyConstants.h"
+#include "story/content/MyConstants.h"
 
 namespace game {
 namespace {

@@ -7,8 +7,8 @@
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Label.h"
-#include "story/CloseablePopup.h"
-#include "story/IGameplayPopup.h"
+#include "story/popups/CloseablePopup.h"
+#include "story/popups/IGameplayPopup.h"
 #include "town/HowToManager.h"
 
 namespace game {

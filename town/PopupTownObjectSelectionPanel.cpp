@@ -3,8 +3,8 @@
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "foundation/WaitAndDoUtil.h"
-#include "story/DataManagerNEW.h"
-#include "story/MyConstants.h"
+#include "story/content/MyConstants.h"
+#include "story/data/DataManagerNEW.h"
 #include "town/MenuManagerNEW.h"
 #include "town/TownObject.h"
 

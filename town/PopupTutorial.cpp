@@ -7,7 +7,7 @@
 #include "foundation/AudioManager.h"
 #include "foundation/ExtensionMethods.h"
 #include "foundation/WaitAndDoUtil.h"
-#include "story/DataManagerNEW.h"
+#include "story/data/DataManagerNEW.h"
 
 namespace game {
 namespace {

@@ -13,8 +13,8 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "story/CloseablePopup.h"
-#include "story/IGameplayPopup.h"
+#include "story/popups/CloseablePopup.h"
+#include "story/popups/IGameplayPopup.h"
 #include "town/TutorialHelper.h"
 
 namespace game {

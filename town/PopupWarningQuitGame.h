@@ -6,8 +6,8 @@
 
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
-#include "story/CloseablePopup.h"
-#include "story/IGameplayPopup.h"
+#include "story/popups/CloseablePopup.h"
+#include "story/popups/IGameplayPopup.h"
 
 namespace game {
 

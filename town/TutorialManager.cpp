@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/Prefs.h"
-#include "story/ChoiceButton.h"
-#include "story/TaskScript.h"
+#include "story/gameplay/ChoiceButton.h"
+#include "story/gameplay/TaskScript.h"
 #include "town/FrameScript.h"
 
 namespace game {

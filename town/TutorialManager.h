@@ -16,7 +16,7 @@
 #include "engine/ui/Button.h"
 #include "foundation/SerializableDictionary.h"
 #include "foundation/SingletonBehaviour.h"
-#include "story/PopupManager.h"
+#include "story/popups/PopupManager.h"
 #include "town/PopupTutorial.h"
 #include "town/TutorialHelper.h"
 

@@ -15,8 +15,8 @@
 #include "engine/document/FieldCodec.h"
 #include "foundation/AudioManager.h"
 #include "json/Serializer.h"
-#include "story/DataManagerNEW.h"
-#include "story/MyConstants.h"
+#include "story/content/MyConstants.h"
+#include "story/data/DataManagerNEW.h"
 #include "tests/content/ContentTest.h"
 
 namespace contenttest {

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/SceneObject.h"
-#include "story/DataManagerNEW.h"
+#include "story/data/DataManagerNEW.h"
 
 namespace contenttest {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "story/ChoiceManager.h"
+#include "story/choices/ChoiceManager.h"
 #include "tests/story/StoryTestSupport.h"
 
 namespace contenttest {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "story/CurrentGameDatas.h"
-#include "story/DataManagerNEW.h"
-#include "story/HousesSaveData.h"
-#include "story/MyConstants.h"
-#include "story/TaskManager.h"
+#include "story/content/MyConstants.h"
+#include "story/data/CurrentGameDatas.h"
+#include "story/data/DataManagerNEW.h"
+#include "story/data/HousesSaveData.h"
+#include "story/data/TaskManager.h"
 
 namespace contenttest {
 namespace {

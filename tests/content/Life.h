@@ -8,9 +8,9 @@
 
 #include <array>
 
-#include "story/ChoiceManager.h"
-#include "story/HouseData.h"
-#include "story/TaskData.h"
+#include "story/choices/ChoiceManager.h"
+#include "story/data/HouseData.h"
+#include "story/data/TaskData.h"
 
 namespace contenttest {
 

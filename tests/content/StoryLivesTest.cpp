@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/Random.h"
-#include "story/ContentValue.h"
-#include "story/DataManagerNEW.h"
+#include "story/content/ContentValue.h"
+#include "story/data/DataManagerNEW.h"
 #include "tests/content/ContentTest.h"
 #include "tests/content/Life.h"
 #include "tests/content/ReplayableRandom.h"

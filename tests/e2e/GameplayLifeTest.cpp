@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "engine/Prefs.h"
-#include "story/DataManagerNEW.h"
-#include "story/GameProggressSaveData.h"
-#include "story/PopupGameFinish.h"
+#include "story/data/DataManagerNEW.h"
+#include "story/data/GameProggressSaveData.h"
+#include "story/popups/PopupGameFinish.h"
 #include "tests/e2e/E2eSupport.h"
 #include "tests/story/GameplayTestSupport.h"
 #include "town/MenuManagerNEW.h"

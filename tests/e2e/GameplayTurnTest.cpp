@@ -7,9 +7,9 @@
 
 #include "engine/Engine.h"
 #include "platform/ads/AdSdk.h"
-#include "story/DataManagerNEW.h"
-#include "story/PopupBoosterDiscardChoices.h"
-#include "story/PopupResult.h"
+#include "story/data/DataManagerNEW.h"
+#include "story/popups/PopupBoosterDiscardChoices.h"
+#include "story/popups/PopupResult.h"
 #include "tests/story/GameplayTestSupport.h"
 #include "town/MenuManagerNEW.h"
 

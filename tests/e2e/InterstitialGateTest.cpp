@@ -8,8 +8,8 @@
 #include "engine/Settings.h"
 #include "foundation/MyUtil.h"
 #include "platform/ads/AdSdk.h"
-#include "story/DataManagerNEW.h"
-#include "story/PopupResult.h"
+#include "story/data/DataManagerNEW.h"
+#include "story/popups/PopupResult.h"
 #include "tests/story/GameplayTestSupport.h"
 
 namespace gameplaytest {

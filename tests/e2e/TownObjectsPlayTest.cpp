@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Prefs.h"
-#include "story/DataManagerNEW.h"
+#include "story/data/DataManagerNEW.h"
 #include "tests/town/TownTestSupport.h"
 #include "town/PopupTownObjectSelectionPanel.h"
 #include "town/TownObject.h"

@@ -10,9 +10,9 @@
 #include <fstream>
 
 #include "engine/Prefs.h"
-#include "story/DataManagerNEW.h"
-#include "story/GameProggressSaveData.h"
-#include "story/PopupGameFinish.h"
+#include "story/data/DataManagerNEW.h"
+#include "story/data/GameProggressSaveData.h"
+#include "story/popups/PopupGameFinish.h"
 #include "tests/e2e/E2eSupport.h"
 #include "tests/e2e/WindowShot.h"
 #include "tests/town/TownTestSupport.h"

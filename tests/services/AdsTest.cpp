@@ -7,10 +7,10 @@
 #include "engine/Time.h"
 #include "foundation/MyUtil.h"
 #include "platform/ads/AdSdk.h"
-#include "services/AdController.h"
-#include "services/MaxController.h"
-#include "services/TarvoGdprManager.h"
-#include "story/DataManagerNEW.h"
+#include "services/ads/AdController.h"
+#include "services/ads/MaxController.h"
+#include "services/consent/TarvoGdprManager.h"
+#include "story/data/DataManagerNEW.h"
 #include "tests/story/GameplayTestSupport.h"
 
 namespace gameplaytest {

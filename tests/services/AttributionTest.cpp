@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "engine/Prefs.h"
-#include "services/AdjustController.h"
-#include "services/AdjustEventController.h"
-#include "services/FacebookController.h"
+#include "services/analytics/AdjustController.h"
+#include "services/analytics/AdjustEventController.h"
+#include "services/analytics/FacebookController.h"
 #include "tests/services/StandInEngineTest.h"
 
 namespace gametest {

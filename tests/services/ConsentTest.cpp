@@ -12,9 +12,9 @@
 #include "engine/ui/RectTransform.h"
 #include "platform/consent/ConsentSdk.h"
 #include "platform/geolocation/IpGeolocation.h"
-#include "services/GdprController.h"
-#include "services/PrivacySettingsButton.h"
-#include "services/TarvoGdprManager.h"
+#include "services/consent/GdprController.h"
+#include "services/consent/PrivacySettingsButton.h"
+#include "services/consent/TarvoGdprManager.h"
 #include "tests/story/GameplayTestSupport.h"
 
 namespace gameplaytest {

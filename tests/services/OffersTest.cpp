@@ -8,11 +8,11 @@
 #include "engine/Prefs.h"
 #include "engine/WallClock.h"
 #include "foundation/CoroutineManagerExtensions.h"
-#include "services/OfferTime.h"
-#include "services/PopupAddRemoveController.h"
-#include "services/PopupRemoveAds.h"
-#include "services/RemoveAddsTimerScript.h"
-#include "story/DataManagerNEW.h"
+#include "services/shop/OfferTime.h"
+#include "services/shop/PopupAddRemoveController.h"
+#include "services/shop/PopupRemoveAds.h"
+#include "services/shop/RemoveAddsTimerScript.h"
+#include "story/data/DataManagerNEW.h"
 #include "tests/services/ShopTestSupport.h"
 
 namespace shoptest {

@@ -8,7 +8,7 @@
 
 #include "foundation/MyUtil.h"
 #include "platform/remoteconfig/RemoteConfigSdk.h"
-#include "services/FirebaseRemoteConfigController.h"
+#include "services/remoteconfig/FirebaseRemoteConfigController.h"
 #include "tests/story/GameplayTestSupport.h"
 
 namespace gameplaytest {

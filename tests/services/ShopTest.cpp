@@ -10,10 +10,10 @@
 #include "engine/Time.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/store/StoreSdk.h"
-#include "services/AdPopup.h"
-#include "services/OfferTime.h"
-#include "services/PopupAddRemoveController.h"
-#include "story/DataManagerNEW.h"
+#include "services/ads/AdPopup.h"
+#include "services/shop/OfferTime.h"
+#include "services/shop/PopupAddRemoveController.h"
+#include "story/data/DataManagerNEW.h"
 #include "tests/services/ShopTestSupport.h"
 
 namespace shoptest {

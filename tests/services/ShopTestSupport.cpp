@@ -2,7 +2,7 @@
 
 #include "engine/Settings.h"
 #include "platform/store/StoreSdk.h"
-#include "story/DataManagerNEW.h"
+#include "story/data/DataManagerNEW.h"
 
 namespace shoptest {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "services/ShopManager.h"
+#include "services/shop/ShopManager.h"
 #include "tests/story/GameplayTestSupport.h"
 
 namespace shoptest {

@@ -25,7 +25,7 @@
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/attribution/AttributionSdk.h"
 #include "platform/social/SocialSdk.h"
-#include "services/FirebaseRemoteConfigController.h"
+#include "services/remoteconfig/FirebaseRemoteConfigController.h"
 
 namespace gametest {
 

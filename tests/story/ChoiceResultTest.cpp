@@ -5,7 +5,7 @@
 #include <boost/json.hpp>
 #include <optional>
 
-#include "story/HousesSaveData.h"
+#include "story/data/HousesSaveData.h"
 #include "tests/story/ChoiceTestSupport.h"
 
 namespace choicetest {

@@ -13,8 +13,8 @@
 
 #include "engine/Random.h"
 #include "engine/SceneObject.h"
-#include "story/ChoiceManager.h"
-#include "story/DataManagerNEW.h"
+#include "story/choices/ChoiceManager.h"
+#include "story/data/DataManagerNEW.h"
 #include "tests/story/StoryTestSupport.h"
 
 namespace choicetest {

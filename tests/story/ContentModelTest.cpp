@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "json/Serializer.h"
-#include "story/ChoiceData.h"
-#include "story/MyConstants.h"
-#include "story/StoryData.h"
+#include "story/content/ChoiceData.h"
+#include "story/content/MyConstants.h"
+#include "story/content/StoryData.h"
 #include "tests/engine/TestSupport.h"
 
 namespace game {

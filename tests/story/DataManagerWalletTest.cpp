@@ -8,9 +8,9 @@
 #include "engine/SceneObject.h"
 #include "foundation/PlayerPrefController.h"
 #include "foundation/PlayerPrefsExtensions.h"
-#include "services/AdController.h"
-#include "services/PopupAddRemoveController.h"
-#include "story/DataManagerNEW.h"
+#include "services/ads/AdController.h"
+#include "services/shop/PopupAddRemoveController.h"
+#include "story/data/DataManagerNEW.h"
 #include "tests/story/StoryTestSupport.h"
 
 namespace game {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "app/GameComponents.h"
 #include "async/MainThreadQueue.h"
 #include "backend/sdk/game/BackgroundTasks.h"
 #include "backend/sdk/game/TarvoApiClientController.h"
@@ -31,19 +32,18 @@
 #include "platform/remoteconfig/RemoteConfigSdk.h"
 #include "platform/social/SocialSdk.h"
 #include "platform/store/StoreSdk.h"
-#include "services/AdsComponents.h"
-#include "services/FirebaseRemoteConfigController.h"
-#include "services/MaxController.h"
-#include "services/TarvoGdprManager.h"
-#include "services/TarvoGdprUtilities.h"
-#include "story/ChoiceManager.h"
-#include "story/ContentValue.h"
-#include "story/CurrentGameDatas.h"
-#include "story/DataManagerNEW.h"
-#include "story/GameComponents.h"
-#include "story/HousesSaveData.h"
-#include "story/PopupGameFinish.h"
-#include "story/PopupResult.h"
+#include "services/ServicesComponents.h"
+#include "services/ads/MaxController.h"
+#include "services/consent/TarvoGdprManager.h"
+#include "services/consent/TarvoGdprUtilities.h"
+#include "services/remoteconfig/FirebaseRemoteConfigController.h"
+#include "story/choices/ChoiceManager.h"
+#include "story/content/ContentValue.h"
+#include "story/data/CurrentGameDatas.h"
+#include "story/data/DataManagerNEW.h"
+#include "story/data/HousesSaveData.h"
+#include "story/popups/PopupGameFinish.h"
+#include "story/popups/PopupResult.h"
 #include "tests/story/StoryTestSupport.h"
 #include "town/DiamondsPanel.h"
 #include "town/FrameScript.h"
@@ -68,7 +68,7 @@ void RegisterComponents() {
   Tarvo::TarvoLibs::Utils::FoundationComponents::Register(registry);
   game::GameComponents::Register(registry);
   // The services read their addresses and identifiers from settings with defaults.
-  game::AdsComponents::DefineSettings(engine::Settings::Global());
+  game::ServicesComponents::DefineSettings(engine::Settings::Global());
 }
 
 }  // namespace

@@ -17,9 +17,9 @@
 
 #include "engine/Engine.h"
 #include "engine/present/HeadlessDriver.h"
-#include "story/ChoiceData.h"
-#include "story/GamePlayManager.h"
-#include "story/HouseData.h"
+#include "story/content/ChoiceData.h"
+#include "story/data/HouseData.h"
+#include "story/gameplay/GamePlayManager.h"
 #include "tests/engine/TestSupport.h"
 
 namespace gameplaytest {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "json/Serializer.h"
-#include "story/HouseData.h"
+#include "story/data/HouseData.h"
 #include "tests/engine/TestSupport.h"
 
 namespace game {

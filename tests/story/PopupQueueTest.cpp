@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "story/CloseablePopup.h"
-#include "story/DataManagerNEW.h"
-#include "story/IGameplayPopup.h"
-#include "story/PopupManager.h"
+#include "story/data/DataManagerNEW.h"
+#include "story/popups/CloseablePopup.h"
+#include "story/popups/IGameplayPopup.h"
+#include "story/popups/PopupManager.h"
 #include "tests/engine/TestSupport.h"
 
 namespace {

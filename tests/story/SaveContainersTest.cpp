@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "json/Serializer.h"
-#include "story/DataManagerNEW.h"
-#include "story/GameProggressSaveData.h"
-#include "story/HousesSaveData.h"
-#include "story/MyConstants.h"
+#include "story/content/MyConstants.h"
+#include "story/data/DataManagerNEW.h"
+#include "story/data/GameProggressSaveData.h"
+#include "story/data/HousesSaveData.h"
 #include "tests/story/StoryTestSupport.h"
 
 namespace game {

@@ -7,9 +7,9 @@
 #include <set>
 
 #include "json/Defaults.h"
-#include "story/DataManagerNEW.h"
-#include "story/GameProggressSaveData.h"
-#include "story/HousesSaveData.h"
+#include "story/data/DataManagerNEW.h"
+#include "story/data/GameProggressSaveData.h"
+#include "story/data/HousesSaveData.h"
 #include "tests/story/StoryTestSupport.h"
 
 namespace game {

@@ -13,7 +13,7 @@
 #include "foundation/Crypto.h"
 #include "foundation/SerializationHelper.h"
 #include "json/Defaults.h"
-#include "story/CurrentGameDatas.h"
+#include "story/data/CurrentGameDatas.h"
 
 namespace storytest {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "engine/Engine.h"
 #include "engine/FaultInjectingFileSystem.h"
-#include "story/DataManagerNEW.h"
+#include "story/data/DataManagerNEW.h"
 #include "tests/engine/TestSupport.h"
 
 namespace storytest {

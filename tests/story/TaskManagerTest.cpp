@@ -1,9 +1,9 @@
 // The built-in task table and the task test against the house being played.
 #include <gtest/gtest.h>
 
-#include "story/CurrentGameDatas.h"
-#include "story/HousesSaveData.h"
-#include "story/TaskManager.h"
+#include "story/data/CurrentGameDatas.h"
+#include "story/data/HousesSaveData.h"
+#include "story/data/TaskManager.h"
 #include "tests/story/StoryTestSupport.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 // the counter's delayed refresh while gems fly, and its button to the shop.
 #include <gtest/gtest.h>
 
-#include "story/DataManagerNEW.h"
+#include "story/data/DataManagerNEW.h"
 #include "tests/town/TownTestSupport.h"
 #include "town/CoinAnimator.h"
 #include "town/DiamondsPanel.h"

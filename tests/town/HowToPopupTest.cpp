@@ -2,7 +2,7 @@
 // and its close by button and back key.
 #include <gtest/gtest.h>
 
-#include "story/DataManagerNEW.h"
+#include "story/data/DataManagerNEW.h"
 #include "tests/town/TownTestSupport.h"
 #include "town/PopupHowTo.h"
 

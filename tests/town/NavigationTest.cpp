@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Prefs.h"
-#include "story/CurrentGameDatas.h"
+#include "story/data/CurrentGameDatas.h"
 #include "tests/town/TownTestSupport.h"
 
 namespace towntest {

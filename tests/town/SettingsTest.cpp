@@ -8,7 +8,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "foundation/AudioManager.h"
 #include "platform/share/ShareSheet.h"
-#include "story/DataManagerNEW.h"
+#include "story/data/DataManagerNEW.h"
 #include "tests/town/TownTestSupport.h"
 #include "town/PopupWarningQuitGame.h"
 #include "town/SettingsManager.h"

@@ -5,13 +5,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/GameComponents.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
 #include "engine/document/Documents.h"
 #include "engine/ui/CanvasGroup.h"
 #include "foundation/FoundationComponents.h"
 #include "foundation/MyUtil.h"
-#include "story/GameComponents.h"
 #include "tests/engine/TestSupport.h"
 #include "town/ArrowScript.h"
 

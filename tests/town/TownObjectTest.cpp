@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "engine/Prefs.h"
-#include "story/DataManagerNEW.h"
+#include "story/data/DataManagerNEW.h"
 #include "tests/town/TownTestSupport.h"
 #include "town/PopupCollectMoreStar.h"
 #include "town/PopupTownObjectSelectionPanel.h"

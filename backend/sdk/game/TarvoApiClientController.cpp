@@ -18,7 +18,7 @@
 #include "engine/Prefs.h"
 #include "foundation/ThreadDispatcher.h"
 #include "platform/attribution/AttributionSdk.h"
-#include "services/AdjustController.h"
+#include "services/analytics/AdjustController.h"
 
 namespace game {
 namespace {

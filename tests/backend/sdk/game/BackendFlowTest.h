@@ -12,7 +12,7 @@
 #include "backend/sdk/game/TarvoApiClientController.h"
 #include "backend/sdk/game/TarvoCrossPromoController.h"
 #include "foundation/ThreadDispatcher.h"
-#include "services/AdjustController.h"
+#include "services/analytics/AdjustController.h"
 #include "tests/backend/sdk/DevServerEnvironment.h"
 #include "tests/services/StandInEngineTest.h"
 

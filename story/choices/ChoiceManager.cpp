@@ -1,0 +1,600 @@
+#include "story/choices/ChoiceManager.h"
+
+#include <algorithm>
+#include <boost/describe/enum_to_string.hpp>
+#include <boost/json/serialize.hpp>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string_view>
+#include <tuple>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "foundation/TarvoDebug.h"
+#include "story/content/ContentValue.h"
+#include "story/content/MyConstants.h"
+#include "story/data/DataManagerNEW.h"
+
+namespace game {
+namespace {
+
+using A = EditorUtil::Attribute;
+using CondType = EditorUtil::ChoiceCondition_Types;
+using ChangeType = EditorUtil::ChoiceResultChange_Types;
+using Comparer = ChoiceCondition::Comparer;
+using Modifier = ChoiceResultChange::Modifier;
+using Tarvo::TarvoLibs::Utils::TarvoDebug;
+
+// A draw without a story slot below this value of the random real.
+constexpr float kStorySlotThreshold = 0.2f;
+// How often each eligible story choice enters the story pool.
+constexpr int kStoryPoolCopies = 4;
+constexpr int kNoSlot = -1;
+
+template <class T, class U>
+bool Contains(const std::vector<T>& list, const U& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+template <class E>
+std::string CodeName(E code) {
+  const char* name = boost::describe::enum_to_string(code, nullptr);
+  return name ? name : std::to_string(static_cast<int>(code));
+}
+
+bool Compare(int x, Comparer comparer, int v) {
+  switch (comparer) {
+    case Comparer::EQUAL_TO:
+      return x == v;
+    case Comparer::NOT_EQUAL_TO:
+      return x != v;
+    case Comparer::GREATER_THAN:
+      return x > v;
+    default:
+      return x < v;
+  }
+}
+
+// The value of an attribute after a change: the skills stay within 0 and their maximum, money
+// and karma are free, the rest stays within 0 and 100.
+int Clamped(A code, std::int64_t value) {
+  std::int64_t low = std::numeric_limits<int>::min();
+  std::int64_t high = std::numeric_limits<int>::max();
+  switch (code) {
+    case A::b:
+    case A::m:
+    case A::a:
+    case A::c:
+      low = 0;
+      high = MyConstants::MAXVALSTATBMAC;
+      break;
+    case A::w:
+    case A::karma:
+      break;
+    default:
+      low = 0;
+      high = 100;
+      break;
+  }
+  return static_cast<int>(std::clamp(value, low, high));
+}
+
+int Saturated(std::int64_t value) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+
+// A value read as the name of an item or a job; `storage` holds the text of a number.
+std::optional<std::string_view> NameOf(const json::Value& value, std::string& storage) {
+  if (value.is_string()) return std::string_view(value.get_string());
+  std::optional<std::string> text = ContentValue::Text(value);
+  if (!text) return std::nullopt;
+  storage = std::move(*text);
+  return storage;
+}
+
+void LogUnreadable(std::string_view what, const std::string& code, const json::Value& value,
+                   std::string_view expected, std::string_view outcome) {
+  engine::Log::Error(std::string(what) + " on " + code + " has the value " +
+                     boost::json::serialize(value) + ", which is not " + std::string(expected) +
+                     "; " + std::string(outcome));
+}
+
+std::optional<int> ConditionInteger(const ChoiceCondition& condition) {
+  std::optional<int> v = ContentValue::Integer(condition.value);
+  if (!v) {
+    LogUnreadable("A condition", CodeName(condition.type), condition.value, "an integer",
+                  "it does not hold");
+  }
+  return v;
+}
+
+std::optional<std::string_view> ConditionName(const ChoiceCondition& condition,
+                                              std::string& storage) {
+  std::optional<std::string_view> name = NameOf(condition.value, storage);
+  if (!name) {
+    LogUnreadable("A condition", CodeName(condition.type), condition.value, "a text",
+                  "it does not hold");
+  }
+  return name;
+}
+
+std::optional<std::string_view> ChangeName(const ChoiceResultChange& change, std::string& storage) {
+  std::optional<std::string_view> name = NameOf(change.value, storage);
+  if (!name) {
+    LogUnreadable("A change", CodeName(change.type), change.value, "a text", "it is skipped");
+  }
+  return name;
+}
+
+std::string ChoiceName(const ChoiceData& choice) {
+  return "Choice " + std::to_string(choice.choice_no) + " ('" + choice.choice_text + "')";
+}
+
+}  // namespace
+
+HouseData& ChoiceManager::Bound() {
+  if (!houseData) throw std::logic_error("The choice engine was asked before a house was bound");
+  return *houseData;
+}
+
+void ChoiceManager::Init(HouseData& house) {
+  if (houseData && houseData->houseIndex == house.houseIndex) return;
+  houseData = &house;
+  const auto& stories = DataManagerNEW::DictStoryDatas();
+  if (auto story = stories.find(house.storyID); story != stories.end()) {
+    house.localStoryData.storyChoices = story->second.choices;
+  } else {
+    engine::Log::Error("House " + std::to_string(house.houseIndex) + " plays story " +
+                       std::to_string(house.storyID) +
+                       ", which the content lacks; it has no story choices");
+    house.localStoryData.storyChoices.clear();
+  }
+  choicesShownInLastAge.clear();
+}
+
+bool ChoiceManager::CanChoiceOccur(const ChoiceData& choiceData) {
+  const HouseData& house = Bound();
+  const auto& attributes = house.localStoryData.attributes;
+  const auto age = attributes.find(A::age);
+  if (age == attributes.end()) {
+    engine::Log::Error(ChoiceName(choiceData) + " cannot be offered: house " +
+                       std::to_string(house.houseIndex) + " has no age");
+    return false;
+  }
+  if (choiceData.age_range.size() < 2) {
+    engine::Log::Error(ChoiceName(choiceData) +
+                       " cannot be offered: its age_range has fewer than two entries");
+    return false;
+  }
+  if (age->second < choiceData.age_range[0] || age->second > choiceData.age_range[1]) return false;
+  if (!choiceData.can_occur_again) {
+    const auto& picked =
+        choiceData.isStoryChoice ? house.selectedStoryChoices : house.selectedChoices;
+    if (Contains(picked, choiceData.choice_no)) return false;
+  }
+  for (const ChoiceCondition& condition : choiceData.conditions) {
+    if (!IsConditionMet2(condition, choiceData)) return false;
+  }
+  // One holding condition qualifies a result here; the pick needs all of them.
+  for (const ChoiceResult& result : choiceData.results) {
+    if (result.conditions.empty()) return true;
+    for (const ChoiceCondition& condition : result.conditions) {
+      if (IsConditionMet2(condition, choiceData)) return true;
+    }
+  }
+  TarvoDebug::LogWarningFormat("'{0}' has no result contidions met!!!", choiceData.choice_text);
+  return false;
+}
+
+bool ChoiceManager::IsConditionMet2(const ChoiceCondition& condition, const ChoiceData&) {
+  return IsConditionMet(condition);
+}
+
+bool ChoiceManager::IsConditionMet(const ChoiceCondition& condition) {
+  const HouseData& house = Bound();
+  const LocalStoryData& life = house.localStoryData;
+  const bool equal = condition.comparer == Comparer::EQUAL_TO;
+  std::string storage;
+  switch (condition.type) {
+    case CondType::rd:
+    case CondType::rm:
+    case CondType::rp:
+    case CondType::rc:
+      return false;
+    case CondType::item: {
+      const auto name = ConditionName(condition, storage);
+      if (!name) return false;
+      return Contains(life.items, *name) == equal;
+    }
+    case CondType::job: {
+      const auto name = ConditionName(condition, storage);
+      if (!name) return false;
+      return (life.job == *name) == equal;
+    }
+    case CondType::choice_selected: {
+      const auto number = ConditionInteger(condition);
+      if (!number) return false;
+      return Contains(house.selectedChoices, *number) == equal;
+    }
+    default: {
+      const A code = static_cast<A>(condition.type);
+      const auto found = life.attributes.find(code);
+      int x = 0;
+      if (found != life.attributes.end()) {
+        x = found->second;
+      } else if (code != A::hidden_variable) {
+        return false;  // the story does not list this attribute
+      }
+      const auto v = ConditionInteger(condition);
+      return v && Compare(x, condition.comparer, *v);
+    }
+  }
+}
+
+const ChoiceManager::ChoiceList* ChoiceManager::GeneralPool() {
+  const auto& pool = DataManagerNEW::Choices();
+  if (!pool || pool->empty()) {
+    TarvoDebug::LogFormat("!!! Choices null ya da 0 geldi : {0}", pool ? "[]" : "");
+    return nullptr;
+  }
+  return &*pool;
+}
+
+void ChoiceManager::BuildPools(const ChoiceList& pool) {
+  for (const ChoicePtr& choice : pool) {
+    if (choice && CanChoiceOccur(*choice)) poolClassicChoice.push_back(choice);
+  }
+  for (const auto& story : Bound().localStoryData.storyChoices) {
+    if (story && CanChoiceOccur(*story)) {
+      poolStoryChoice.insert(poolStoryChoice.end(), kStoryPoolCopies, story);
+    }
+  }
+}
+
+void ChoiceManager::Shuffle(ChoiceList& list) {
+  shuffleKeys_.clear();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    shuffleKeys_.emplace_back(engine::Random::Value(), static_cast<std::uint32_t>(i),
+                              std::move(list[i]));
+  }
+  // Ties in the key keep the order they had: the position breaks them.
+  std::sort(shuffleKeys_.begin(), shuffleKeys_.end(), [](const auto& x, const auto& y) {
+    return std::tie(std::get<0>(x), std::get<1>(x)) < std::tie(std::get<0>(y), std::get<1>(y));
+  });
+  for (std::size_t i = 0; i < list.size(); ++i) list[i] = std::move(std::get<2>(shuffleKeys_[i]));
+  shuffleKeys_.clear();
+}
+
+bool ChoiceManager::Acceptable(const ChoiceData& choice, const Draw& draw) const {
+  return !choice.rewarded || draw.rewardedCount < MyConstants::MAXREWARDEDCOUNTLIMIT;
+}
+
+void ChoiceManager::PlaceGeneral(const ChoicePtr& choice, std::size_t slot, Draw& draw) {
+  selectedChoicesShared[slot] = choice;
+  draw.filled[slot] = true;
+  ++draw.filledCount;
+  choicesShownInLastAge.push_back(choice);
+  selectedChoicesNumber.push_back(choice->choice_no);
+  if (choice->rewarded) ++draw.rewardedCount;
+}
+
+void ChoiceManager::PlaceStory(const ChoicePtr& choice, std::size_t slot, Draw& draw) {
+  selectedChoicesShared[slot] = choice;
+  draw.filled[slot] = true;
+  ++draw.filledCount;
+  choicesShownInLastAge2.push_back(choice);
+}
+
+void ChoiceManager::TakeStoryChoice(ChoiceData& story, Draw& draw) {
+  if (!story.rewarded) return;
+  if (Contains(Bound().selectedStoryChoicesManualRewarded, story.choice_no)) {
+    // Picked with the mark before: offered without it from now on (the content's own record).
+    TarvoDebug::LogFormat(
+        "Daha once rewarded olarak secilmis bir Story choice geldi, rew ozelligi kaldirildi : "
+        "({0}) "
+        "{1}",
+        story.choice_no, story.choice_text);
+    story.rewarded = false;
+  } else {
+    ++draw.rewardedCount;
+  }
+}
+
+void ChoiceManager::FillOpenSlots(Draw& draw, int storySlot, const ChoicePtr& story,
+                                  const std::unordered_set<int>* avoid) {
+  for (std::size_t slot = 0; slot < kSlots; ++slot) {
+    if (draw.filled[slot]) continue;
+    if (story && static_cast<int>(slot) == storySlot) {
+      PlaceStory(story, slot, draw);
+      continue;
+    }
+    while (draw.cursor < poolClassicChoice.size()) {
+      const ChoicePtr& candidate = poolClassicChoice[draw.cursor++];
+      if (avoid && avoid->contains(candidate->choice_no)) continue;
+      if (!Acceptable(*candidate, draw)) continue;
+      PlaceGeneral(candidate, slot, draw);
+      break;
+    }
+  }
+}
+
+void ChoiceManager::FillRelaxed(Draw& draw) {
+  for (const bool checkAcceptable : {true, false}) {
+    for (const ChoicePtr& candidate : poolClassicChoice) {
+      if (draw.filledCount == static_cast<int>(kSlots)) return;
+      if (Contains(selectedChoicesNumber, candidate->choice_no)) continue;
+      if (checkAcceptable && !Acceptable(*candidate, draw)) continue;
+      const auto open = std::find(draw.filled.begin(), draw.filled.end(), false);
+      PlaceGeneral(candidate, static_cast<std::size_t>(open - draw.filled.begin()), draw);
+    }
+  }
+}
+
+void ChoiceManager::Record(std::size_t slot) {
+  auto& shown = Bound().lastShownChoiceData;
+  if (!shown || shown->size() < kSlots) shown = HouseData::ChoiceSlots(kSlots);
+  const ChoicePtr& choice = selectedChoicesShared[slot];
+  if (choice) {
+    (*shown)[slot] = LastChoiceData(!choice->isStoryChoice, choice->choice_no);
+  } else {
+    (*shown)[slot].reset();
+  }
+}
+
+void ChoiceManager::EndDraw() {
+  poolClassicChoice.clear();
+  poolStoryChoice.clear();
+}
+
+ChoiceManager::ChoiceSlots* ChoiceManager::GetChoices(bool isRefreshButton) {
+  Bound();
+  EndDraw();
+  const ChoiceList* pool = GeneralPool();
+  if (!pool) return nullptr;
+  BuildPools(*pool);
+  if (isRefreshButton) RemoveLastShownChoices(poolClassicChoice, choicesShownInLastAge);
+  Shuffle(poolClassicChoice);
+  selectedChoicesShared.fill(nullptr);
+  selectedChoicesNumber.clear();
+  Draw draw;
+
+  if (poolStoryChoice.empty() || engine::Random::Value() < kStorySlotThreshold) {
+    FillOpenSlots(draw, kNoSlot, nullptr, nullptr);
+  } else {
+    Shuffle(poolStoryChoice);
+    const int storySlot = engine::Random::Range(0, static_cast<int>(kSlots));
+    const ChoicePtr story = poolStoryChoice[static_cast<std::size_t>(storySlot)];
+    TakeStoryChoice(*story, draw);
+    FillOpenSlots(draw, storySlot, story, nullptr);
+  }
+  if (draw.filledCount < static_cast<int>(kSlots)) FillRelaxed(draw);
+
+  for (std::size_t slot = 0; slot < kSlots; ++slot) Record(slot);
+  EndDraw();
+  return &selectedChoicesShared;
+}
+
+ChoiceManager::ChoiceSlots* ChoiceManager::GetNew2Choices(
+    const DiscardedSlots& dictSelectedChoice) {
+  Bound();
+  EndDraw();
+  const ChoiceList* pool = GeneralPool();
+  if (!pool) return nullptr;
+  BuildPools(*pool);
+
+  auto isSlot = [](int key) { return key >= 0 && key < static_cast<int>(kSlots); };
+  ChoiceList discarded;
+  bool collected = true;
+  for (const auto& [key, entry] : dictSelectedChoice) {
+    TarvoDebug::LogFormat("Silinecek index : {0}", key);
+    TarvoDebug::LogFormat("Silinecek number : {0}", entry.choiceNumber);
+    if (!isSlot(key)) {
+      engine::Log::Error("A discarded slot names position " + std::to_string(key) +
+                         ", which holds no choice; the shown choices stay in the pool");
+      collected = false;
+      break;
+    }
+    if (selectedChoicesShared[key]) discarded.push_back(selectedChoicesShared[key]);
+  }
+  if (collected) RemoveLastShownChoices(poolClassicChoice, discarded);
+
+  Draw draw;
+  for (int slot = 0; slot < static_cast<int>(kSlots); ++slot) {
+    const bool isDiscarded =
+        std::any_of(dictSelectedChoice.begin(), dictSelectedChoice.end(),
+                    [slot](const auto& discardedSlot) { return discardedSlot.first == slot; });
+    if (isDiscarded) {
+      selectedChoicesShared[slot] = nullptr;
+      continue;
+    }
+    draw.filled[slot] = true;
+    ++draw.filledCount;
+    if (selectedChoicesShared[slot] && selectedChoicesShared[slot]->rewarded) ++draw.rewardedCount;
+  }
+  Shuffle(poolClassicChoice);
+  selectedChoicesNumber.clear();
+
+  // A discarded story choice is replaced by a story choice not placed since the game started.
+  ChoicePtr story;
+  int storySlot = kNoSlot;
+  const auto storyEntry =
+      std::find_if(dictSelectedChoice.begin(), dictSelectedChoice.end(),
+                   [](const auto& discardedSlot) { return discardedSlot.second.isStoryChoice; });
+  if (storyEntry != dictSelectedChoice.end()) {
+    storySlot = storyEntry->second.choiceButtonIndex;
+    TarvoDebug::LogFormat("{0} is Story", storySlot);
+    if (!poolStoryChoice.empty()) {
+      Shuffle(poolStoryChoice);
+      shownNumbers_.clear();
+      for (const ChoicePtr& shown : choicesShownInLastAge2) shownNumbers_.insert(shown->choice_no);
+      for (const ChoicePtr& candidate : poolStoryChoice) {
+        if (!shownNumbers_.contains(candidate->choice_no)) {
+          story = candidate;
+          break;
+        }
+      }
+      if (story) TakeStoryChoice(*story, draw);
+    }
+  }
+
+  // The general-pool choices shown in this turn stay away while others remain.
+  shownNumbers_.clear();
+  for (const ChoicePtr& shown : choicesShownInLastAge) shownNumbers_.insert(shown->choice_no);
+  FillOpenSlots(draw, storySlot, story, &shownNumbers_);
+  if (draw.filledCount < static_cast<int>(kSlots)) {
+    TarvoDebug::LogWarning(
+        "Hala 4 secenek tamamlanamadiysa rewarded olmaksizin eklenmeye calisilir.......");
+    FillRelaxed(draw);
+  }
+
+  for (const auto& discardedSlot : dictSelectedChoice) {
+    if (isSlot(discardedSlot.first)) Record(static_cast<std::size_t>(discardedSlot.first));
+  }
+  EndDraw();
+  return &selectedChoicesShared;
+}
+
+void ChoiceManager::RemoveLastShownChoices(ChoiceList& choicePool,
+                                           const ChoiceList& choicesForRemoveChoicePool) {
+  for (auto it = choicesForRemoveChoicePool.rbegin();
+       it != choicesForRemoveChoicePool.rend() && choicePool.size() > kSlots; ++it) {
+    const auto found = std::find(choicePool.begin(), choicePool.end(), *it);
+    if (found != choicePool.end()) choicePool.erase(found);
+  }
+}
+
+std::optional<ChoiceManager::SelectionResultData> ChoiceManager::ChooseChoice(
+    const ChoiceData& choice) {
+  HouseData& house = Bound();
+  changesChooice.clear();
+  if (choice.isStoryChoice) {
+    house.selectedStoryChoices.push_back(choice.choice_no);
+    if (choice.rewarded) house.selectedStoryChoicesManualRewarded.push_back(choice.choice_no);
+  } else {
+    house.selectedChoices.push_back(choice.choice_no);
+  }
+  const auto result = std::find_if(
+      choice.results.begin(), choice.results.end(), [&](const ChoiceResult& candidate) {
+        return std::all_of(candidate.conditions.begin(), candidate.conditions.end(),
+                           [&](const ChoiceCondition& c) { return IsConditionMet2(c, choice); });
+      });
+  if (result == choice.results.end()) return std::nullopt;
+  ApplyChanges(*result, changesChooice);
+  choicesShownInLastAge.clear();
+  return MakeResult(*result, changesChooice);
+}
+
+std::vector<ChoiceManager::SelectionResultData> ChoiceManager::ApplyCustomEvents() {
+  const std::vector<ChoiceResult>& events = Bound().localStoryData.customChanges;
+  std::vector<std::size_t> due;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const int position = static_cast<int>(i);
+    if (Contains(appliedCustomChanges, position)) continue;
+    const auto& conditions = events[i].conditions;
+    if (std::all_of(conditions.begin(), conditions.end(),
+                    [this](const ChoiceCondition& c) { return IsConditionMet(c); })) {
+      due.push_back(i);
+      appliedCustomChanges.push_back(position);
+    }
+  }
+  std::vector<SelectionResultData> results;
+  for (std::size_t i : due) {
+    AttributeChanges changes;
+    ApplyChanges(events[i], changes);
+    results.push_back(MakeResult(events[i], std::move(changes)));
+  }
+  return results;
+}
+
+void ChoiceManager::ApplyChanges(const ChoiceResult& result, AttributeChanges& changes) {
+  for (const ChoiceResultChange& change : result.changes) {
+    if (std::optional<int> amount = ApplyChoiceResultChange(change)) {
+      changes[static_cast<A>(change.type)] += *amount;
+    }
+  }
+}
+
+ChoiceManager::SelectionResultData ChoiceManager::MakeResult(const ChoiceResult& result,
+                                                             AttributeChanges changes) {
+  SelectionResultData data;
+  data.changes = std::move(changes);
+  data.popUpText = result.popUpText;
+  data.popUpAudio = result.popUpAudio;
+  data.popupIcons = result.popupIcons;
+  data.showCharacterID0 = result.showCharacterID0;
+  data.albumPhotoId0 = result.albumPhotoId0;
+  return data;
+}
+
+std::optional<int> ChoiceManager::ApplyChoiceResultChange(const ChoiceResultChange& change) {
+  LocalStoryData& life = Bound().localStoryData;
+  std::string storage;
+  switch (change.type) {
+    case ChangeType::item: {
+      const auto name = ChangeName(change, storage);
+      if (!name) return std::nullopt;
+      if (change.modifier == Modifier::add) {
+        life.items.Add(std::string(*name));
+      } else if (change.modifier == Modifier::remove) {
+        if (auto held = std::find(life.items.begin(), life.items.end(), *name);
+            held != life.items.end()) {
+          life.items.erase(held);
+        }
+      }
+      DataManagerNEW::SaveHouseData();
+      return std::nullopt;
+    }
+    case ChangeType::job: {
+      const auto name = ChangeName(change, storage);
+      if (!name) return std::nullopt;
+      if (life.job != *name) {
+        life.job = *name;
+        DataManagerNEW::SaveHouseData();
+      }
+      return std::nullopt;
+    }
+    default:
+      return ApplyAttributeChange(change);
+  }
+}
+
+std::optional<int> ChoiceManager::ApplyAttributeChange(const ChoiceResultChange& change) {
+  auto& attributes = Bound().localStoryData.attributes;
+  const A code = static_cast<A>(change.type);
+  auto entry = attributes.find(code);
+  // An attribute that the story does not list is left alone (the hidden variable starts at 0).
+  if (entry == attributes.end() && code != A::hidden_variable) {
+    TarvoDebug::LogFormat("Exception -------Type----{0}", static_cast<int>(code));
+    return std::nullopt;
+  }
+  const std::optional<int> v = ContentValue::Integer(change.value);
+  if (!v) {
+    LogUnreadable("A change", CodeName(change.type), change.value, "an integer", "it is skipped");
+    return std::nullopt;
+  }
+  if (entry == attributes.end()) entry = attributes.emplace(code, 0).first;
+  const int old = entry->second;
+  int amount = 0;
+  switch (change.modifier) {
+    case Modifier::add:
+      entry->second = Clamped(code, std::int64_t{old} + *v);
+      amount = *v;  // the nominal amount, before the clamp
+      break;
+    case Modifier::remove:
+      entry->second = Clamped(code, std::int64_t{old} - *v);
+      amount = Saturated(-std::int64_t{*v});
+      break;
+    case Modifier::set:
+      entry->second = Clamped(code, *v);
+      amount = Saturated(std::int64_t{entry->second} - old);
+      break;
+    default:
+      break;
+  }
+  DataManagerNEW::SaveHouseData();
+  return amount;
+}
+
+}  // namespace game

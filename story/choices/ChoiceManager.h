@@ -1,0 +1,148 @@
+// ChoiceManager is the choice engine bound to the house being played: it decides whether a choice
+// may be offered and whether a condition holds in the running life, draws the four choices of a
+// turn (and redraws discarded ones), records them in the house's last-shown slots, and applies a
+// picked choice's outcome or a story's custom events to the house, saving the houses file after
+// each change. A single-instance behaviour of the town scene; main thread only. It reads the
+// content through the data manager and keeps the content's own records; the bound house belongs
+// to the houses container, which keeps its records for the whole run. Asked before a house is
+// bound, the operations throw std::logic_error.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "foundation/SingletonBehaviour.h"
+#include "story/choices/SelectedChoicesForDelete.h"
+#include "story/content/ChoiceData.h"
+#include "story/data/HouseData.h"
+
+namespace game {
+
+class ChoiceManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<ChoiceManager> {
+ public:
+  using ChoicePtr = std::shared_ptr<ChoiceData>;
+  using ChoiceList = std::vector<ChoicePtr>;
+  using AttributeChanges = std::map<EditorUtil::Attribute, int>;
+
+  static constexpr std::size_t kSlots = 4;
+  // The four choices of a turn in button order. A slot that no draw could fill is none.
+  using ChoiceSlots = std::array<ChoicePtr, kSlots>;
+  // The discarded slots by button position, in the order the discard popup added them (each
+  // position once).
+  using DiscardedSlots = std::vector<std::pair<int, SelectedChoicesForDelete>>;
+
+  // The outcome of a pick or of a custom event, for the result popups.
+  class SelectionResultData {
+   public:
+    // Per attribute, the sum of the amounts of the outcome's changes (items and job add none); a
+    // copy of the engine's totals, so it outlives the next pick.
+    AttributeChanges changes;
+    std::string popUpText;
+    std::string popUpAudio;
+    std::vector<ChoiceResultsPopupIconData> popupIcons;
+    int showCharacterID0 = 0;
+    int albumPhotoId0 = 0;
+  };
+
+  // Binds the engine to `houseData` and gives the house its story's own choices; opening the
+  // bound house again changes nothing.
+  void Init(HouseData& houseData);
+
+  // Whether the choice may be offered now in the bound house.
+  bool CanChoiceOccur(const ChoiceData& choiceData);
+  // Whether one condition holds in the bound house. A condition that cannot be tested does not.
+  bool IsConditionMet(const ChoiceCondition& condition);
+  // The same as IsConditionMet; `choiceData` is not used.
+  bool IsConditionMet2(const ChoiceCondition& condition, const ChoiceData& choiceData);
+
+  // Draws four new choices (`isRefreshButton`: for the refresh booster, avoiding what was shown
+  // since the last pick) and records them in the house. Returns selectedChoicesShared, or none
+  // when there is no general pool. Does not save.
+  ChoiceSlots* GetChoices(bool isRefreshButton);
+  // Replaces the choices of the discarded slots, keeps the others and records the new ones.
+  // Returns selectedChoicesShared, or none when there is no general pool. Does not save.
+  ChoiceSlots* GetNew2Choices(const DiscardedSlots& dictSelectedChoice);
+  // Removes from `choicePool`, latest entry of `choicesForRemoveChoicePool` first, each entry it
+  // holds (the same record), as long as the pool keeps more than four.
+  static void RemoveLastShownChoices(ChoiceList& choicePool,
+                                     const ChoiceList& choicesForRemoveChoicePool);
+
+  // Records the pick in the house and applies the first result whose conditions all hold; none
+  // when no result holds (the pick stays recorded).
+  std::optional<SelectionResultData> ChooseChoice(const ChoiceData& choice);
+  // Applies one change to the bound house and saves the houses file; the amount it counts for in
+  // a result, or none (items, job, a change that could not be applied).
+  std::optional<int> ApplyChoiceResultChange(const ChoiceResultChange& change);
+  // Applies the bound house's custom events whose conditions now hold, each once per run.
+  std::vector<SelectionResultData> ApplyCustomEvents();
+
+  // General-pool choices placed since the house was bound or the last pick that applied a result.
+  ChoiceList choicesShownInLastAge;
+  // Story choices placed by any draw since the engine was created.
+  ChoiceList choicesShownInLastAge2;
+  // The bound house, or none before the first Init.
+  HouseData* houseData = nullptr;
+  // Working pools of a draw, empty between draws; after the shuffle the second is the first.
+  ChoiceList poolClassicChoice;
+  ChoiceList& poolClassicChoiceSmallThanScore = poolClassicChoice;
+  ChoiceList poolStoryChoice;
+  // The turn's four choices; every draw fills and returns this array. The gameplay screen may put
+  // copies of the choices in it.
+  ChoiceSlots selectedChoicesShared;
+  // Numbers of the general-pool choices placed by the current draw.
+  std::vector<int> selectedChoicesNumber;
+  // The attribute totals of the last pick.
+  AttributeChanges changesChooice;
+  // Positions of the custom events applied so far, in any house.
+  std::vector<int> appliedCustomChanges;
+
+ private:
+  // The draw's bookkeeping: which slots hold a choice of this draw or a kept one, how many
+  // rewarded choices they hold, and how far the walk through the shuffled pool has come.
+  struct Draw {
+    std::array<bool, kSlots> filled{};
+    int filledCount = 0;
+    int rewardedCount = 0;
+    std::size_t cursor = 0;
+  };
+
+  HouseData& Bound();
+  // The general pool, or none (logged) when it is missing or empty.
+  const ChoiceList* GeneralPool();
+  // The eligible choices of the general pool and of the story (each four times).
+  void BuildPools(const ChoiceList& pool);
+  // A new order of `list` by one random key per entry; equal keys keep their order.
+  void Shuffle(ChoiceList& list);
+  bool Acceptable(const ChoiceData& choice, const Draw& draw) const;
+  void PlaceGeneral(const ChoicePtr& choice, std::size_t slot, Draw& draw);
+  void PlaceStory(const ChoicePtr& choice, std::size_t slot, Draw& draw);
+  // Fills each open slot, in order, with the next acceptable choice of the shuffled pool, or the
+  // story choice at `storySlot`; skips numbers in `avoid`.
+  void FillOpenSlots(Draw& draw, int storySlot, const ChoicePtr& story,
+                     const std::unordered_set<int>* avoid);
+  // The two relaxed passes over the slots still open.
+  void FillRelaxed(Draw& draw);
+  // A story choice drawn for a slot: a rewarded one already picked with the mark loses it for
+  // the run; otherwise it counts towards the rewarded limit.
+  void TakeStoryChoice(ChoiceData& story, Draw& draw);
+  void Record(std::size_t slot);
+  void EndDraw();
+  // Applies the changes of `result`, adding the amounts to `changes`.
+  void ApplyChanges(const ChoiceResult& result, AttributeChanges& changes);
+  static SelectionResultData MakeResult(const ChoiceResult& result, AttributeChanges changes);
+  std::optional<int> ApplyAttributeChange(const ChoiceResultChange& change);
+
+  std::vector<std::tuple<float, std::uint32_t, ChoicePtr>> shuffleKeys_;
+  std::unordered_set<int> shownNumbers_;
+};
+
+}  // namespace game

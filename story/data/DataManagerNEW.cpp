@@ -1,0 +1,355 @@
+#include "story/data/DataManagerNEW.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <exception>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/PendingWorkSystem.h"
+#include "engine/Prefs.h"
+#include "foundation/AudioManager.h"
+#include "foundation/MyUtil.h"
+#include "foundation/PlayerPrefController.h"
+#include "foundation/TarvoDebug.h"
+#include "json/Serializer.h"
+#include "services/ads/AdController.h"
+#include "services/shop/PopupAddRemoveController.h"
+#include "story/content/MyConstants.h"
+#include "story/data/GameProggressSaveData.h"
+#include "story/data/HousesSaveData.h"
+
+namespace game {
+namespace {
+
+using Tarvo::TarvoLibs::Utils::AudioManager;
+using Tarvo::TarvoLibs::Utils::MyUtil;
+using Tarvo::TarvoLibs::Utils::PlayerPrefController;
+using Tarvo::TarvoLibs::Utils::PlayerPrefKey;
+
+constexpr const char* kLanguage = "en";
+constexpr std::size_t kHouses = MyConstants::TOTALHOUSECOUNT;
+
+// An enciphered entry, read once and then answered from `cache`. An entry that cannot be read
+// back is logged once and answers `fallback`; it stays stored as it is until the next write.
+template <class T, class Read>
+T Cached(std::optional<T>& cache, const char* name, T fallback, Read read) {
+  if (!cache) {
+    try {
+      cache = read();
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string("The stored entry ") + name +
+                         " cannot be read; its default is used: " + e.what());
+      cache = fallback;
+    }
+  }
+  return *cache;
+}
+
+}  // namespace
+
+std::string DataManagerNEW::curStoriesFileName() {
+  return std::string("StreamingAssets/stories_") + kLanguage;
+}
+
+std::string DataManagerNEW::curChoicesFileName() {
+  return std::string("StreamingAssets/choices_") + kLanguage;
+}
+
+DataManagerNEW::DataManagerNEW() = default;
+DataManagerNEW::~DataManagerNEW() = default;
+
+void DataManagerNEW::Start() {
+  Owner().MarkSurvivesSceneChange();
+  if (instance() == this) {
+    // The file work runs on workers in real time while headless frames take none.
+    dataWork_ = std::make_unique<engine::PendingWorkSystem>([] { return WorkPending(); });
+    engine::Engine::Current().AddSystem(engine::FramePhase::Tweens, *dataWork_);
+  }
+  Init(engine::Ref<DataManagerNEW>(this));
+}
+
+void DataManagerNEW::OnDestroy() {
+  if (dataWork_) engine::Engine::Current().RemoveSystem(*dataWork_);
+}
+
+async::Task<void> DataManagerNEW::Init(engine::Ref<DataManagerNEW> self) {
+  // A second manager started in the same frame would load into the same containers.
+  if (started_) co_return;
+  started_ = true;
+  LoadStories();
+
+  auto& progress = GameProggressSaveData::DataContainer();
+  try {
+    auto load = GameProggressSaveData::LoadAsync();
+    co_await load;
+  } catch (...) {
+    engine::Log::Error("The progress could not be loaded: " + engine::DescribeCurrentException());
+  }
+  progress.PadTaskRows();
+  if (progress.CompletedTaskAmount().size() < kHouses) {
+    progress.InitGameProgress();
+    auto save = GameProggressSaveData::SaveAsync();
+    co_await save;
+  }
+
+  auto& houses = HousesSaveData::DataContainer();
+  try {
+    auto load = HousesSaveData::LoadAsync();
+    co_await load;
+  } catch (...) {
+    engine::Log::Error("The houses could not be loaded: " + engine::DescribeCurrentException());
+  }
+  if (houses.Houses().size() < kHouses) {
+    houses.InitHouses();
+    auto save = HousesSaveData::SaveAsync();
+    co_await save;
+  }
+
+  RepairHouses();
+  if (RestoreMissingStars()) {
+    auto save = GameProggressSaveData::SaveAsync();
+    co_await save;
+  }
+  AttachDetails();
+  LoadChoices();
+
+  initializedDatas_ = true;
+  if (DataManagerNEW* manager = self.Get()) {
+    try {
+      manager->OnDataManagerIsReady.Invoke();
+    } catch (...) {
+      engine::Log::Error("A ready callback failed: " + engine::DescribeCurrentException());
+    }
+  }
+}
+
+void DataManagerNEW::LoadStories() {
+  const std::string text = MyUtil::LoadResourceTextFile(curStoriesFileName());
+  if (text.empty()) return;
+  try {
+    auto stories = json::Serializer::Read<std::vector<std::optional<StoryData>>>(text);
+    for (auto& story : stories) {
+      if (!story) {
+        engine::Log::Error("The story content holds a null story; it is left out");
+        continue;
+      }
+      const int id = story->storyID;
+      dictStoryDatas_.insert_or_assign(id, std::move(*story));
+    }
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("The story content cannot be read: ") + e.what());
+  }
+}
+
+void DataManagerNEW::LoadChoices() {
+  const std::string text = MyUtil::LoadResourceTextFile(curChoicesFileName());
+  if (text.empty()) return;
+  try {
+    auto pool = json::Serializer::Read<ChoicePool>(text);
+    const auto nulls = std::erase(pool, nullptr);
+    if (nulls > 0) engine::Log::Error("The choice content holds null choices; they are left out");
+    choices_ = std::move(pool);
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("The choice content cannot be read: ") + e.what());
+  }
+}
+
+// Houses 0 to 9 must play the story of the built-in table; a house that a missing story left
+// empty is rebuilt once its story exists. Houses beyond the tenth stay as they are.
+void DataManagerNEW::RepairHouses() {
+  auto& houses = HousesSaveData::DataContainer().Houses();
+  const std::size_t count = std::min(houses.size(), kHouses);
+  for (std::size_t k = 0; k < count; ++k) {
+    HouseData& house = houses[k];
+    const int expected = MyConstants::DICT_RELATION_HOUSE_STORY().at(static_cast<int>(k));
+    const bool wrongStory = house.storyID != expected;
+    const bool nowPlayable =
+        house.localStoryData.storyID == -1 && dictStoryDatas_.contains(expected);
+    if (wrongStory) {
+      engine::Log::Warning("House " + std::to_string(k) + " has story " +
+                           std::to_string(house.storyID) + " instead of story " +
+                           std::to_string(expected) + "; it starts a fresh life");
+    }
+    if (wrongStory || nowPlayable) house = HousesSaveDataContainer::FreshHouse(static_cast<int>(k));
+  }
+}
+
+// A task saved as done whose star is missing (the process ended between the two saves) gets its
+// star; its gems were stored before the star. True when a star was restored.
+bool DataManagerNEW::RestoreMissingStars() {
+  const auto& houses = HousesSaveData::DataContainer().Houses();
+  auto& table = GameProggressSaveData::DataContainer().CompletedTaskAmount();
+  bool restored = false;
+  const std::size_t count = std::min({houses.size(), table.size(), kHouses});
+  for (std::size_t k = 0; k < count; ++k) {
+    for (std::size_t task = 0; task < HouseData::kTaskCount; ++task) {
+      if (houses[k].arrIsTaskCompletedNew[task] && table[k][task] == 0) {
+        table[k][task] = 1;
+        restored = true;
+        engine::Log::Warning("Task " + std::to_string(task) + " of house " + std::to_string(k) +
+                             " was done without its star; the star is restored");
+      }
+    }
+  }
+  return restored;
+}
+
+void DataManagerNEW::AttachDetails() {
+  const auto& details = MyConstants::DICT_STORYDETAILS();
+  const auto& characters = MyConstants::DICT_CHARACTERS();
+  for (HouseData& house : HousesSaveData::DataContainer().Houses()) {
+    house.storyDetails = nullptr;
+    house.characterData = nullptr;
+    auto found = details.find(house.storyID);
+    if (found == details.end()) {
+      engine::Log::Error("Story " + std::to_string(house.storyID) + " of house " +
+                         std::to_string(house.houseIndex) + " has no built-in details");
+      continue;
+    }
+    house.storyDetails = &found->second;
+    if (auto character = characters.find(found->second.characterID);
+        character != characters.end()) {
+      house.characterData = &character->second;
+    }
+  }
+}
+
+void DataManagerNEW::SaveHouseData() {
+  if (initializedDatas_) Track(HousesSaveData::SaveAsync());
+}
+
+void DataManagerNEW::SaveGameProgressData() {
+  if (initializedDatas_) Track(GameProggressSaveData::SaveAsync());
+}
+
+void DataManagerNEW::Track(async::Task<bool> save) {
+  WorkPending();  // forgets the finished saves
+  pendingSaves_.push_back(std::move(save));
+}
+
+bool DataManagerNEW::WorkPending() {
+  std::erase_if(pendingSaves_, [](const async::Task<bool>& t) { return t.IsDone(); });
+  return !pendingSaves_.empty() || (started_ && !initializedDatas_);
+}
+
+void DataManagerNEW::OnApplicationPause(bool paused) {
+  engine::Log::Info(std::string("OnApplicationPause : ") + (paused ? "true" : "false"));
+  if (AudioManager* audio = AudioManager::instance()) audio->MuteAll(paused);
+  if (paused) {
+    SaveHouseData();
+    SaveGameProgressData();
+  }
+}
+
+std::string DataManagerNEW::TestGetHouseDetails(const HouseData& houseData) const {
+  const StoryDetails* details = houseData.storyDetails;
+  const CharacterData* character = houseData.characterData;
+  std::string text = "StoryID: " + (details ? std::to_string(details->storyID) : "none") +
+                     " CharacterID: " + (details ? std::to_string(details->characterID) : "none") +
+                     " SuccessText: " + (details ? details->successText : "none") +
+                     " CharacterName: " + (character ? character->characterName : "none");
+  Tarvo::TarvoLibs::Utils::TarvoDebug::Log(text);
+  return text;
+}
+
+int DataManagerNEW::Diamonds() {
+  return Cached(diamonds_, "Diamonds", MyConstants::STARTGEMAMOUNT, [] {
+    return PlayerPrefController::GetSafeInt(PlayerPrefKey::Diamonds, MyConstants::STARTGEMAMOUNT);
+  });
+}
+
+void DataManagerNEW::SetDiamonds(int value) {
+  PlayerPrefController::SetSafeInt(PlayerPrefKey::Diamonds, value);
+  diamonds_ = value;
+  engine::Prefs::Save();
+  OnDiamondsChanged.Invoke();
+}
+
+bool DataManagerNEW::AdsRemoved() {
+  return Cached(adsRemoved_, "AdsRemoved", false,
+                [] { return PlayerPrefController::GetSafeBool(PlayerPrefKey::AdsRemoved, false); });
+}
+
+// A paid entitlement: flushed before anything else happens.
+void DataManagerNEW::SetAdsRemoved(bool value) {
+  PlayerPrefController::SetSafeBool(PlayerPrefKey::AdsRemoved, value);
+  adsRemoved_ = value;
+  engine::Prefs::Save();
+  if (!value) return;
+  OnAdsRemoved.Invoke();
+  if (AdController* ads = AdController::instance()) ads->BannerHide();
+  if (PopupAddRemoveController* offers = PopupAddRemoveController::instance()) {
+    if (offers->offerButtonRemoveAds) offers->offerButtonRemoveAds->SetActive(false);
+  }
+}
+
+int DataManagerNEW::LastSuccessFrameIndex() {
+  return Cached(lastSuccessFrameIndex_, "LastSuccessFrameIndex", -1, [] {
+    return PlayerPrefController::GetSafeInt(PlayerPrefKey::LastSuccessFrameIndex, -1);
+  });
+}
+
+void DataManagerNEW::SetLastSuccessFrameIndex(int value) {
+  PlayerPrefController::SetSafeInt(PlayerPrefKey::LastSuccessFrameIndex, value);
+  lastSuccessFrameIndex_ = value;
+}
+
+int DataManagerNEW::FreeBooster(const char* key) { return engine::Prefs::GetInt(key, 0); }
+
+void DataManagerNEW::SetFreeBooster(const char* key, int value) {
+  const bool granted = value > engine::Prefs::GetInt(key, 0);
+  engine::Prefs::SetInt(key, value);
+  if (granted) engine::Prefs::Save();
+  OnFreeBoosterChanged.Invoke();
+}
+
+int DataManagerNEW::FreeBoosterRefresh() { return FreeBooster("FreeBoosterAmountOfRefresh"); }
+void DataManagerNEW::SetFreeBoosterRefresh(int value) {
+  SetFreeBooster("FreeBoosterAmountOfRefresh", value);
+}
+int DataManagerNEW::FreeBoosterDiscard() { return FreeBooster("FreeBoosterAmountOfDiscard"); }
+void DataManagerNEW::SetFreeBoosterDiscard(int value) {
+  SetFreeBooster("FreeBoosterAmountOfDiscard", value);
+}
+int DataManagerNEW::FreeBoosterHealthPotion() {
+  return FreeBooster("FreeBoosterAmountOfHealthPotion");
+}
+void DataManagerNEW::SetFreeBoosterHealthPotion(int value) {
+  SetFreeBooster("FreeBoosterAmountOfHealthPotion", value);
+}
+int DataManagerNEW::FreeBoosterSkill() { return FreeBooster("FreeBoosterAmountOfSkill"); }
+void DataManagerNEW::SetFreeBoosterSkill(int value) {
+  SetFreeBooster("FreeBoosterAmountOfSkill", value);
+}
+int DataManagerNEW::FreeBoosterAddTurn() { return FreeBooster("FreeBoosterAmountOfAddTurn"); }
+void DataManagerNEW::SetFreeBoosterAddTurn(int value) {
+  SetFreeBooster("FreeBoosterAmountOfAddTurn", value);
+}
+
+int DataManagerNEW::TotalTurnCount() { return engine::Prefs::GetInt("totalTurnCount", 0); }
+
+void DataManagerNEW::SetTotalTurnCount(int value) {
+  engine::Prefs::SetInt("totalTurnCount", value);
+  engine::Prefs::Save();
+}
+
+void DataManagerNEW::ResetProcessState() {
+  started_ = false;
+  initializedDatas_ = false;
+  dictStoryDatas_.clear();
+  choices_.reset();
+  diamonds_.reset();
+  adsRemoved_.reset();
+  lastSuccessFrameIndex_.reset();
+  currentBackButtonTarget_.clear();
+  pendingSaves_.clear();
+  OnDiamondsChanged.Clear();
+  OnAdsRemoved.Clear();
+  OnFreeBoosterChanged.Clear();
+  GameProggressSaveData::OnGameProggresDataChanged.Clear();
+  GameProggressSaveData::DataContainer() = GameProggressSaveDataContainer();
+  HousesSaveData::DataContainer() = HousesSaveDataContainer();
+}
+
+}  // namespace game
