@@ -95,7 +95,9 @@ std::string CommandLine::Usage(const engine::Settings& settings) {
       "  --set NAME=VALUE    any setting below\n"
       "  --help              this text\n"
       "\n"
-      "Settings (flag, then environment variable VANTORA_<NAME>, then settings.json in the data\n"
+      "Settings (flag, then environment variable " +
+      settings.EnvironmentPrefix() +
+      "<NAME>, then settings.json in the data\n"
       "directory, then the default):\n";
   for (const auto& d : settings.Definitions()) {
     text += "  " + d.name + " = \"" + d.defaultValue + "\"\n      " + d.help + "\n";

@@ -45,6 +45,7 @@ std::string ProgramSettings::DefaultDataDir() {
 }
 
 void ProgramSettings::Define(engine::Settings& s) {
+  s.SetEnvironmentPrefix(kEnvironmentPrefix);
   s.Define("data_dir", DefaultDataDir(), "the data directory (--data-dir)");
   s.Define("resources", engine::Resources::FindDefaultRoot(), "the resource root (--resources)");
   s.Define("seed", "", "seed of the random generator; empty for a fresh one each run (--seed)");

@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
 
   if (!line.headless) {
     engine::WindowOptions options;
+    options.title = app::ProgramSettings::kWindowTitle;
     options.screenshot = line.screenshot.value_or("");
     options.screenshotAfter = line.after;
     int code = engine::Window(engine, options).Run();

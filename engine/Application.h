@@ -20,7 +20,7 @@ enum class Reachability {
 struct ApplicationFacts {
   std::string dataPath;
   std::string version = "1.0.0";
-  std::string identifier = "com.vadavazavov.vantora2";
+  std::string identifier = "com.example.app";
   std::string systemLanguage = "English";
   Reachability reachability = Reachability::ReachableViaLocalAreaNetwork;
   std::string deviceModel = "PC";

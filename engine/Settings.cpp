@@ -64,15 +64,20 @@ void Settings::SetFlag(std::string name, std::string value) {
   flags_.insert_or_assign(std::move(name), std::move(value));
 }
 
-std::string Settings::EnvironmentName(std::string_view name) {
-  std::string env = "VANTORA_";
+void Settings::SetEnvironmentPrefix(std::string prefix) { environmentPrefix_ = std::move(prefix); }
+
+std::string Settings::EnvironmentName(std::string_view name) const {
+  if (environmentPrefix_.empty()) return "";
+  std::string env = environmentPrefix_;
   for (char c : name) env += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return env;
 }
 
 std::optional<std::string> Settings::Find(std::string_view name) const {
   if (auto it = flags_.find(name); it != flags_.end()) return it->second;
-  if (const char* env = std::getenv(EnvironmentName(name).c_str())) return std::string(env);
+  if (std::string env = EnvironmentName(name); !env.empty()) {
+    if (const char* value = std::getenv(env.c_str())) return std::string(value);
+  }
   if (auto it = file_.find(name); it != file_.end()) return it->second;
   if (const Definition* d = FindDefinition(name)) return d->defaultValue;
   return std::nullopt;

@@ -1,8 +1,9 @@
 // Settings are the program's named values (hosts, identifiers, secrets, application facts),
-// resolved per name in this order: a command-line flag, the environment variable VANTORA_ + the
-// name in upper case, settings.json in the data directory, the built-in default. Subsystems
-// Define their settings with a default and a line of help (listed by --help). Load the file and
-// set the flags at start-up on the main thread; afterwards any thread may read.
+// resolved per name in this order: a command-line flag, the environment variable of the
+// program's prefix + the name in upper case (only when the program sets a prefix), settings.json
+// in the data directory, the built-in default. Subsystems Define their settings with a default
+// and a line of help (listed by --help). Set the prefix, load the file and set the flags at
+// start-up on the main thread; afterwards any thread may read.
 #pragma once
 
 #include <map>
@@ -40,7 +41,12 @@ class Settings {
   double GetDouble(std::string_view name, double fallback = 0) const;
   bool GetBool(std::string_view name, bool fallback = false) const;
 
-  static std::string EnvironmentName(std::string_view name);
+  // The prefix of the environment variables, such as "APP_" (the setting "host" is then read
+  // from APP_HOST); empty, as at first, for no environment level.
+  void SetEnvironmentPrefix(std::string prefix);
+  const std::string& EnvironmentPrefix() const { return environmentPrefix_; }
+  // The prefix + `name` in upper case; empty when there is no prefix.
+  std::string EnvironmentName(std::string_view name) const;
 
   // The program's settings.
   static Settings& Global();
@@ -50,6 +56,7 @@ class Settings {
   template <class T>
   T GetNumber(std::string_view name, T fallback, const char* kind) const;
 
+  std::string environmentPrefix_;
   std::vector<Definition> definitions_;
   std::map<std::string, std::string, std::less<>> file_;
   std::map<std::string, std::string, std::less<>> flags_;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/SceneObject.h"
-#include "engine/tween/Tweens.h"
+#include "engine/ui/UiTweens.h"
 #include "foundation/AudioManager.h"
 #include "foundation/WaitAndDoUtil.h"
 #include "story/data/DataManagerNEW.h"
@@ -47,11 +47,11 @@ void DiamondsPanel::Show() {
   Owner().SetActive(true);
   for (engine::Graphic* g : {static_cast<engine::Graphic*>(gemImage.Get()),
                              static_cast<engine::Graphic*>(diamondsValueField.Get())}) {
-    if (g) engine::Tweens::Fade(*g, 1, 0.5).SetDelay(0.7);
+    if (g) engine::UiTweens::Fade(*g, 1, 0.5).SetDelay(0.7);
   }
   if (!image) return;
   engine::Ref<engine::Button> clickable = button;
-  engine::Tweens::Fade(*image, 1, 0.5).SetDelay(0.7).OnComplete([clickable] {
+  engine::UiTweens::Fade(*image, 1, 0.5).SetDelay(0.7).OnComplete([clickable] {
     if (clickable) clickable->SetInteractable(true);
   });
 }
@@ -60,11 +60,11 @@ void DiamondsPanel::Hide() {
   if (button) button->SetInteractable(false);
   for (engine::Graphic* g : {static_cast<engine::Graphic*>(gemImage.Get()),
                              static_cast<engine::Graphic*>(diamondsValueField.Get())}) {
-    if (g) engine::Tweens::Fade(*g, 0, 0.7);
+    if (g) engine::UiTweens::Fade(*g, 0, 0.7);
   }
   if (!image) return;
   engine::Ref<engine::SceneObject> panel(&Owner());
-  engine::Tweens::Fade(*image, 0, 0.7).OnComplete([panel] {
+  engine::UiTweens::Fade(*image, 0, 0.7).OnComplete([panel] {
     if (panel) panel->SetActive(false);
   });
 }

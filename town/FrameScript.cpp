@@ -6,6 +6,7 @@
 #include "engine/Prefs.h"
 #include "engine/document/Template.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiTweens.h"
 #include "foundation/AudioManager.h"
 #include "foundation/CoroutineManagerExtensions.h"
 #include "foundation/ExtensionMethods.h"
@@ -131,14 +132,14 @@ void FrameScript::ShowHand() {
     if (!self) return;
     if (self->imageLock) {
       self->imageLock->SetAlpha(1);
-      engine::Tweens::Fade(*self->imageLock, 0, 0.75);
+      engine::UiTweens::Fade(*self->imageLock, 0, 0.75);
     }
     if (!self->imageLockOpen) {
       opened();
       return;
     }
     self->imageLockOpen->SetAlpha(0);
-    engine::Tweens::Fade(*self->imageLockOpen, 1, 0.75).OnComplete(opened);
+    engine::UiTweens::Fade(*self->imageLockOpen, 1, 0.75).OnComplete(opened);
   });
 }
 

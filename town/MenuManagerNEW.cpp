@@ -11,6 +11,7 @@
 #include "engine/Prefs.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTweens.h"
 #include "foundation/AudioManager.h"
 #include "foundation/CoroutineManagerExtensions.h"
 #include "foundation/ExtensionMethods.h"
@@ -72,7 +73,7 @@ void HideButton(engine::Image* image, const engine::Ref<engine::Button>& button)
   if (!image) return;
   engine::Tweens::Kill(*image);
   engine::Ref<engine::Button> hidden = button;
-  engine::Tweens::Fade(*image, 0, kFadeOutSeconds).OnComplete([hidden] {
+  engine::UiTweens::Fade(*image, 0, kFadeOutSeconds).OnComplete([hidden] {
     if (hidden) hidden->Owner().SetActive(false);
   });
 }
@@ -85,7 +86,7 @@ void ShowButton(engine::Image* image, const engine::Ref<engine::Button>& button,
   if (!image) return;
   engine::Tweens::Kill(*image);
   engine::Ref<engine::Button> shown = button;
-  engine::Tweens::Fade(*image, 1, kFadeInSeconds)
+  engine::UiTweens::Fade(*image, 1, kFadeInSeconds)
       .SetDelay(kFadeInDelay)
       .OnComplete([shown, then = std::move(then)] {
         if (shown) shown->SetInteractable(true);
@@ -208,7 +209,7 @@ void MenuManagerNEW::HideMenuButtons(bool isShowDiamondPanel, bool isShowStarPan
   if (canvasGroupButtonContinueLife) {
     engine::Tweens::Kill(*canvasGroupButtonContinueLife);
     engine::Ref<engine::CanvasGroup> group = canvasGroupButtonContinueLife;
-    engine::Tweens::Fade(*canvasGroupButtonContinueLife, 0, kFadeOutSeconds).OnComplete([group] {
+    engine::UiTweens::Fade(*canvasGroupButtonContinueLife, 0, kFadeOutSeconds).OnComplete([group] {
       if (group) group->Owner().SetActive(false);
     });
   }
@@ -244,7 +245,7 @@ void MenuManagerNEW::ShowHideStarPanel(StarPanelVisibilitySetting setting) {
                              static_cast<engine::Graphic*>(collectedStarPanelValue.Get())}) {
     if (!g) continue;
     engine::Tweens::Kill(*g);
-    engine::Tweens::Fade(*g, alpha, kFadeOutSeconds);
+    engine::UiTweens::Fade(*g, alpha, kFadeOutSeconds);
   }
 }
 
@@ -647,7 +648,7 @@ void MenuManagerNEW::SetVisibilityOfButtonContinueLife() {
   canvasGroupButtonContinueLife->Owner().SetActive(true);
   engine::Tweens::Kill(*canvasGroupButtonContinueLife);
   engine::Ref<MenuManagerNEW> self(this);
-  engine::Tweens::Fade(*canvasGroupButtonContinueLife, 1, kFadeInSeconds)
+  engine::UiTweens::Fade(*canvasGroupButtonContinueLife, 1, kFadeInSeconds)
       .SetDelay(kFadeInDelay)
       .OnComplete([self] {
         if (!self) return;

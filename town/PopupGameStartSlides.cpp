@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiTweens.h"
 #include "foundation/CoroutineManagerExtensions.h"
 #include "foundation/WaitAndDoUtil.h"
 #include "town/PopupGameStart.h"
@@ -23,14 +24,14 @@ void PopupGameStartSlides::FadeIn(engine::CanvasGroup* group, float duration) {
   if (!group) return;
   group->SetInteractable(true);
   group->SetBlocksRaycasts(true);
-  engine::Tweens::Fade(*group, 1, duration);
+  engine::UiTweens::Fade(*group, 1, duration);
 }
 
 void PopupGameStartSlides::FadeOut(engine::CanvasGroup* group, float duration) {
   if (!group) return;
   group->SetInteractable(false);
   group->SetBlocksRaycasts(false);
-  engine::Tweens::Fade(*group, 0, duration);
+  engine::UiTweens::Fade(*group, 0, duration);
 }
 
 void PopupGameStartSlides::FadeInAfter(engine::Ref<engine::CanvasGroup> group, float delay,

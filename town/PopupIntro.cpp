@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiTweens.h"
 #include "foundation/CoroutineManagerExtensions.h"
 #include "town/MenuManagerNEW.h"
 
@@ -20,14 +21,14 @@ void PopupIntro::Start() { FadeIn(*canvasGroup1, 0.5f); }
 engine::Tween& PopupIntro::FadeIn(engine::CanvasGroup& group, float seconds) {
   group.SetInteractable(true);
   group.SetBlocksRaycasts(true);
-  fadeTween = engine::Tweens::Fade(group, 1, seconds);
+  fadeTween = engine::UiTweens::Fade(group, 1, seconds);
   return fadeTween;
 }
 
 engine::Tween& PopupIntro::FadeOut(engine::CanvasGroup& group, float seconds) {
   group.SetInteractable(false);
   group.SetBlocksRaycasts(false);
-  fadeTween = engine::Tweens::Fade(group, 0, seconds);
+  fadeTween = engine::UiTweens::Fade(group, 0, seconds);
   return fadeTween;
 }
 

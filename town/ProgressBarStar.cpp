@@ -5,6 +5,7 @@
 
 #include "engine/Prefs.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiTweens.h"
 #include "foundation/ExtensionMethods.h"
 #include "foundation/WaitAndDoUtil.h"
 #include "story/data/DataManagerNEW.h"
@@ -167,8 +168,8 @@ void ProgressBarStar::Grant(const RewardClass& step) {
 void ProgressBarStar::FillProgressBar(int index, int counter) {
   const int starAmount = rewardClasses[static_cast<size_t>(index)].starAmount;
   if (progressValue) {
-    engine::Tweens::Fill(*progressValue,
-                         static_cast<float>(counter) / static_cast<float>(starAmount), 0.75);
+    engine::UiTweens::Fill(*progressValue,
+                           static_cast<float>(counter) / static_cast<float>(starAmount), 0.75);
   }
   if (!star) return;
   engine::Transform& t = star->GetTransform();

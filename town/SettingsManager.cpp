@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "engine/Settings.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiTweens.h"
 #include "foundation/AudioManager.h"
 #include "foundation/WaitAndDoUtil.h"
 #include "platform/share/ShareSheet.h"
@@ -86,7 +87,7 @@ void SettingsManager::AnimateAndShow() {
   engine::Tweens::Kill(container);
   engine::Tweens::Kill(*topBluredImage);
   engine::Tweens::MoveY(container, kShownHeight, 1);
-  engine::Tweens::Fade(*topBluredImage, 1, 1).SetDelay(0.5);
+  engine::UiTweens::Fade(*topBluredImage, 1, 1).SetDelay(0.5);
 }
 
 void SettingsManager::CloseElements() {
@@ -98,7 +99,7 @@ void SettingsManager::CloseElements() {
   engine::Tweens::MoveY(container, kHiddenHeight, 1).OnComplete([panel] {
     if (panel) panel->SetActive(false);
   });
-  engine::Tweens::Fade(*topBluredImage, 0, 0.5);
+  engine::UiTweens::Fade(*topBluredImage, 0, 0.5);
 }
 
 void SettingsManager::ButtonSound_Clicked() {

@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
-#include "engine/tween/Tweens.h"
+#include "engine/ui/UiTweens.h"
 #include "foundation/MyUtil.h"
 
 namespace game {
@@ -21,9 +21,9 @@ engine::Routine SplashController::StartUp() {
   engine::Prefs::DeleteKey("GameAlreadyOpened");
   MyUtil::SetTimeValueForInterstitial(MyUtil::InterstitialTimeValues::Reset);
   co_await engine::WaitSeconds(0.5);
-  engine::Tweens::Fade(*canvasGroupDadirav, 1, 0.5);
+  engine::UiTweens::Fade(*canvasGroupDadirav, 1, 0.5);
   co_await engine::WaitSeconds(1);
-  engine::Tweens::Fade(*canvasGroupDadirav, 0, 2).SetEase(engine::Ease::Linear);
+  engine::UiTweens::Fade(*canvasGroupDadirav, 0, 2).SetEase(engine::Ease::Linear);
   co_await engine::WaitSeconds(2);
   LoadNextScene();
 }

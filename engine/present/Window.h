@@ -15,7 +15,7 @@ namespace engine {
 class Engine;
 
 struct WindowOptions {
-  std::string title = "Vantora";
+  std::string title;       // the program's name
   std::string screenshot;  // empty: play until the window closes
   double screenshotAfter = 0;
 };

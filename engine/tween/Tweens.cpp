@@ -5,10 +5,6 @@
 #include "engine/SceneObject.h"
 #include "engine/tween/CatmullRomPath.h"
 #include "engine/tween/TweenRunner.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -118,40 +114,25 @@ Tween Tweens::Path(Transform& t, std::vector<Vec3> points, double duration, int 
       Fixed(1.0f), duration);
 }
 
-Tween Tweens::Fade(Graphic& g, float alpha, double duration) {
-  return Property<float>(
-      Key(g), &g, [&g] { return g.Alpha(); }, [&g](float a) { g.SetAlpha(a); }, Fixed(alpha),
-      duration);
-}
-
-Tween Tweens::Fade(CanvasGroup& g, float alpha, double duration) {
-  return Property<float>(
-      Key(g), &g, [&g] { return g.Alpha(); }, [&g](float a) { g.SetAlpha(a); }, Fixed(alpha),
-      duration);
-}
-
-Tween Tweens::ToColor(Graphic& g, Color to, double duration) {
-  return Property<Color>(
-      Key(g), &g, [&g] { return g.GetColor(); }, [&g](Color c) { g.SetColor(c); }, Fixed(to),
-      duration);
-}
-
-Tween Tweens::Fill(Image& image, float amount, double duration) {
-  return Property<float>(
-      Key(image), &image, [&image] { return image.FillAmount(); },
-      [&image](float a) { image.SetFillAmount(a); }, Fixed(amount), duration);
-}
-
-Tween Tweens::Size(RectTransform& rect, Vec2 sizeDelta, double duration) {
-  return Property<Vec2>(
-      Key(rect), &rect, [&rect] { return rect.SizeDelta(); },
-      [&rect](Vec2 s) { rect.SetSizeDelta(s); }, Fixed(sizeDelta), duration);
-}
-
 Tween Tweens::Value(float from, float to, double duration, std::function<void(float)> onValue) {
   return Property<float>(
       nullptr, nullptr, [from] { return from; }, std::move(onValue), Fixed(to), duration);
 }
+
+template <class V>
+Tween Tweens::To(const void* target, Object* owner, std::function<V()> get,
+                 std::function<void(V)> set, V to, double duration) {
+  return Property<V>(target, owner, std::move(get), std::move(set), Fixed(to), duration);
+}
+
+template Tween Tweens::To<float>(const void*, Object*, std::function<float()>,
+                                 std::function<void(float)>, float, double);
+template Tween Tweens::To<Vec2>(const void*, Object*, std::function<Vec2()>,
+                                std::function<void(Vec2)>, Vec2, double);
+template Tween Tweens::To<Vec3>(const void*, Object*, std::function<Vec3()>,
+                                std::function<void(Vec3)>, Vec3, double);
+template Tween Tweens::To<Color>(const void*, Object*, std::function<Color()>,
+                                 std::function<void(Color)>, Color, double);
 
 int Tweens::KillTarget(const void* target, bool complete) {
   return TweenRunner::Current().Kill([target](auto& s) { return s.target == target; }, complete);

@@ -1,11 +1,11 @@
 // Tweens makes the tweens of the game: moves (world or local, all axes or one, or to another
-// object's position as it is when the tween starts), scales, fades and colours of images,
-// labels and canvas groups, image fills, rectangle sizes, float values with an update callback,
-// and moves along a Catmull-Rom path through two to four points. Each returns the Tween to chain
-// its options onto (ease, delay, loops, real time, relative end, id, callbacks). The target of a
-// tween is the object passed in (the transform, the graphic, the group, the rect); Kill and
-// IsTweening find tweens by it, KillById by id. Main thread only; the running engine's
-// TweenRunner owns the tweens.
+// object's position as it is when the tween starts), scales, float values with an update
+// callback, moves along a Catmull-Rom path through two to four points, and any value by its
+// getter and setter (To, on which the UI's tweens build: see engine/ui/UiTweens.h). Each returns
+// the Tween to chain its options onto (ease, delay, loops, real time, relative end, id,
+// callbacks). The target of a tween is the object passed in (the transform; for the UI's, the
+// graphic, the group, the rect); Kill and IsTweening find tweens by it, KillById by id. Main
+// thread only; the running engine's TweenRunner owns the tweens.
 #pragma once
 
 #include <functional>
@@ -18,10 +18,6 @@
 
 namespace engine {
 
-class CanvasGroup;
-class Graphic;
-class Image;
-class RectTransform;
 class Transform;
 
 class Tweens {
@@ -39,13 +35,14 @@ class Tweens {
   // Along the curve through `points` (world positions; the object jumps to the first).
   static Tween Path(Transform& t, std::vector<Vec3> points, double duration, int resolution = 10);
 
-  static Tween Fade(Graphic& g, float alpha, double duration);
-  static Tween Fade(CanvasGroup& g, float alpha, double duration);
-  static Tween ToColor(Graphic& g, Color to, double duration);
-  static Tween Fill(Image& image, float amount, double duration);
-  static Tween Size(RectTransform& rect, Vec2 sizeDelta, double duration);
   // From `from` to `to`, handing each value to `onValue`; no target unless one is set.
   static Tween Value(float from, float to, double duration, std::function<void(float)> onValue);
+  // One value of `target` (the key Kill and IsTweening find it by; see Key) to `to`: `get` reads
+  // the start value when the tween starts, `set` writes each step's value; the destruction of
+  // `owner`, when given, kills the tween. For float, Vec2, Vec3 and Color.
+  template <class V>
+  static Tween To(const void* target, Object* owner, std::function<V()> get,
+                  std::function<void(V)> set, V to, double duration);
 
   // Kills the tweens of `target` (see Tween::Kill); gives how many.
   template <class T>

@@ -2,6 +2,7 @@
 
 #include "engine/Prefs.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiTweens.h"
 #include "services/ads/AdController.h"
 #include "services/ads/AdPopup.h"
 #include "services/analytics/FirebaseEventController.h"
@@ -59,7 +60,7 @@ void ShopManager::AnimateAndShow() {
   engine::Tweens::Kill(mainContainer->GetTransform());
   engine::Tweens::Kill(*topBluredImage);
   engine::Tweens::MoveY(mainContainer->GetTransform(), kShownHeight, 1);
-  engine::Tweens::Fade(*topBluredImage, 1, 1).SetDelay(0.5);
+  engine::UiTweens::Fade(*topBluredImage, 1, 1).SetDelay(0.5);
 }
 
 void ShopManager::CloseElements() {
@@ -70,7 +71,7 @@ void ShopManager::CloseElements() {
   engine::Tweens::MoveY(mainContainer->GetTransform(), kHiddenHeight, 1).OnComplete([panel] {
     if (panel) panel->SetActive(false);
   });
-  engine::Tweens::Fade(*topBluredImage, 0, 0.5);
+  engine::UiTweens::Fade(*topBluredImage, 0, 0.5);
   if (!watchedAd) {
     if (AdPopup* popup = AdPopup::instance()) popup->Open();
   } else {

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiTweens.h"
 #include "foundation/AudioManager.h"
 #include "foundation/CoroutineManagerExtensions.h"
 #include "foundation/MyUtil.h"
@@ -141,7 +142,7 @@ void GamePlayManager::AnimateAndShow() {
   engine::Tweens::MoveY(mainContainer->GetTransform(), kShownHeight, 1).OnComplete([self] {
     if (self) self->Run(false);
   });
-  engine::Tweens::Fade(*canvasGroupTopBluredImage, 1, 1).SetDelay(0.5);
+  engine::UiTweens::Fade(*canvasGroupTopBluredImage, 1, 1).SetDelay(0.5);
 }
 
 void GamePlayManager::LoadHouseDatas() {
@@ -300,7 +301,7 @@ void GamePlayManager::CloseElements() {
   engine::Tweens::MoveY(mainContainer->GetTransform(), kHiddenHeight, 1).OnComplete([panel] {
     if (panel) panel->SetActive(false);
   });
-  engine::Tweens::Fade(*canvasGroupTopBluredImage, 0, 0.5);
+  engine::UiTweens::Fade(*canvasGroupTopBluredImage, 0, 0.5);
   HideElements();
 }
 

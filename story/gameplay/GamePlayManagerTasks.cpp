@@ -3,6 +3,7 @@
 
 #include "engine/Prefs.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiTweens.h"
 #include "foundation/CoroutineManagerExtensions.h"
 #include "foundation/MyUtil.h"
 #include "foundation/WaitAndDoUtil.h"
@@ -143,7 +144,7 @@ engine::Routine GamePlayManager::SetStarVisibility(engine::Ref<GamePlayManager> 
     self->LightAvatarStar(0);
     const float from = isGameStartAnimation ? 0 : (n - 2) * 0.5f;
     self->starProgressValue->SetFillAmount(from);
-    engine::Tweens::Fill(*self->starProgressValue, (n - 1) * 0.5f, 1.5);
+    engine::UiTweens::Fill(*self->starProgressValue, (n - 1) * 0.5f, 1.5);
     auto light = [self](size_t slot) {
       return [self, slot] {
         if (self) self->LightAvatarStar(slot);

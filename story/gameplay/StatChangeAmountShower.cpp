@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiTweens.h"
 
 namespace game {
 
@@ -20,7 +21,7 @@ void StatChangeAmountShower::Init(int value, bool outlined) {
   t.SetLocalScale({0, 0, 0});
   engine::Tweens::Scale(t, 1.0f, 0.25).SetEase(engine::Ease::OutBack);
   engine::Tweens::LocalMoveY(t, t.LocalPosition().y + 50, 1).SetDelay(0.75);
-  engine::Tweens::Fade(*textField, 0, 1).SetDelay(0.75).OnComplete([label = textField] {
+  engine::UiTweens::Fade(*textField, 0, 1).SetDelay(0.75).OnComplete([label = textField] {
     if (label) engine::Destroy(label->Owner());
   });
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiTweens.h"
 #include "foundation/ExtensionMethods.h"
 #include "foundation/MyUtil.h"
 #include "foundation/WaitAndDoUtil.h"
@@ -35,7 +36,7 @@ void TaskScript::Awake() {
 
 void TaskScript::SetTick(const char* colorCode) {
   if (!iconTick) return;
-  engine::Tweens::ToColor(*iconTick, Code(colorCode), 0.75);
+  engine::UiTweens::ToColor(*iconTick, Code(colorCode), 0.75);
   iconTick->Owner().GetTransform().SetLocalScale(engine::Vec3::One());
 }
 
@@ -119,13 +120,13 @@ engine::Routine TaskScript::MakeStarAnimation(engine::Ref<TaskScript> self, bool
 
 void TaskScript::OnGemsArrived() {
   if (iconTick) {
-    engine::Tweens::ToColor(*iconTick, Code(kTickDoneNow), 0.25);
+    engine::UiTweens::ToColor(*iconTick, Code(kTickDoneNow), 0.25);
     engine::Tweens::Scale(iconTick->Owner().GetTransform(), 1.2f, 0.5)
         .SetEase(engine::Ease::OutBack)
         .SetLoops(2, engine::LoopType::Yoyo);
   }
-  if (iconGem) engine::Tweens::Fade(*iconGem, 0, 0.25).SetDelay(0.2);
-  if (splitterGem) engine::Tweens::Fade(*splitterGem, 0, 0.25).SetDelay(0.2);
+  if (iconGem) engine::UiTweens::Fade(*iconGem, 0, 0.25).SetDelay(0.2);
+  if (splitterGem) engine::UiTweens::Fade(*splitterGem, 0, 0.25).SetDelay(0.2);
   if (textFeeGem) textFeeGem->SetActive(false);
   fillArea->SetColor(Code(kDoneFill));
 }

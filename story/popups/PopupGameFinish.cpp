@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiTweens.h"
 #include "foundation/AudioManager.h"
 #include "foundation/WaitAndDoUtil.h"
 #include "services/analytics/FirebaseEventController.h"
@@ -114,7 +115,7 @@ IGameplayPopup& PopupGameFinish::Show(OnClosed onClosed) {
   onClosed_ = std::move(onClosed);
   OpenAndScaleIn(*panel);
   PlayShowSound(0.1f);
-  engine::Tweens::Fade(*textMessage, 1, 0.3).SetDelay(0.3);
+  engine::UiTweens::Fade(*textMessage, 1, 0.3).SetDelay(0.3);
   engine::Tweens::Scale(panelElements->GetTransform(), 1.0f, 0.3).SetDelay(0.6);
   for (engine::SceneObject* row : {panel3ButtonPanel.Get(), panel2ButtonPanel.Get()}) {
     engine::Tweens::Scale(row->GetTransform(), 1.0f, 0.5).SetDelay(2);

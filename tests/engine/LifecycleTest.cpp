@@ -144,8 +144,7 @@ TEST_F(LifecycleTest, PauseAndQuitReachWokenBehavioursAndSaveThePreferences) {
 
 TEST_F(LifecycleTest, OpenedUrlsAreRecorded) {
   engine::Application::OpenUrl("market://details?id=" + engine::Application::Identifier());
-  EXPECT_EQ(engine::Application::OpenedUrls(),
-            (Strings{"market://details?id=com.vadavazavov.vantora2"}));
+  EXPECT_EQ(engine::Application::OpenedUrls(), (Strings{"market://details?id=com.example.app"}));
 }
 
 }  // namespace

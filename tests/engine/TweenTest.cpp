@@ -5,6 +5,7 @@
 #include "engine/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiTweens.h"
 
 namespace enginetest {
 namespace {
@@ -13,6 +14,7 @@ using engine::Ease;
 using engine::LoopType;
 using engine::SceneObject;
 using engine::Tweens;
+using engine::UiTweens;
 using engine::Vec3;
 
 class TweenTest : public EngineTest {
@@ -127,7 +129,7 @@ TEST_F(TweenTest, StartValuesAreTakenWhenTheDelayEnds) {
   auto& o = SceneObject::Create("Late");
   auto& image = o.AddComponent<engine::Image>();
   std::vector<std::string> calls;
-  Tweens::Fade(image, 0, 1)
+  UiTweens::Fade(image, 0, 1)
       .SetDelay(0.5)
       .SetEase(Ease::Linear)
       .OnStart([&] { calls.push_back("start " + std::to_string(image.Alpha())); })

@@ -168,7 +168,7 @@ TEST_F(ServicesTest, TheRatingPromptRecordsThreeSubmissionsAndSendsGoodOnesToThe
   };
   submit(4);
   EXPECT_EQ(engine::Application::OpenedUrls().back(),
-            "market://details?id=com.vadavazavov.vantora2");
+            "market://details?id=" + engine::Application::Identifier());
   EXPECT_EQ(engine::Prefs::GetInt("last_rateus_gave_star_count_1"), 4);
   EXPECT_EQ(engine::Prefs::GetInt("last_rateus_life_number_1"), 2);
   EXPECT_FALSE(engine::Prefs::HasKey("rate_us_shown"));
