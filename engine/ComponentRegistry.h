@@ -1,20 +1,15 @@
 // ComponentRegistry maps component type names to what the engine needs to handle a type by name:
 // a factory that adds it to an object, a finder that picks it (or a subtype) on an object, the
 // operations that may be called by name (delayed calls, and handlers bound in documents) and the
-// fields a scene or template document may set (see FieldCodec for the value types). Types
-// register once at start-up, before any engine runs; afterwards the registry is read on the main
-// thread. Process-wide; it owns its entries.
-//
-//   ComponentRegistry::Global().Register<PopupResult>("PopupResult")
-//       .Field("textField", &PopupResult::textField)        // a member
-//       .Field("fillAmount", &Image::SetFillAmount)         // or a setter
-//       .Operation("Close", &PopupResult::Close)
-//       .Operation("AddGems", &Shop::AddGems);               // void AddGems(int)
+// binders of the fields a scene or template document may set. Its entries are type-erased; they
+// are filled through engine/document/ComponentRegistration.h, which reads the fields' values.
+// Types register once at start-up, before any engine runs; afterwards the registry is read on the
+// main thread. Process-wide; it owns its entries.
 #pragma once
 
+#include <boost/json/fwd.hpp>
 #include <functional>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -22,15 +17,17 @@
 #include <typeinfo>
 
 #include "engine/SceneObject.h"
-#include "engine/document/FieldCodec.h"
 
 namespace engine {
+
+class BindContext;  // engine/document/FieldCodec.h
 
 class ComponentRegistry {
  public:
   using Operation = std::function<void(Component&)>;
   // An operation that takes a whole number, given by a handler's "argument" in a document.
   using IntOperation = std::function<void(Component&, int)>;
+  // Sets a field of the component from its value in a document.
   using FieldBinder =
       std::function<void(Component&, const boost::json::value&, const BindContext&)>;
   struct Type {
@@ -42,60 +39,10 @@ class ComponentRegistry {
     std::map<std::string, FieldBinder, std::less<>> fields;
   };
 
+  // The entry of T under `name`, with its factory and finder; when the name was registered
+  // before, its operations and fields stay.
   template <class T>
-  class Registration {
-   public:
-    explicit Registration(Type& type, ComponentRegistry& registry)
-        : type_(type), registry_(registry) {}
-
-    Registration& Operation(std::string name, void (T::*op)()) {
-      type_.operations[std::move(name)] = [op](Component& c) { (static_cast<T&>(c).*op)(); };
-      return *this;
-    }
-    Registration& Operation(std::string name, void (T::*op)(int)) {
-      type_.intOperations[std::move(name)] = [op](Component& c, int value) {
-        (static_cast<T&>(c).*op)(value);
-      };
-      return *this;
-    }
-    // A field stored in a member of T (or of a base of T).
-    template <class C, class V>
-    requires(std::is_base_of_v<C, T> &&
-             !std::is_function_v<V>) Registration& Field(std::string name, V C::*member) {
-      type_.fields[std::move(name)] = [member](Component& c, const boost::json::value& v,
-                                               const BindContext& ctx) {
-        FieldCodec<V>::Read(v, static_cast<T&>(c).*member, ctx);
-      };
-      return *this;
-    }
-    // A field handed to a setter of T (or of a base of T).
-    template <class C, class V>
-    requires std::is_base_of_v<C, T> Registration& Field(std::string name, void (C::*setter)(V)) {
-      type_.fields[std::move(name)] = [setter](Component& c, const boost::json::value& v,
-                                               const BindContext& ctx) {
-        std::remove_cvref_t<V> value{};
-        FieldCodec<std::remove_cvref_t<V>>::Read(v, value, ctx);
-        (static_cast<T&>(c).*setter)(std::move(value));
-      };
-      return *this;
-    }
-    // Takes the fields and operations of the registered base type `base` (a base class of T).
-    Registration& Inherit(std::string_view base) {
-      const Type* from = registry_.Find(base);
-      if (!from) throw std::logic_error("register " + std::string(base) + " before " + type_.name);
-      type_.fields.insert(from->fields.begin(), from->fields.end());
-      type_.operations.insert(from->operations.begin(), from->operations.end());
-      type_.intOperations.insert(from->intOperations.begin(), from->intOperations.end());
-      return *this;
-    }
-
-   private:
-    Type& type_;
-    ComponentRegistry& registry_;
-  };
-
-  template <class T>
-  Registration<T> Register(std::string name);
+  Type& Add(std::string name);
 
   const Type* Find(std::string_view name) const;
   const Type* Find(const std::type_info& type) const;
@@ -108,7 +55,7 @@ class ComponentRegistry {
 };
 
 template <class T>
-ComponentRegistry::Registration<T> ComponentRegistry::Register(std::string name) {
+ComponentRegistry::Type& ComponentRegistry::Add(std::string name) {
   Type& type = byName_[name];
   type.name = name;
   if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
@@ -116,7 +63,7 @@ ComponentRegistry::Registration<T> ComponentRegistry::Register(std::string name)
   }
   type.find = [](SceneObject& o) -> Component* { return o.template GetComponent<T>(); };
   names_.insert_or_assign(std::type_index(typeid(T)), name);
-  return Registration<T>(type, *this);
+  return type;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 // and its sources, the mixer and clips belong to the engine's audio.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <boost/describe/enum.hpp>
 #include <deque>
 #include <string>
@@ -98,6 +99,12 @@ class AudioManager : public engine::Behaviour {
   BgMusicTypes currentPlayingBGMusic = BgMusicTypes::none;
 
   static inline engine::Ref<AudioManager> instance_;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(AudioManager, (engine::Behaviour),
+                       (masterMixer, musicGroup, soundGroup, musicTown, musicGame, soundPresets,
+                        audios),
+                       (), ())
 };
 
 }  // namespace Tarvo::TarvoLibs::Utils

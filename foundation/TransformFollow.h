@@ -3,6 +3,8 @@
 // target is a weak handle.
 #pragma once
 
+#include <boost/describe/class.hpp>
+
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
@@ -17,6 +19,9 @@ class TransformFollow : public engine::Behaviour {
   void LateUpdate() override {
     if (target) Owner().GetTransform().SetPosition(target->GetTransform().Position());
   }
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(TransformFollow, (engine::Behaviour), (target), (), ())
 };
 
 }  // namespace Tarvo::TarvoLibs::Utils

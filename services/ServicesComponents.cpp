@@ -1,6 +1,6 @@
 #include "services/ServicesComponents.h"
 
-#include "engine/ComponentRegistry.h"
+#include "engine/document/ComponentRegistration.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/consent/ConsentSdk.h"
 #include "platform/geolocation/IpGeolocation.h"
@@ -41,78 +41,32 @@ using namespace VadavAzavov::TarvoLibs::GDPR;
 // prompt.
 void RegisterShop(engine::ComponentRegistry& r) {
   using platform::store::CodelessIAPButton;
-  r.Register<CodelessIAPButton>("CodelessIAPButton")
-      .Field("productId", &CodelessIAPButton::productId)
-      .Field("buttonType", &CodelessIAPButton::buttonType)
-      .Field("onPurchaseComplete", &CodelessIAPButton::onPurchaseComplete)
-      .Field("onPurchaseFailed", &CodelessIAPButton::onPurchaseFailed);
-  r.Register<IAPPriceLabel>("IAPPriceLabel")
-      .Field("tmpText", &IAPPriceLabel::tmpText)
-      .Field("legacyText", &IAPPriceLabel::legacyText);
-  r.Register<CodelessIAPAutoPriceBinder>("CodelessIAPAutoPriceBinder")
-      .Field("retryInterval", &CodelessIAPAutoPriceBinder::retryInterval)
-      .Field("timeout", &CodelessIAPAutoPriceBinder::timeout)
-      .Field("loadingText", &CodelessIAPAutoPriceBinder::loadingText)
-      .Field("unavailableText", &CodelessIAPAutoPriceBinder::unavailableText);
-  r.Register<RemoveAddsTimerScript>("RemoveAddsTimerScript")
-      .Field("timeText", &RemoveAddsTimerScript::timeText)
-      .Field("parentElementsMakeInvisible", &RemoveAddsTimerScript::parentElementsMakeInvisible)
-      .Field("parentElementsMakeVisible", &RemoveAddsTimerScript::parentElementsMakeVisible)
-      .Field("offerType", &RemoveAddsTimerScript::offerType);
-  r.Register<PopupAddRemoveController>("PopupAddRemoveController")
-      .Field("offerButtonRemoveAds", &PopupAddRemoveController::offerButtonRemoveAds)
-      .Field("timerText", &PopupAddRemoveController::timerText)
-      .Field("popupRemoveAds", &PopupAddRemoveController::popupRemoveAds)
-      .Field("offerPopupSaleGood", &PopupAddRemoveController::offerPopupSaleGood)
-      .Field("offerPopupSaleMayor", &PopupAddRemoveController::offerPopupSaleMayor)
+  engine::RegisterComponent<CodelessIAPButton>(r, "CodelessIAPButton").DescribedFields();
+  engine::RegisterComponent<IAPPriceLabel>(r, "IAPPriceLabel").DescribedFields();
+  engine::RegisterComponent<CodelessIAPAutoPriceBinder>(r, "CodelessIAPAutoPriceBinder")
+      .DescribedFields();
+  engine::RegisterComponent<RemoveAddsTimerScript>(r, "RemoveAddsTimerScript").DescribedFields();
+  engine::RegisterComponent<PopupAddRemoveController>(r, "PopupAddRemoveController")
+      .DescribedFields()
       .Operation("OpenPopupRemoveAds_Clicked",
                  &PopupAddRemoveController::OpenPopupRemoveAds_Clicked);
   using P = PopupRemoveAds;
-  r.Register<P>("PopupRemoveAds")
+  engine::RegisterComponent<P>(r, "PopupRemoveAds")
       .Inherit("CloseablePopup")
-      .Field("buttonYes", &P::buttonYes)
-      .Field("buttonYesOffered", &P::buttonYesOffered)
-      .Field("buttonClose", &P::buttonClose)
-      .Field("panel", &P::panel)
-      .Field("swishAudio", &P::swishAudio)
-      .Field("maxScale", &P::maxScale)
-      .Field("onSaleImage", &P::onSaleImage)
-      .Field("oldPriceText", &P::oldPriceText)
-      .Field("timerText", &P::timerText)
+      .DescribedFields()
       .Operation("RemoveAdsPurchased", &P::RemoveAdsPurchased)
       .Operation("RemoveAdsPurchasedOnSale", &P::RemoveAdsPurchasedOnSale)
       .Operation("SaleGoodPurchased", &P::SaleGoodPurchased)
       .Operation("SaleGoodPurchasedOnSale", &P::SaleGoodPurchasedOnSale)
       .Operation("SaleMayorPurchased", &P::SaleMayorPurchased)
       .Operation("SaleMayorPurchasedOnSale", &P::SaleMayorPurchasedOnSale);
-  r.Register<PopupRateUs>("PopupRateUs")
+  engine::RegisterComponent<PopupRateUs>(r, "PopupRateUs")
       .Inherit("CloseablePopup")
-      .Field("popUp", &PopupRateUs::popUp)
-      .Field("submitButton", &PopupRateUs::submitButton)
-      .Field("stars", &PopupRateUs::stars)
-      .Field("starEmpty", &PopupRateUs::starEmpty)
-      .Field("starFull", &PopupRateUs::starFull);
-  r.Register<AdPopup>("AdPopup")
-      .Inherit("CloseablePopup")
-      .Field("buttonWatch", &AdPopup::buttonWatch)
-      .Field("buttonClose", &AdPopup::buttonClose)
-      .Field("popup", &AdPopup::popup)
-      .Field("swishAudio", &AdPopup::swishAudio)
-      .Field("maxScale", &AdPopup::maxScale);
+      .DescribedFields();
+  engine::RegisterComponent<AdPopup>(r, "AdPopup").Inherit("CloseablePopup").DescribedFields();
   using S = ShopManager;
-  r.Register<S>("ShopManager")
-      .Field("topBluredImage", &S::topBluredImage)
-      .Field("mainContainer", &S::mainContainer)
-      .Field("removeAdsButton", &S::removeAdsButton)
-      .Field("goodChoiceButton", &S::goodChoiceButton)
-      .Field("mayorChoiceButton", &S::mayorChoiceButton)
-      .Field("buttonYesOfferedRemoveAds", &S::buttonYesOfferedRemoveAds)
-      .Field("buttonYesOfferedGoodChoice", &S::buttonYesOfferedGoodChoice)
-      .Field("buttonYesOfferedMayorChoice", &S::buttonYesOfferedMayorChoice)
-      .Field("timerTextRemoveAds", &S::timerTextRemoveAds)
-      .Field("timerTextGoodChoice", &S::timerTextGoodChoice)
-      .Field("timerTextMayorChoice", &S::timerTextMayorChoice)
-      .Field("adPopup", &S::adPopup)
+  engine::RegisterComponent<S>(r, "ShopManager")
+      .DescribedFields()
       .Operation("OnGemPurhcased", &S::OnGemPurhcased)
       .Operation("OnRemoveAdsPurchased", &S::OnRemoveAdsPurchased)
       .Operation("OnRemoveAdsPurchasedByOffer", &S::OnRemoveAdsPurchasedByOffer)
@@ -129,46 +83,29 @@ void RegisterShop(engine::ComponentRegistry& r) {
 
 // The ads, the consent flow and the remote configuration.
 void RegisterAds(engine::ComponentRegistry& r) {
-  r.Register<AdController>("AdController");
-  r.Register<MaxController>("MaxController")
+  engine::RegisterComponent<AdController>(r, "AdController");
+  engine::RegisterComponent<MaxController>(r, "MaxController")
       .Operation("LoadInterstitial", &MaxController::LoadInterstitial)
       .Operation("LoadRewardedAd", &MaxController::LoadRewardedAd);
-  r.Register<AdMobController>("AdMobController");
-  r.Register<FirebaseRemoteConfigController>("FirebaseRemoteConfigController");
-  r.Register<TarvoGdprManager>("TarvoGdprManager")
-      .Field("customGdpr", &TarvoGdprManager::customGdpr);
-  r.Register<CustomGdpr>("CustomGdpr")
-      .Field("headerText", &CustomGdpr::headerText)
-      .Field("descriptionText", &CustomGdpr::descriptionText)
-      .Field("acceptText", &CustomGdpr::acceptText)
-      .Field("consentText", &CustomGdpr::consentText)
-      .Field("acceptButton", &CustomGdpr::acceptButton);
-  r.Register<CustomGdprSwitchToggle>("CustomGdprSwitchToggle")
-      .Field("handle", &CustomGdprSwitchToggle::handle)
-      .Field("backgroundImage", &CustomGdprSwitchToggle::backgroundImage)
-      .Field("onBackground", &CustomGdprSwitchToggle::onBackground)
-      .Field("offBackground", &CustomGdprSwitchToggle::offBackground);
-  r.Register<CustomGdprTermsAndPrivacyTMP>("CustomGdprTermsAndPrivacyTMP");
-  r.Register<PrivacySettingsButton>("PrivacySettingsButton")
-      .Field("autoLocalization", &PrivacySettingsButton::autoLocalization);
-  r.Register<TarvoGdprTester>("TarvoGdprTester")
-      .Field("resetConsentButton", &TarvoGdprTester::resetConsentButton)
-      .Field("openSettingsButton", &TarvoGdprTester::openSettingsButton)
-      .Field("closeSettingsButton", &TarvoGdprTester::closeSettingsButton)
-      .Field("settingsTab", &TarvoGdprTester::settingsTab);
-  r.Register<VadavAzavov::TarvoGDPR::Test::MyAdManagerTemp>("MyAdManagerTemp");
-  r.Register<GdprScript>("GdprScript")
-      .Field("textHeader", &GdprScript::textHeader)
-      .Field("textAcceptButton", &GdprScript::textAcceptButton)
-      .Field("textDescription", &GdprScript::textDescription)
+  engine::RegisterComponent<AdMobController>(r, "AdMobController");
+  engine::RegisterComponent<FirebaseRemoteConfigController>(r, "FirebaseRemoteConfigController");
+  engine::RegisterComponent<TarvoGdprManager>(r, "TarvoGdprManager").DescribedFields();
+  engine::RegisterComponent<CustomGdpr>(r, "CustomGdpr").DescribedFields();
+  engine::RegisterComponent<CustomGdprSwitchToggle>(r, "CustomGdprSwitchToggle").DescribedFields();
+  engine::RegisterComponent<CustomGdprTermsAndPrivacyTMP>(r, "CustomGdprTermsAndPrivacyTMP");
+  engine::RegisterComponent<PrivacySettingsButton>(r, "PrivacySettingsButton").DescribedFields();
+  engine::RegisterComponent<TarvoGdprTester>(r, "TarvoGdprTester").DescribedFields();
+  engine::RegisterComponent<VadavAzavov::TarvoGDPR::Test::MyAdManagerTemp>(r, "MyAdManagerTemp");
+  engine::RegisterComponent<GdprScript>(r, "GdprScript")
+      .DescribedFields()
       .Operation("AcceptAndContinue", &GdprScript::AcceptAndContinue);
-  r.Register<GdprTermsAndPrivacyTMPScript>("GdprTermsAndPrivacyTMPScript");
+  engine::RegisterComponent<GdprTermsAndPrivacyTMPScript>(r, "GdprTermsAndPrivacyTMPScript");
 }
 
 // Attribution and the social network.
 void RegisterAnalytics(engine::ComponentRegistry& r) {
-  r.Register<AdjustController>("AdjustController");
-  r.Register<FacebookController>("FacebookController");
+  engine::RegisterComponent<AdjustController>(r, "AdjustController");
+  engine::RegisterComponent<FacebookController>(r, "FacebookController");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // Main thread only; the engine owns it, the targets belong to the scene.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -21,6 +22,9 @@ class ArrowScript : public engine::Behaviour {
 
  private:
   engine::Routine PointAtTargets();
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(ArrowScript, (engine::Behaviour), (targets), (), ())
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 // object's parent and which destroy themselves; the fly-ins run on it, or on the routine host.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <functional>
 #include <vector>
 
@@ -52,6 +53,12 @@ class CoinAnimator : public engine::Behaviour {
   engine::SceneObject& Spawn(const engine::Template<engine::SceneObject>& prefab,
                              engine::Vec3 position);
   void Run(engine::Routine routine);
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(CoinAnimator, (engine::Behaviour),
+                       (gemPrefab, gemTargetPanel, starPrefab, starStartPlaceHolder,
+                        middleScreenPlaceHolder),
+                       (), ())
 };
 
 }  // namespace game

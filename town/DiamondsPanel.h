@@ -5,6 +5,7 @@
 // belong to the scene.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <cstdint>
 
 #include "engine/Behaviour.h"
@@ -38,6 +39,10 @@ class DiamondsPanel : public engine::Behaviour {
   void Refresh();
 
   std::uint64_t subscription_ = 0;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(DiamondsPanel, (engine::Behaviour),
+                       (button, image, gemImage, diamondsValueField), (), ())
 };
 
 }  // namespace game

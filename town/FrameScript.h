@@ -6,6 +6,7 @@
 // scene, and the presentation's routine runs on the routine host.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,12 @@ class FrameScript : public engine::Behaviour {
   static engine::Routine OpenLock(engine::Ref<FrameScript> self);
 
   bool floating_ = false;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(FrameScript, (engine::Behaviour),
+                       (frameIndex, buttonFrame, grayableImages, starsEmpty, starsFull, hand,
+                        lockBG, imageLock, imageLockOpen),
+                       (), ())
 };
 
 }  // namespace game

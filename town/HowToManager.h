@@ -4,6 +4,7 @@
 // thread only; the engine owns the behaviour, the slides belong to the scene.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -28,6 +29,9 @@ class HowToManager : public engine::Behaviour {
   static void SlideNext(const Objects& slides, const Objects& places, int indexSlayt);
   // Slide i leaves to the right and slide i - 1 comes in, over 1 s; nothing for i <= 0.
   static void SlidePrev(const Objects& slides, const Objects& places, int indexSlayt);
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(HowToManager, (engine::Behaviour), (slayts, placeHolders), (), ())
 };
 
 }  // namespace game

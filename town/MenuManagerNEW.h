@@ -201,6 +201,19 @@ class MenuManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<MenuMa
   void EndSlide(const Action& onCompleted);
 
   std::vector<Action> waitingForSlide_;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(
+      MenuManagerNEW, (Tarvo::TarvoLibs::Utils::SingletonBehaviour<MenuManagerNEW>),
+      (canvasMenu, canvasGamePlay, canvasSettings, canvasShop, framesInMenu, imageButtonBack,
+       buttonBack, imageButtonSettings, buttonSettings, imageButtonShowDecoration,
+       buttonShowDecoration, canvasGroupButtonContinueLife, buttonContinueLife, buttonHowTo,
+       diamondsPanel, collectedStarPanel, collectedStarPanelStar, collectedStarPanelValue,
+       buttonRemoveAdsOffer, imageRemoveAdsOffer, contentMap, disablePanel, clouds, CoinAnimator,
+       avatars, popupHowTo, popupGameStart, popupIntro, popupWarningQuitGame, townFurnObjects,
+       townObjectSprites, townObjectExtraSprites, bgShadowFurn0, progressBarStar, activePanel,
+       horizontalLayoutGroupGemandSarPanel, testListSlideMapTargetPositionY),
+      (), ())
 };
 
 BOOST_DESCRIBE_STRUCT(MenuManagerNEW::TownObjectSpriteClass, (), (imageList, imageSelectionList))

@@ -4,6 +4,7 @@
 // owns the popup.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <string>
 
 #include "engine/Ref.h"
@@ -31,6 +32,10 @@ class PopupCollectMoreStar : public CloseablePopup, public IGameplayPopup {
 
  private:
   OnClosed onClosed_;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(PopupCollectMoreStar, (CloseablePopup, IGameplayPopup),
+                       (panel, textMessage, textStar, button), (), ())
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 // story-start popup stores when accepted. Main thread only; the engine owns the popup.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ class PopupGameStart : public CloseablePopup, public IGameplayPopup {
 
  private:
   OnClosed onClosed_;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(PopupGameStart, (CloseablePopup, IGameplayPopup),
+                       (panel, textTitle, textMessage, statPanelBG, characters), (), ())
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <boost/describe/class.hpp>
 
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
@@ -23,6 +24,11 @@ class PopupGameStartSlaytOthers : public PopupGameStartSlides {
   std::array<engine::SceneObject*, 3> PlaceHolders() const override {
     return {placeHolderChar1.Get(), placeHolderChar2.Get(), placeHolderChar3.Get()};
   }
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(PopupGameStartSlaytOthers, (PopupGameStartSlides),
+                       (transformChar123, placeHolderChar1, placeHolderChar2, placeHolderChar3), (),
+                       ())
 };
 
 }  // namespace game

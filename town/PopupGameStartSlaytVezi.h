@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <boost/describe/class.hpp>
 
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
@@ -28,6 +29,12 @@ class PopupGameStartSlaytVezi : public PopupGameStartSlides {
   std::array<engine::SceneObject*, 3> PlaceHolders() const override {
     return {placeHolderVezi1.Get(), placeHolderVezi2.Get(), placeHolderVezi3.Get()};
   }
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(PopupGameStartSlaytVezi, (PopupGameStartSlides),
+                       (transformVezi123, transformVezi4, placeHolderVezi1, placeHolderVezi2,
+                        placeHolderVezi3, canvasGroup4),
+                       (), ())
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <boost/describe/class.hpp>
 
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
@@ -69,6 +70,14 @@ class PopupGameStartSlides : public CloseablePopup, public IGameplayPopup {
   void MoveCharacterTo(int slide);
 
   OnClosed onClosed_;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(PopupGameStartSlides, (CloseablePopup, IGameplayPopup),
+                       (panel, canvasGroupImage2, canvasGroupImage2CloudSmall,
+                        canvasGroupImage2CloudBig, canvasGroupImage2Think, canvasGroupImage3,
+                        canvasGroupImage3CloudSmall, canvasGroupImage3CloudBig,
+                        canvasGroupImage3Think, canvasGroup1, canvasGroup2, canvasGroup3),
+                       (), ())
 };
 
 }  // namespace game

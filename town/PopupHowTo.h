@@ -4,6 +4,8 @@
 // destroys itself when closed. Main thread only; the engine owns the popup.
 #pragma once
 
+#include <boost/describe/class.hpp>
+
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Label.h"
@@ -39,6 +41,12 @@ class PopupHowTo : public CloseablePopup, public IGameplayPopup {
 
  private:
   OnClosed onClosed_;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(PopupHowTo, (CloseablePopup, IGameplayPopup),
+                       (panel, slayts, placeHolders, textGemAmountRefresh, textGemAmountDiscard,
+                        textGemAmountHealthPotion, textGemAmountSkill, textGemAmountAddTurn),
+                       (), ())
 };
 
 }  // namespace game

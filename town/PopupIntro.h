@@ -6,6 +6,8 @@
 // its object at its end.
 #pragma once
 
+#include <boost/describe/class.hpp>
+
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
@@ -66,6 +68,16 @@ class PopupIntro : public engine::Behaviour {
   // Shows or hides the old picture's particles 0.95 s from now, on the routine host.
   void ShowParticlesLater(bool show);
   static void Rise(const Object& character, const Object& placeHolder);
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(PopupIntro, (engine::Behaviour),
+                       (canvasGroup0, canvasGroupImage1, canvasGroupImage23, canvasGroupImage4,
+                        canvasGroupImage5, canvasGroup1, canvasGroup23, canvasGroup23Old,
+                        particleSystemOldTown, canvasGroup23New, canvasGroup23ButtonNext,
+                        canvasGroup4, canvasGroup5, canvasGroup5ButtonNext, transformAlyx,
+                        transformValeria, transformRobert, placeHolderAlyx, placeHolderValeria,
+                        placeHolderRobert),
+                       (), ())
 };
 
 }  // namespace game

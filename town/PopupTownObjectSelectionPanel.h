@@ -7,6 +7,7 @@
 // destroys itself when closed; the object belongs to the scene.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -65,6 +66,12 @@ class PopupTownObjectSelectionPanel : public CloseablePopup, public IGameplayPop
 
   OnClosed onClosed_;
   bool isBought_ = false;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(PopupTownObjectSelectionPanel, (CloseablePopup, IGameplayPopup),
+                       (panel, bgTransform, selections, imageFurnitures, selectedFrames,
+                        pricePanels, gems, ticks),
+                       (), ())
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 // builder creates it for the popup queue. Main thread only; the engine owns the bubble.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,6 +57,12 @@ class PopupTutorial : public CloseablePopup, public IGameplayPopup {
   std::vector<engine::Ref<engine::SceneObject>> movedItems_;
   // The close listeners added by Show, by button.
   std::vector<std::pair<engine::Ref<engine::Button>, std::uint64_t>> closeListeners_;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(PopupTutorial, (CloseablePopup, IGameplayPopup),
+                       (isPopupWillBounce, panel, hand, buttonSkipText, defaultCloseButton,
+                        isButtonLastSbling, tmpText),
+                       (), ())
 };
 
 }  // namespace game

@@ -4,6 +4,8 @@
 // owns the popup.
 #pragma once
 
+#include <boost/describe/class.hpp>
+
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "story/popups/CloseablePopup.h"
@@ -27,6 +29,9 @@ class PopupWarningQuitGame : public CloseablePopup, public IGameplayPopup {
 
  private:
   OnClosed onClosed_;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(PopupWarningQuitGame, (CloseablePopup, IGameplayPopup), (panel), (), ())
 };
 
 }  // namespace game

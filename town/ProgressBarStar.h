@@ -91,6 +91,14 @@ class ProgressBarStar : public engine::Behaviour {
   Reward RewardOf(StarRewardType type) const;
   std::vector<engine::SceneObject*> Icons() const;
   engine::RectTransform* Rect();
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(ProgressBarStar, (engine::Behaviour),
+                       (buttonProgressbar, imageBG, imageFill, imageFrame, star, textStar,
+                        progressValue, rewGem, rewRefresh, rewDiscard, rewSkill, textFeeGem,
+                        textFeeRefresh, textFeeDiscard, textFeeSkill, placeHolderBigPro,
+                        backgroundBig, fillImageBig, frameBig, rewardClasses),
+                       (), ())
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 // scene.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,13 @@ class SettingsManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<Setti
 
  private:
   void ShowSwitches();
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(SettingsManager,
+                       (Tarvo::TarvoLibs::Utils::SingletonBehaviour<SettingsManager>),
+                       (topBluredImage, mainContainer, iconSound, spriteSoundOn, spriteSoundOff,
+                        iconMusic, spriteMusicOn, spriteMusicOff, restoreButton),
+                       (), ())
 };
 
 }  // namespace game

@@ -4,6 +4,8 @@
 // after it started. Main thread only; the engine owns it, the logo belongs to the splash scene.
 #pragma once
 
+#include <boost/describe/class.hpp>
+
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 #include "engine/ui/CanvasGroup.h"
@@ -21,6 +23,9 @@ class SplashController : public engine::Behaviour {
  private:
   engine::Routine StartUp();
   static void LoadNextScene();
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(SplashController, (engine::Behaviour), (canvasGroupDadirav), (), ())
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 // images, templates and the menu's sprite tables belong to the scene.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <functional>
 #include <vector>
 
@@ -84,6 +85,14 @@ class TownObject : public engine::Behaviour {
   void OpenChooser(bool isBought);
 
   int lookAtStart_ = -1;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(TownObject, (engine::Behaviour),
+                       (objectIndex, goImageHighlight, goImageActive, imageActive,
+                        parentImageInactive, realImageInactive, imageActiveExtras, tapToUnlock,
+                        hand, proggressBar, textStar, starProgressValue, popupSelectionPanel,
+                        popupCollectMoreStar, animatorSmoke, starAmounts),
+                       (), ())
 };
 
 }  // namespace game

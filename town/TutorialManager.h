@@ -6,6 +6,7 @@
 // to the scene.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <boost/describe/enum.hpp>
 #include <functional>
 #include <vector>
@@ -71,6 +72,11 @@ class TutorialManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<Tutor
   static TutorialHelper FrameHelper(FrameScript& frame);
   // The anchor of `key`; a missing one is a scene error.
   engine::Ref<engine::SceneObject> Anchor(TutorialPopupNames key) const;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(TutorialManager,
+                       (Tarvo::TarvoLibs::Utils::SingletonBehaviour<TutorialManager>),
+                       (tutorialPopups, placeHoldersGamePlay), (), ())
 };
 
 }  // namespace game

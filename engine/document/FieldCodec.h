@@ -68,6 +68,19 @@ class BindContext {
 template <class T, class Enable = void>
 struct FieldCodec;
 
+namespace detail {
+
+// "[i]", the place of an item in messages. Appended, not concatenated: g++ 12 warns falsely on
+// "[" + std::to_string(i) once a codec is inlined (GCC bug 105329).
+inline std::string ItemPlace(size_t i) {
+  std::string place = "[";
+  place += std::to_string(i);
+  place += ']';
+  return place;
+}
+
+}  // namespace detail
+
 template <>
 struct FieldCodec<bool> {
   static void Read(const boost::json::value& v, bool& out, const BindContext&) {
@@ -162,7 +175,7 @@ struct FieldCodec<std::vector<T>> {
       try {
         FieldCodec<T>::Read(v.get_array()[i], items.emplace_back(), ctx);
       } catch (const FieldError& e) {
-        throw FieldError("[" + std::to_string(i) + "]: " + e.what());
+        throw FieldError(detail::ItemPlace(i) + ": " + e.what());
       }
     }
     out = std::move(items);
@@ -197,9 +210,9 @@ struct FieldCodec<D, std::enable_if_t<EditorDictionaryType<D>>> {
       for (size_t i = 0; i < v.get_array().size(); ++i) {
         auto* pair = v.get_array()[i].if_array();
         if (!pair || pair->size() != 2) {
-          throw FieldError("[" + std::to_string(i) + "]: expected a [key, value] pair");
+          throw FieldError(detail::ItemPlace(i) + ": expected a [key, value] pair");
         }
-        add((*pair)[0], (*pair)[1], "[" + std::to_string(i) + "]");
+        add((*pair)[0], (*pair)[1], detail::ItemPlace(i));
       }
     } else {
       BindContext::Expected("an object or a list of [key, value] pairs", v);

@@ -6,6 +6,7 @@
 // owned by its object.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <boost/describe/enum.hpp>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ class CodelessIAPButton : public engine::Behaviour {
 
  private:
   void Raise(const std::vector<engine::BoundCall>& handlers);
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(CodelessIAPButton, (engine::Behaviour),
+                       (productId, buttonType, onPurchaseComplete, onPurchaseFailed), (), ())
 };
 
 }  // namespace platform::store

@@ -6,6 +6,8 @@
 // owns it.
 #pragma once
 
+#include <boost/describe/class.hpp>
+
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "engine/audio/AudioClip.h"
@@ -40,6 +42,10 @@ class AdPopup : public CloseablePopup {
   void PlaySwish();
 
   static inline engine::Ref<AdPopup> instance_;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(AdPopup, (CloseablePopup),
+                       (buttonWatch, buttonClose, popup, swishAudio, maxScale), (), ())
 };
 
 }  // namespace game

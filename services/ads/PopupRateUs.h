@@ -5,6 +5,7 @@
 // creates it for the popup queue. Main thread only; the engine owns the popup.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -34,6 +35,10 @@ class PopupRateUs : public CloseablePopup, public IGameplayPopup {
 
   OnClosed onClosed_;
   bool closing_ = false;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(PopupRateUs, (CloseablePopup, IGameplayPopup),
+                       (popUp, submitButton, stars, starEmpty, starFull), (), ())
 };
 
 }  // namespace game

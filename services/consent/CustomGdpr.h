@@ -4,6 +4,8 @@
 // follow the system language when it opens. A behaviour on the panel; main thread only.
 #pragma once
 
+#include <boost/describe/class.hpp>
+
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 #include "engine/ui/Button.h"
@@ -22,6 +24,10 @@ class CustomGdpr : public engine::Behaviour {
 
  protected:
   void Awake() override;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(CustomGdpr, (engine::Behaviour),
+                       (headerText, descriptionText, acceptText, consentText, acceptButton), (), ())
 };
 
 }  // namespace VadavAzavov::TarvoLibs::GDPR

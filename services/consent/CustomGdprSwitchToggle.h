@@ -4,6 +4,8 @@
 // switch's toggle; main thread only.
 #pragma once
 
+#include <boost/describe/class.hpp>
+
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 #include "engine/Vector.h"
@@ -29,6 +31,10 @@ class CustomGdprSwitchToggle : public engine::Behaviour {
 
   engine::Ref<engine::Toggle> _toggle;
   engine::Vec2 _handlePosition;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(CustomGdprSwitchToggle, (engine::Behaviour),
+                       (handle, backgroundImage, onBackground, offBackground), (), ())
 };
 
 }  // namespace VadavAzavov::TarvoLibs::GDPR

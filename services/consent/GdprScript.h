@@ -5,6 +5,7 @@
 // screen's root; main thread only.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -36,6 +37,10 @@ class GdprScript : public engine::Behaviour {
  private:
   void Show(std::string countryCode);
   void Close();
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(GdprScript, (engine::Behaviour),
+                       (textHeader, textAcceptButton, textDescription), (), ())
 };
 
 }  // namespace VadavAzavov::TarvoLibs::GDPR

@@ -4,6 +4,8 @@
 // language while autoLocalization is set. A behaviour on the button; main thread only.
 #pragma once
 
+#include <boost/describe/class.hpp>
+
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 #include "engine/ui/Button.h"
@@ -23,6 +25,9 @@ class PrivacySettingsButton : public engine::Behaviour {
 
   engine::Ref<engine::Button> _showConsentButton;
   engine::Ref<engine::Label> _buttonText;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(PrivacySettingsButton, (engine::Behaviour), (autoLocalization), (), ())
 };
 
 }  // namespace VadavAzavov::TarvoLibs::GDPR

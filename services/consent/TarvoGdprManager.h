@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <boost/describe/class.hpp>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -74,6 +75,9 @@ class TarvoGdprManager : public engine::Behaviour {
   // The update is asked and not answered, or the hand-over waits for the dispatcher.
   std::shared_ptr<std::atomic<int>> waiting_ = std::make_shared<std::atomic<int>>(0);
   std::unique_ptr<engine::FrameSystem> work_;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(TarvoGdprManager, (engine::Behaviour), (customGdpr), (), ())
 };
 
 }  // namespace VadavAzavov::TarvoLibs::GDPR

@@ -3,6 +3,8 @@
 // on the panel; main thread only.
 #pragma once
 
+#include <boost/describe/class.hpp>
+
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
@@ -18,6 +20,11 @@ class TarvoGdprTester : public engine::Behaviour {
 
  protected:
   void Awake() override;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(TarvoGdprTester, (engine::Behaviour),
+                       (resetConsentButton, openSettingsButton, closeSettingsButton, settingsTab),
+                       (), ())
 };
 
 }  // namespace VadavAzavov::TarvoLibs::GDPR

@@ -6,6 +6,7 @@
 // only; the engine owns it, the buttons belong to the scene.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ class CodelessIAPAutoPriceBinder : public engine::Behaviour {
   static IAPPriceLabel* LabelOf(platform::store::CodelessIAPButton& button);
 
   std::vector<engine::Ref<platform::store::CodelessIAPButton>> _buttons;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(CodelessIAPAutoPriceBinder, (engine::Behaviour),
+                       (retryInterval, timeout, loadingText, unavailableText), (), ())
 };
 
 }  // namespace game

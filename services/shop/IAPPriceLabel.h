@@ -3,6 +3,7 @@
 // the plain label, or both, whichever are set. Main thread only; the engine owns it.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -18,6 +19,9 @@ class IAPPriceLabel : public engine::Behaviour {
   engine::Ref<engine::Label> legacyText;
 
   void SetText(const std::string& value);
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(IAPPriceLabel, (engine::Behaviour), (tmpText, legacyText), (), ())
 };
 
 }  // namespace game

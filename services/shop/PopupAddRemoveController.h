@@ -7,6 +7,8 @@
 // owns it, its button and templates belong to the scene.
 #pragma once
 
+#include <boost/describe/class.hpp>
+
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
@@ -46,6 +48,13 @@ class PopupAddRemoveController
   static void CreateRemoveAdsOfferIfPossible();
   // Deletes a window whose end time has passed or cannot be read.
   static void CheckOnSaleTimeIsOver();
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(PopupAddRemoveController,
+                       (Tarvo::TarvoLibs::Utils::SingletonBehaviour<PopupAddRemoveController>),
+                       (offerButtonRemoveAds, timerText, popupRemoveAds, offerPopupSaleGood,
+                        offerPopupSaleMayor),
+                       (), ())
 };
 
 }  // namespace game

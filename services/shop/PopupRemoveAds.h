@@ -6,6 +6,8 @@
 // screen create it for the popup queue. Main thread only; the engine owns the popup.
 #pragma once
 
+#include <boost/describe/class.hpp>
+
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "engine/audio/AudioClip.h"
@@ -51,6 +53,12 @@ class PopupRemoveAds : public CloseablePopup, public IGameplayPopup {
 
   OnClosed onClosed_;
   bool closing_ = false;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(PopupRemoveAds, (CloseablePopup, IGameplayPopup),
+                       (buttonYes, buttonYesOffered, buttonClose, panel, swishAudio, maxScale,
+                        onSaleImage, oldPriceText, timerText),
+                       (), ())
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 // it, its elements belong to the scene.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <boost/describe/enum.hpp>
 #include <string>
 #include <vector>
@@ -39,6 +40,12 @@ class RemoveAddsTimerScript : public engine::Behaviour {
   static engine::Routine UpdateBottomText(engine::Ref<RemoveAddsTimerScript> self,
                                           std::string preTextTimer, std::string startTimeOfOffer);
   void TimeIsOver();
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(RemoveAddsTimerScript, (engine::Behaviour),
+                       (timeText, parentElementsMakeInvisible, parentElementsMakeVisible,
+                        offerType),
+                       (), ())
 };
 
 }  // namespace game

@@ -8,6 +8,8 @@
 // elements belong to the scene.
 #pragma once
 
+#include <boost/describe/class.hpp>
+
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -74,6 +76,14 @@ class ShopManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<ShopManag
   // The sale button with its countdown while a sale runs, the regular button otherwise.
   static void LayOut(bool onSale, engine::Button* regular, engine::Button* sale,
                      RemoveAddsTimerScript* timer);
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(ShopManager, (Tarvo::TarvoLibs::Utils::SingletonBehaviour<ShopManager>),
+                       (topBluredImage, mainContainer, removeAdsButton, goodChoiceButton,
+                        mayorChoiceButton, buttonYesOfferedRemoveAds, buttonYesOfferedGoodChoice,
+                        buttonYesOfferedMayorChoice, timerTextRemoveAds, timerTextGoodChoice,
+                        timerTextMayorChoice, adPopup),
+                       (), ())
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 // engine owns it, its parts belong to the scene.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <boost/describe/enum.hpp>
 #include <cstdint>
 
@@ -60,6 +61,12 @@ class BoosterButton : public engine::Behaviour {
 
  private:
   std::uint64_t freeBoosterSubscription_ = 0;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(BoosterButton, (engine::Behaviour),
+                       (button, iconAd, iconGem, textGemAmount, freeBoosterBG, textFreeBooster,
+                        boosterType, textskillBoosterStat),
+                       (), ())
 };
 
 }  // namespace game

@@ -4,6 +4,8 @@
 // only; the engine owns it, its parts belong to the scene.
 #pragma once
 
+#include <boost/describe/class.hpp>
+
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
@@ -40,6 +42,12 @@ class ChoiceButton : public engine::Behaviour {
   // screen: ">" and the value (for karma "<" unless the comparer is GREATER_THAN).
   void ShowConditionsOnChoice();
   void HideAllConditions();
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(ChoiceButton, (engine::Behaviour),
+                       (choiceIndex, button, text, rewardedIcon, gemIcon, conditionsForTopChoice,
+                        testSignItisStory),
+                       (), ())
 };
 
 }  // namespace game

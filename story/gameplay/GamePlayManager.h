@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <boost/describe/class.hpp>
 #include <functional>
 #include <map>
 #include <optional>
@@ -188,6 +189,19 @@ class GamePlayManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<GameP
   int turnDecreaseHouse_ = -1;
   // The health path queued the end-of-life popup in this run of the life.
   bool finishQueuedForHealth_ = false;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(GamePlayManager,
+                       (Tarvo::TarvoLibs::Utils::SingletonBehaviour<GamePlayManager>),
+                       (canvasGroupTopBluredImage, mainContainer, nameField, avatarFrameHolder,
+                        avatar, arrStarOnAvatarEmpty, arrStarOnAvatarFull, starProgressValue,
+                        statPanelBG, arrayStatBar, happinessIcons, statBarHappiness, statBarHp,
+                        statBarB, statBarM, statBarC, statBarA, statBarW, statBarKarma,
+                        arrTaskObject, choiceButtons, turnObject, textTurnTitle, textTurnValue,
+                        imageTurnProggressBar, boosterRefreshChoices, boosterDiscardChoices,
+                        boosterHealthPotion, boosterSkill, boosterAdTurn, arraySkillBoosterStats,
+                        popupGameFinish, popupBoosterDiscardChoices, popupRateUsPrefab),
+                       (), ())
 };
 
 }  // namespace game

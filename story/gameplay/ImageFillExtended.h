@@ -5,6 +5,8 @@
 // thread only; the engine owns it, its images belong to the scene.
 #pragma once
 
+#include <boost/describe/class.hpp>
+
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
@@ -33,6 +35,12 @@ class ImageFillExtended : public engine::Behaviour {
 
  private:
   float _value = 0;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(ImageFillExtended, (engine::Behaviour),
+                       (minWidth, maxWidth, changeColor, colorGradient, image, title,
+                        transformChangeAmount, imageNegative, colorGradientNegative),
+                       (), ())
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // one per pending change under the bar's anchor. Main thread only; the engine owns it.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -25,6 +26,10 @@ class StatChangeAmountShower : public engine::Behaviour {
   void Init(int value, bool outlined = false);
   // "-3" for a negative amount, "+5" (and "+0") otherwise.
   static std::string SignedText(int value);
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(StatChangeAmountShower, (engine::Behaviour),
+                       (rt, textField, colorRed, colorGreen, outlinedMaterial), (), ())
 };
 
 }  // namespace game

@@ -3,6 +3,8 @@
 // the engine owns it, its gradient effects belong to the scene.
 #pragma once
 
+#include <boost/describe/class.hpp>
+
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 #include "engine/ui/GradientEffect.h"
@@ -18,6 +20,10 @@ class StatPanelBG : public engine::Behaviour {
   // `isNormal`: the character's colours (a none character leaves the gradients as they are);
   // otherwise grey.
   void SetStatPanelBGColor(bool isNormal, const CharacterData* characterData);
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(StatPanelBG, (engine::Behaviour), (statPanelBGFeather, statPanelBGColor), (),
+                       ())
 };
 
 }  // namespace game

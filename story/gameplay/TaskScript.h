@@ -5,6 +5,7 @@
 // engine owns it, its parts belong to the scene.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -54,6 +55,12 @@ class TaskScript : public engine::Behaviour {
   void ShowRewards(bool show);
   // What the row shows once its gems have reached the counter.
   void OnGemsArrived();
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(TaskScript, (engine::Behaviour),
+                       (fillArea, text, iconGem, iconTick, iconStarFull, splitterStar, splitterGem,
+                        textFeeStar, textFeeGem),
+                       (), ())
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 // redraws nothing. Main thread only; the engine owns the popup.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -37,6 +38,10 @@ class PopupBoosterDiscardChoices : public CloseablePopup, public IGameplayPopup 
   void Discard();
 
   OnClosed onClosed_;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(PopupBoosterDiscardChoices, (CloseablePopup, IGameplayPopup),
+                       (panel, fakeChoices), (), ())
 };
 
 }  // namespace game

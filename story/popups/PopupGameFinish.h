@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <boost/describe/class.hpp>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -48,6 +49,14 @@ class PopupGameFinish : public CloseablePopup, public IGameplayPopup {
 
  private:
   OnClosed onClosed_;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(PopupGameFinish, (CloseablePopup, IGameplayPopup),
+                       (panel, textTitle, textMessage, panelElements, statPanelBG,
+                        panel3ButtonPanel, panel2ButtonPanel, textRetryIn2Buttons,
+                        textNextIn2Buttons, textRetryIn3Buttons, textNextIn3Buttons,
+                        textFeeOnExtraTurnsButton, emptyStars, fullStars, tasks, characters),
+                       (), ())
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // the one of the partner picked in that life). Main thread only; the engine owns the popup.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <string>
 
 #include "engine/Ref.h"
@@ -34,6 +35,12 @@ class PopupGameFinishSuccess : public CloseablePopup, public IGameplayPopup {
 
  private:
   OnClosed onClosed_;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(PopupGameFinishSuccess, (CloseablePopup, IGameplayPopup),
+                       (textMessage, button, panel, imageCharacterBg, spritesBG, jackVeziSprite,
+                        edwardVeziSprite),
+                       (), ())
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 // owns the popups.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -127,6 +128,12 @@ class PopupManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<PopupMan
   };
   std::vector<Counted> counted_;
   std::uint64_t lastCountId_ = 0;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(PopupManager, (Tarvo::TarvoLibs::Utils::SingletonBehaviour<PopupManager>),
+                       (resultPopupParent, popupResult, popupResultWithIcons,
+                        statChangeAmountShowerPrefab),
+                       (), ())
 };
 
 }  // namespace game

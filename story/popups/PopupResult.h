@@ -7,6 +7,7 @@
 // only; the engine owns the popup.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +77,12 @@ class PopupResult : public CloseablePopup, public IGameplayPopup {
   float BarStepDelay() const;
 
   OnClosed onClosed_;
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(PopupResult, (CloseablePopup, IGameplayPopup),
+                       (textField, statValueFields, statColorRed, statColorGreen, button, panel,
+                        progressbarParent, transformAlbum, imageAlbum, placeHolderAlbumNewPosition),
+                       (), ())
 };
 
 }  // namespace game

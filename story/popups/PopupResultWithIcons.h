@@ -4,6 +4,8 @@
 // Main thread only; the engine owns the popup.
 #pragma once
 
+#include <boost/describe/class.hpp>
+
 #include "story/popups/PopupResult.h"
 
 namespace game {
@@ -15,6 +17,9 @@ class PopupResultWithIcons : public PopupResult {
  protected:
   void ShowIconRows() override;
   bool MovesButtonForAlbum() const override { return false; }
+
+  // The members that scene and template documents set, each under its own name.
+  BOOST_DESCRIBE_CLASS(PopupResultWithIcons, (PopupResult), (iconTexts), (), ())
 };
 
 }  // namespace game

@@ -1,8 +1,12 @@
 // Scene and template documents: references by path, lists and dictionaries, handlers, aliases,
-// instantiation under a parent, and documents that fail with their message.
+// instantiation under a parent, described members as fields, and documents that fail with their
+// message.
 #include <gtest/gtest.h>
 
+#include <boost/describe/class.hpp>
+
 #include "TestSupport.h"
+#include "engine/document/ComponentRegistration.h"
 #include "engine/document/Documents.h"
 #include "engine/document/EditorDictionary.h"
 #include "engine/document/Template.h"
@@ -44,6 +48,26 @@ class Holder : public engine::Behaviour {
   void Awake() override { titleInAwake = title ? title->Text() : "none"; }
 };
 
+// A behaviour whose document fields are the members it describes, plus one by its setter.
+class Badge : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Label> caption;
+  int count = 0;
+  int shown = 0;  // not described: not a field
+  float scale = 1;
+  void SetScale(float value) { scale = value * 2; }
+
+  BOOST_DESCRIBE_CLASS(Badge, (engine::Behaviour), (caption, count), (), ())
+};
+
+// Takes the fields of Badge through the registry and describes its own.
+class GoldBadge : public Badge {
+ public:
+  std::string metal;
+
+  BOOST_DESCRIBE_CLASS(GoldBadge, (Badge), (metal), (), ())
+};
+
 namespace {
 
 using engine::DocumentError;
@@ -70,8 +94,7 @@ const char* kHolder = R"({"objects": [{
 class DocumentTest : public EngineTest {
  protected:
   DocumentTest() {
-    engine::ComponentRegistry::Global()
-        .Register<Holder>("Holder")
+    engine::RegisterComponent<Holder>(engine::ComponentRegistry::Global(), "Holder")
         .Field("title", &Holder::title)
         .Field("panel", &Holder::panel)
         .Field("buttons", &Holder::buttons)
@@ -171,6 +194,33 @@ TEST_F(DocumentTest, ABadDocumentFailsWithItsMessageAndLeavesNothing) {
     EXPECT_EQ(parent.ChildCount(), 0u) << c.name << " left objects behind";
   }
   EXPECT_THROW(Template<SceneObject>("Nowhere").Instantiate(&parent), DocumentError);
+}
+
+TEST_F(DocumentTest, DescribedMembersAreFieldsUnderTheirOwnNames) {
+  auto& registry = engine::ComponentRegistry::Global();
+  engine::RegisterComponent<Badge>(registry, "Badge")
+      .DescribedFields()
+      .Field("size", &Badge::SetScale);
+  engine::RegisterComponent<GoldBadge>(registry, "GoldBadge").Inherit("Badge").DescribedFields();
+  Put("Templates/Badges/Gold.json", R"({"objects": [{"name": "Badge",
+    "components": [{"type": "GoldBadge", "caption": "Badge/Caption", "count": 3, "size": 4,
+                    "metal": "gold"}],
+    "children": [{"name": "Caption", "components": [{"type": "Label", "text": "Hi"}]}]}]})");
+  GoldBadge& badge = Template<GoldBadge>("Badges/Gold").Instantiate(nullptr);
+  EXPECT_EQ(badge.caption.Get(), badge.Owner().Find("Caption")->GetComponent<engine::Label>());
+  EXPECT_EQ(badge.count, 3);
+  EXPECT_EQ(badge.scale, 8) << "the explicit field beside the described ones";
+  EXPECT_EQ(badge.metal, "gold");
+
+  Put("Templates/Badges/Shown.json",
+      R"({"objects": [{"name": "A", "components": [{"type": "GoldBadge", "shown": 1}]}]})");
+  const std::string message = "Templates/Badges/Shown: A: GoldBadge.shown: no such field";
+  try {
+    Template<SceneObject>("Badges/Shown").Instantiate(nullptr);
+    ADD_FAILURE() << "a member that is not described was set";
+  } catch (const DocumentError& e) {
+    EXPECT_EQ(std::string(e.what()).substr(0, message.size()), message) << e.what();
+  }
 }
 
 TEST_F(DocumentTest, AScenePlaysFromItsDocumentAndABrokenOneIsLogged) {

@@ -8,6 +8,7 @@
 #include "async/WorkerPool.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Time.h"
+#include "engine/document/ComponentRegistration.h"
 
 namespace enginetest {
 namespace {
@@ -228,8 +229,8 @@ class Greeter : public engine::Behaviour {
 };
 
 TEST_F(RoutineTest, DelayedCallsRunByNameInScaledTime) {
-  engine::ComponentRegistry::Global().Register<Greeter>("Greeter").Operation("Greet",
-                                                                             &Greeter::Greet);
+  engine::RegisterComponent<Greeter>(engine::ComponentRegistry::Global(), "Greeter")
+      .Operation("Greet", &Greeter::Greet);
   auto& g = SceneObject::Create("G").AddComponent<Greeter>();
   g.Invoke("Greet", 0.5);
   EXPECT_TRUE(g.IsInvoking("Greet"));

@@ -10,9 +10,9 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
-#include "engine/EngineComponents.h"
 #include "engine/FaultInjectingFileSystem.h"
 #include "engine/Log.h"
+#include "engine/document/EngineComponents.h"
 
 namespace enginetest {
 

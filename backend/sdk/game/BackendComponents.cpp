@@ -2,13 +2,13 @@
 
 #include "backend/sdk/game/TarvoApiClientController.h"
 #include "backend/sdk/game/TarvoCrossPromoController.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/document/ComponentRegistration.h"
 
 namespace game {
 
 void BackendComponents::Register(engine::ComponentRegistry& r) {
-  r.Register<TarvoApiClientController>("TarvoApiClientController");
-  r.Register<TarvoCrossPromoController>("TarvoCrossPromoController");
+  engine::RegisterComponent<TarvoApiClientController>(r, "TarvoApiClientController");
+  engine::RegisterComponent<TarvoCrossPromoController>(r, "TarvoCrossPromoController");
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
-#include "engine/EngineComponents.h"
+#include "engine/document/EngineComponents.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/document/ComponentRegistration.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -20,14 +20,14 @@ namespace engine {
 namespace {
 
 template <class T>
-ComponentRegistry::Registration<T> RegisterGraphic(ComponentRegistry& r, const char* name) {
-  auto reg = r.Register<T>(name);
+ComponentRegistration<T> RegisterGraphic(ComponentRegistry& r, const char* name) {
+  auto reg = RegisterComponent<T>(r, name);
   reg.Field("color", &Graphic::SetColor).Field("raycastTarget", &Graphic::SetRaycastTarget);
   return reg;
 }
 
 template <class T>
-void Layout(ComponentRegistry::Registration<T> reg) {
+void Layout(ComponentRegistration<T> reg) {
   reg.Field("padding", &LayoutGroup::SetPadding)
       .Field("childAlignment", &LayoutGroup::SetChildAlignment);
 }
@@ -35,7 +35,7 @@ void Layout(ComponentRegistry::Registration<T> reg) {
 }  // namespace
 
 void EngineComponents::Register(ComponentRegistry& r) {
-  r.Register<Canvas>("Canvas")
+  RegisterComponent<Canvas>(r, "Canvas")
       .Field("scaleFactor", &Canvas::SetScaleFactor)
       .Field("sortOrder", &Canvas::SetSortOrder);
   RegisterGraphic<Image>(r, "Image")
@@ -52,36 +52,37 @@ void EngineComponents::Register(ComponentRegistry& r) {
       .Field("wrap", &Label::SetWrap)
       .Field("richText", &Label::SetRichText)
       .Field("material", &Label::SetMaterial);
-  r.Register<Button>("Button")
+  RegisterComponent<Button>(r, "Button")
       .Field("interactable", &Button::SetInteractable)
       .Field("onClick", &Button::SetBoundCalls);
-  r.Register<Toggle>("Toggle")
+  RegisterComponent<Toggle>(r, "Toggle")
       .Field("isOn", &Toggle::SetIsOnWithoutNotify)
       .Field("interactable", &Toggle::SetInteractable)
       .Field("graphic", &Toggle::SetGraphic);
-  r.Register<CanvasGroup>("CanvasGroup")
+  RegisterComponent<CanvasGroup>(r, "CanvasGroup")
       .Field("alpha", &CanvasGroup::SetAlpha)
       .Field("interactable", &CanvasGroup::SetInteractable)
       .Field("blocksRaycasts", &CanvasGroup::SetBlocksRaycasts);
-  Layout(r.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup")
+  Layout(RegisterComponent<HorizontalLayoutGroup>(r, "HorizontalLayoutGroup")
              .Field("spacing", &LinearLayoutGroup::SetSpacing));
-  Layout(r.Register<VerticalLayoutGroup>("VerticalLayoutGroup")
+  Layout(RegisterComponent<VerticalLayoutGroup>(r, "VerticalLayoutGroup")
              .Field("spacing", &LinearLayoutGroup::SetSpacing));
-  Layout(r.Register<GridLayoutGroup>("GridLayoutGroup")
+  Layout(RegisterComponent<GridLayoutGroup>(r, "GridLayoutGroup")
              .Field("cellSize", &GridLayoutGroup::SetCellSize)
              .Field("spacing", &GridLayoutGroup::SetSpacing)
              .Field("columns", &GridLayoutGroup::SetColumns));
-  r.Register<LayoutElement>("LayoutElement").Field("ignoreLayout", &LayoutElement::SetIgnoreLayout);
-  r.Register<ScrollView>("ScrollView").Field("content", &ScrollView::SetContent);
-  r.Register<GradientEffect>("GradientEffect")
+  RegisterComponent<LayoutElement>(r, "LayoutElement")
+      .Field("ignoreLayout", &LayoutElement::SetIgnoreLayout);
+  RegisterComponent<ScrollView>(r, "ScrollView").Field("content", &ScrollView::SetContent);
+  RegisterComponent<GradientEffect>(r, "GradientEffect")
       .Field("gradient", &GradientEffect::SetGradient)
       .Field("horizontal", &GradientEffect::SetHorizontal);
-  r.Register<ParticleEffect>("ParticleEffect")
+  RegisterComponent<ParticleEffect>(r, "ParticleEffect")
       .Field("duration", &ParticleEffect::SetDuration)
       .Field("loop", &ParticleEffect::SetLoop)
       .Field("playOnEnable", &ParticleEffect::SetPlayOnEnable)
       .Field("stopAction", &ParticleEffect::SetStopAction);
-  r.Register<AudioSource>("AudioSource")
+  RegisterComponent<AudioSource>(r, "AudioSource")
       .Field("clip", &AudioSource::SetClip)
       .Field("loop", &AudioSource::SetLoop)
       .Field("volume", &AudioSource::SetVolume)
