@@ -2,15 +2,17 @@
 // instantiation under a parent, and documents that fail with their message.
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
 #include "engine/document/Documents.h"
 #include "engine/document/EditorDictionary.h"
 #include "engine/document/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/EngineTest.h"
 
 namespace enginetest {
+
+using testsupport::EngineTest;
 
 enum class Slot { First, Second };
 BOOST_DESCRIBE_ENUM(Slot, First, Second)
