@@ -7,7 +7,7 @@
 #include <string>
 
 #include "story/choices/ChoiceManager.h"
-#include "tests/story/StoryTestSupport.h"
+#include "tests/support/game/StoryTest.h"
 
 namespace contenttest {
 

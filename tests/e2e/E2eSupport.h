@@ -15,6 +15,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/TempDir.h"
+
 namespace e2etest {
 
 // The colour of the pixel at x, y (from the top left) of a PNG, as #RRGGBB; "" when unreadable.
@@ -66,15 +68,6 @@ struct Result {
 
 class ProgramTest : public ::testing::Test {
  protected:
-  ProgramTest() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vantora-e2e-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  ~ProgramTest() override { std::filesystem::remove_all(dir_); }
-
   std::string Write(const std::string& name, const std::string& text) {
     auto path = dir_ / name;
     std::ofstream(path) << text;
@@ -110,7 +103,8 @@ class ProgramTest : public ::testing::Test {
         << R"("ShowedTutorialFirstFrame":{"int":1}}})";
   }
 
-  std::filesystem::path dir_;
+  testsupport::TempDir folder_{"vantora-e2e", testsupport::TempDir::Scope::kTest};
+  std::filesystem::path dir_{folder_.Path()};
 };
 
 }  // namespace e2etest

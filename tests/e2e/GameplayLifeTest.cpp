@@ -12,7 +12,7 @@
 #include "story/data/GameProggressSaveData.h"
 #include "story/popups/PopupGameFinish.h"
 #include "tests/e2e/E2eSupport.h"
-#include "tests/story/GameplayTestSupport.h"
+#include "tests/support/game/GameplayTest.h"
 #include "town/MenuManagerNEW.h"
 
 namespace gameplaytest {

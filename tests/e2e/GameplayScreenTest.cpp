@@ -4,7 +4,7 @@
 
 #include "tests/e2e/E2eSupport.h"
 #include "tests/e2e/WindowShot.h"
-#include "tests/story/GameplayTestSupport.h"
+#include "tests/support/game/GameplayTest.h"
 
 namespace gameplaytest {
 namespace {

@@ -10,7 +10,7 @@
 #include "story/data/DataManagerNEW.h"
 #include "story/popups/PopupBoosterDiscardChoices.h"
 #include "story/popups/PopupResult.h"
-#include "tests/story/GameplayTestSupport.h"
+#include "tests/support/game/GameplayTest.h"
 #include "town/MenuManagerNEW.h"
 
 namespace gameplaytest {

@@ -10,7 +10,7 @@
 #include "platform/ads/AdSdk.h"
 #include "story/data/DataManagerNEW.h"
 #include "story/popups/PopupResult.h"
-#include "tests/story/GameplayTestSupport.h"
+#include "tests/support/game/GameplayTest.h"
 
 namespace gameplaytest {
 namespace {

@@ -13,7 +13,7 @@
 #include "story/popups/PopupResult.h"
 #include "tests/e2e/E2eSupport.h"
 #include "tests/e2e/WindowShot.h"
-#include "tests/story/GameplayTestSupport.h"
+#include "tests/support/game/GameplayTest.h"
 #include "town/MenuManagerNEW.h"
 
 namespace gameplaytest {

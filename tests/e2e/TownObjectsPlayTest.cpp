@@ -5,7 +5,7 @@
 
 #include "engine/Prefs.h"
 #include "story/data/DataManagerNEW.h"
-#include "tests/town/TownTestSupport.h"
+#include "tests/support/game/TownTest.h"
 #include "town/PopupTownObjectSelectionPanel.h"
 #include "town/TownObject.h"
 

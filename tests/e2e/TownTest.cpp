@@ -3,6 +3,8 @@
 // and the return after a life with a task done (stars to the frame, the next house opened and
 // slid to, the back key through the panels and the quit question); the town screen in the
 // window, and the program started again on the same files.
+#include "tests/support/game/TownTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,7 +17,6 @@
 #include "story/popups/PopupGameFinish.h"
 #include "tests/e2e/E2eSupport.h"
 #include "tests/e2e/WindowShot.h"
-#include "tests/town/TownTestSupport.h"
 #include "town/PopupGameStartSlaytVezi.h"
 #include "town/PopupTutorial.h"
 #include "town/PopupWarningQuitGame.h"

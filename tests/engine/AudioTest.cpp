@@ -1,10 +1,10 @@
 // Sound: clips, sources, mixer parameters and groups, the record of what played, the output.
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
-#include "WavSupport.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/Wav.h"
 
 namespace enginetest {
 namespace {
@@ -12,6 +12,9 @@ namespace {
 using engine::AudioSource;
 using engine::AudioSystem;
 using engine::SceneObject;
+using testsupport::EngineTest;
+using testsupport::Strings;
+using testsupport::Wav;
 
 struct FakeOutput : engine::AudioOutput {
   std::vector<std::string> calls;

@@ -1,17 +1,19 @@
 #include <set>
 
-#include "TestSupport.h"
 #include "async/Clock.h"
 #include "engine/FaultInjectingFileSystem.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/WallClock.h"
+#include "tests/support/EngineTest.h"
 
 namespace enginetest {
 namespace {
 
 using engine::WallClock;
 using namespace std::chrono;
+using testsupport::EngineTest;
+using testsupport::LogCatcher;
 
 TEST(WallClockTest, ParsesDateTimesWithZones) {
   struct Case {

@@ -1,10 +1,13 @@
-#include "TestSupport.h"
+#include "tests/support/EngineTest.h"
 
 namespace enginetest {
 namespace {
 
 using engine::Ref;
 using engine::SceneObject;
+using testsupport::EngineTest;
+using testsupport::Recorder;
+using testsupport::Strings;
 
 class DestructionTest : public EngineTest {};
 

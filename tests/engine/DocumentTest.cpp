@@ -5,7 +5,6 @@
 
 #include <boost/describe/class.hpp>
 
-#include "TestSupport.h"
 #include "engine/document/ComponentRegistration.h"
 #include "engine/document/Documents.h"
 #include "engine/document/EditorDictionary.h"
@@ -13,8 +12,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/EngineTest.h"
 
 namespace enginetest {
+
+using testsupport::EngineTest;
 
 enum class Slot { First, Second };
 BOOST_DESCRIBE_ENUM(Slot, First, Second)

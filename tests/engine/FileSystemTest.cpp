@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "TestSupport.h"
 #include "engine/FaultInjectingFileSystem.h"
 #include "engine/PosixFileSystem.h"
+#include "tests/support/EngineTest.h"
 
 namespace enginetest {
 namespace {

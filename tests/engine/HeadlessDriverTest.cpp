@@ -1,9 +1,9 @@
 #include <sstream>
 
-#include "TestSupport.h"
 #include "engine/present/HeadlessDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "tests/support/EngineTest.h"
 
 namespace enginetest {
 namespace {
@@ -11,6 +11,8 @@ namespace {
 using engine::Button;
 using engine::Label;
 using engine::SceneObject;
+using testsupport::EngineTest;
+using testsupport::Recorder;
 
 class HeadlessDriverTest : public EngineTest {
  protected:

@@ -1,10 +1,12 @@
-#include "TestSupport.h"
+#include "tests/support/EngineTest.h"
 
 namespace enginetest {
 namespace {
 
 using engine::SceneObject;
 using engine::Vec3;
+using testsupport::EngineTest;
+using testsupport::Recorder;
 
 class HierarchyTest : public EngineTest {};
 

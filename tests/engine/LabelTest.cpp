@@ -1,14 +1,14 @@
 // Labels: rich text, layout, the typewriter and the link under a tap.
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
-#include "UiTestSupport.h"
 #include "engine/Application.h"
 #include "engine/TapHandler.h"
 #include "engine/present/TreeDump.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiInput.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/UiObjects.h"
 
 namespace enginetest {
 namespace {
@@ -16,6 +16,10 @@ namespace {
 using engine::Label;
 using engine::RichText;
 using engine::Vec2;
+using testsupport::EngineTest;
+using testsupport::MakeCanvas;
+using testsupport::MakeRect;
+using testsupport::Strings;
 
 class LabelTest : public EngineTest {
  protected:

@@ -1,12 +1,16 @@
 #include <stdexcept>
 
-#include "TestSupport.h"
 #include "engine/Prefs.h"
+#include "tests/support/EngineTest.h"
 
 namespace enginetest {
 namespace {
 
 using engine::SceneObject;
+using testsupport::EngineTest;
+using testsupport::Recorder;
+using testsupport::Steps;
+using testsupport::Strings;
 
 class LifecycleTest : public EngineTest {};
 

@@ -1,14 +1,15 @@
 #include <cmath>
 
-#include "TestSupport.h"
 #include "engine/FaultInjectingFileSystem.h"
 #include "engine/PreferenceStore.h"
+#include "tests/support/EngineTest.h"
 
 namespace enginetest {
 namespace {
 
 using engine::FaultInjectingFileSystem;
 using engine::PreferenceStore;
+using testsupport::LogCatcher;
 
 const std::string kPath = "data/preferences.json";
 

@@ -2,13 +2,13 @@
 #include <stdexcept>
 #include <thread>
 
-#include "TestSupport.h"
 #include "async/MainThreadQueue.h"
 #include "async/Task.h"
 #include "async/WorkerPool.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Time.h"
 #include "engine/document/ComponentRegistration.h"
+#include "tests/support/EngineTest.h"
 
 namespace enginetest {
 namespace {
@@ -17,6 +17,9 @@ using engine::Behaviour;
 using engine::Routine;
 using engine::RoutineHandle;
 using engine::SceneObject;
+using testsupport::EngineTest;
+using testsupport::Recorder;
+using testsupport::Strings;
 
 class RoutineTest : public EngineTest {
  protected:

@@ -1,11 +1,13 @@
 #include <cstdlib>
 
-#include "TestSupport.h"
 #include "engine/FaultInjectingFileSystem.h"
 #include "engine/Settings.h"
+#include "tests/support/EngineTest.h"
 
 namespace enginetest {
 namespace {
+
+using testsupport::LogCatcher;
 
 TEST(SettingsTest, FlagBeatsEnvironmentBeatsFileBeatsDefault) {
   LogCatcher log;

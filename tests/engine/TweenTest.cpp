@@ -1,11 +1,11 @@
 // Tweens on the virtual clock: eases, loops, kills, real and scaled time, targets.
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
 #include "engine/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTweens.h"
+#include "tests/support/EngineTest.h"
 
 namespace enginetest {
 namespace {
@@ -16,6 +16,9 @@ using engine::SceneObject;
 using engine::Tweens;
 using engine::UiTweens;
 using engine::Vec3;
+using testsupport::EngineTest;
+using testsupport::Recorder;
+using testsupport::Strings;
 
 class TweenTest : public EngineTest {
  protected:

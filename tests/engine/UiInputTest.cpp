@@ -4,14 +4,14 @@
 
 #include <sstream>
 
-#include "TestSupport.h"
-#include "UiTestSupport.h"
 #include "engine/present/HeadlessDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiInput.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/UiObjects.h"
 
 namespace enginetest {
 namespace {
@@ -19,6 +19,10 @@ namespace {
 using engine::SceneObject;
 using engine::UiInput;
 using engine::Vec2;
+using testsupport::EngineTest;
+using testsupport::MakeCanvas;
+using testsupport::MakeRect;
+using testsupport::Strings;
 
 class UiInputTest : public EngineTest {
  protected:

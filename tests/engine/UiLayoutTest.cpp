@@ -1,8 +1,6 @@
 // Rectangles, layout groups, scroll views, effects that end on time, gradients.
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
-#include "UiTestSupport.h"
 #include "engine/ui/ColorGradient.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -11,6 +9,8 @@
 #include "engine/ui/ParticleEffect.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiInput.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/UiObjects.h"
 
 namespace enginetest {
 namespace {
@@ -18,6 +18,9 @@ namespace {
 using engine::RectTransform;
 using engine::SceneObject;
 using engine::Vec2;
+using testsupport::EngineTest;
+using testsupport::MakeCanvas;
+using testsupport::MakeRect;
 
 class UiLayoutTest : public EngineTest {
  protected:

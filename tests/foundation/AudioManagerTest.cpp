@@ -6,18 +6,18 @@
 #include "foundation/AudioManager.h"
 #include "foundation/AudioManagerExtensionMethods.h"
 #include "foundation/FoundationComponents.h"
-#include "tests/engine/TestSupport.h"
-#include "tests/engine/WavSupport.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/Wav.h"
 
 namespace {
 
 using engine::AudioSource;
 using engine::AudioSystem;
-using enginetest::EngineTest;
-using enginetest::Strings;
-using enginetest::Wav;
 using Tarvo::TarvoLibs::Utils::AudioManager;
 using Tarvo::TarvoLibs::Utils::AudioManagerExtensionMethods;
+using testsupport::EngineTest;
+using testsupport::Strings;
+using testsupport::Wav;
 using Music = AudioManager::BgMusicTypes;
 
 class AudioManagerTest : public EngineTest {

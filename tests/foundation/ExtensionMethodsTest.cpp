@@ -5,14 +5,14 @@
 #include "engine/ui/UiInput.h"
 #include "foundation/ExtensionMethods.h"
 #include "foundation/TransformFollow.h"
-#include "tests/engine/TestSupport.h"
+#include "tests/support/EngineTest.h"
 
 namespace {
 
 using engine::SceneObject;
 using engine::UiInput;
-using enginetest::EngineTest;
 using Tarvo::TarvoLibs::Utils::ExtensionMethods;
+using testsupport::EngineTest;
 
 class ExtensionMethodsTest : public EngineTest {
  protected:
@@ -104,7 +104,7 @@ TEST_F(ExtensionMethodsTest, AFollowerTakesItsTargetsPositionAfterTheFrameSteps)
   auto& target = SceneObject::Create("Target");
   auto& follower =
       SceneObject::Create("Follower").AddComponent<Tarvo::TarvoLibs::Utils::TransformFollow>();
-  auto& mover = target.AddComponent<enginetest::Recorder>();
+  auto& mover = target.AddComponent<testsupport::Recorder>();
   mover.onUpdate = [&] { target.GetTransform().SetPosition({3, 4, 0}); };
   follower.target = target;
   Frame();

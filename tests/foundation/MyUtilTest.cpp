@@ -3,13 +3,13 @@
 
 #include "engine/ui/UiSystem.h"
 #include "foundation/MyUtil.h"
-#include "tests/engine/TestSupport.h"
+#include "tests/support/EngineTest.h"
 
 namespace {
 
 using engine::SceneObject;
-using enginetest::EngineTest;
 using Tarvo::TarvoLibs::Utils::MyUtil;
+using testsupport::EngineTest;
 using Values = MyUtil::InterstitialTimeValues;
 
 class RemoteValues : public engine::Behaviour, public MyUtil::CappingValues {
@@ -95,7 +95,7 @@ TEST_F(CappingTest, TheScaleFactorFollowsTheScreenShape) {
 }
 
 TEST(MyUtilTest, TextResourcesAndAMissingOneGivesAnEmptyText) {
-  enginetest::LogCatcher log;
+  testsupport::LogCatcher log;
   const auto root = std::filesystem::temp_directory_path() / "vantora-myutil-resources";
   std::filesystem::create_directories(root / "StreamingAssets");
   std::ofstream(root / "StreamingAssets" / "stories_en.json") << "[1, 2]";

@@ -3,12 +3,12 @@
 #include "foundation/PlayerPrefsExtensions.h"
 #include "foundation/ProtectedTextErrors.h"
 #include "foundation/TarvoTimer.h"
-#include "tests/engine/TestSupport.h"
+#include "tests/support/EngineTest.h"
 
 namespace {
 
 using engine::Prefs;
-using enginetest::EngineTest;
+using testsupport::EngineTest;
 using namespace Tarvo::TarvoLibs::Utils;
 
 class PlayerPrefsTest : public EngineTest {};

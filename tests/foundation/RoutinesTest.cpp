@@ -7,14 +7,14 @@
 #include "foundation/MemoryCleaner.h"
 #include "foundation/TimeHelper.h"
 #include "foundation/WaitAndDoUtil.h"
-#include "tests/engine/TestSupport.h"
+#include "tests/support/EngineTest.h"
 
 namespace {
 
 using engine::SceneObject;
-using enginetest::EngineTest;
-using enginetest::Recorder;
-using enginetest::Strings;
+using testsupport::EngineTest;
+using testsupport::Recorder;
+using testsupport::Strings;
 using namespace Tarvo::TarvoLibs::Utils;
 
 class RoutinesTest : public EngineTest {

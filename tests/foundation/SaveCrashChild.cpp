@@ -5,9 +5,9 @@
 #include <string>
 #include <thread>
 
-#include "CrashSaveData.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "tests/foundation/CrashSaveData.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;

@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
-#include "CrashSaveData.h"
 #include "engine/Engine.h"
-#include "tests/engine/TestSupport.h"
+#include "tests/foundation/CrashSaveData.h"
+#include "tests/support/LogCatcher.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ TEST(SaveCrashTest, AKilledSaveLeavesTheLastOrTheNextCompleteSave) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> delayMicros(0, 40000);
-  enginetest::LogCatcher log;
+  testsupport::LogCatcher log;
 
   int saved = 0;
   for (int round = 0; round < 40; ++round) {

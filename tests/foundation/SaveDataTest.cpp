@@ -5,13 +5,13 @@
 #include "foundation/LocalSaveDataProcessor.h"
 #include "foundation/SaveData.h"
 #include "foundation/SerializationExtensions.h"
-#include "tests/engine/TestSupport.h"
+#include "tests/support/EngineTest.h"
 
 namespace {
 
 using engine::FaultInjectingFileSystem;
-using enginetest::EngineTest;
-using enginetest::Strings;
+using testsupport::EngineTest;
+using testsupport::Strings;
 using namespace Tarvo::TarvoLibs::Utils;
 
 struct Progress {

@@ -1,11 +1,11 @@
 #include "foundation/SingletonBehaviour.h"
-#include "tests/engine/TestSupport.h"
+#include "tests/support/EngineTest.h"
 
 namespace {
 
 using engine::SceneObject;
-using enginetest::EngineTest;
 using Tarvo::TarvoLibs::Utils::SingletonBehaviour;
+using testsupport::EngineTest;
 
 class Manager : public SingletonBehaviour<Manager> {
  public:

@@ -2,14 +2,14 @@
 #include <thread>
 
 #include "foundation/ThreadDispatcher.h"
-#include "tests/engine/TestSupport.h"
+#include "tests/support/EngineTest.h"
 
 namespace {
 
 using engine::SceneObject;
-using enginetest::EngineTest;
-using enginetest::Strings;
 using Tarvo::TarvoLibs::Utils::ThreadDispatcher;
+using testsupport::EngineTest;
+using testsupport::Strings;
 
 class ThreadDispatcherTest : public EngineTest {
  protected:

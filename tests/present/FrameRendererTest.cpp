@@ -2,12 +2,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "../engine/TestSupport.h"
-#include "../engine/UiTestSupport.h"
 #include "engine/present/FrameRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/UiObjects.h"
 
 namespace enginetest {
 namespace {
@@ -15,6 +15,9 @@ namespace {
 using engine::Color;
 using engine::Image;
 using engine::SceneObject;
+using testsupport::EngineTest;
+using testsupport::MakeCanvas;
+using testsupport::MakeRect;
 
 class FrameRendererTest : public EngineTest {
  protected:

@@ -11,7 +11,7 @@
 #include "services/ads/MaxController.h"
 #include "services/consent/TarvoGdprManager.h"
 #include "story/data/DataManagerNEW.h"
-#include "tests/story/GameplayTestSupport.h"
+#include "tests/support/game/GameplayTest.h"
 
 namespace gameplaytest {
 namespace {

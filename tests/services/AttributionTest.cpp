@@ -9,7 +9,7 @@
 #include "services/analytics/AdjustController.h"
 #include "services/analytics/AdjustEventController.h"
 #include "services/analytics/FacebookController.h"
-#include "tests/services/StandInEngineTest.h"
+#include "tests/support/game/StandInEngineTest.h"
 
 namespace gametest {
 namespace {

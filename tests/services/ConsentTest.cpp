@@ -15,7 +15,7 @@
 #include "services/consent/GdprController.h"
 #include "services/consent/PrivacySettingsButton.h"
 #include "services/consent/TarvoGdprManager.h"
-#include "tests/story/GameplayTestSupport.h"
+#include "tests/support/game/GameplayTest.h"
 
 namespace gameplaytest {
 namespace {

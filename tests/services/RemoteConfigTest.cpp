@@ -9,7 +9,7 @@
 #include "foundation/MyUtil.h"
 #include "platform/remoteconfig/RemoteConfigSdk.h"
 #include "services/remoteconfig/FirebaseRemoteConfigController.h"
-#include "tests/story/GameplayTestSupport.h"
+#include "tests/support/game/GameplayTest.h"
 
 namespace gameplaytest {
 namespace {

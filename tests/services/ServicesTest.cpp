@@ -16,7 +16,7 @@
 #include "services/remoteconfig/FirebaseRemoteConfigController.h"
 #include "story/data/DataManagerNEW.h"
 #include "story/popups/PopupManager.h"
-#include "tests/story/GameplayTestSupport.h"
+#include "tests/support/game/GameplayTest.h"
 
 namespace gameplaytest {
 namespace {

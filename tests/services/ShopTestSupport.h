@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "services/shop/ShopManager.h"
-#include "tests/story/GameplayTestSupport.h"
+#include "tests/support/game/GameplayTest.h"
 
 namespace shoptest {
 

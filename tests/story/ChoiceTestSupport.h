@@ -15,7 +15,7 @@
 #include "engine/SceneObject.h"
 #include "story/choices/ChoiceManager.h"
 #include "story/data/DataManagerNEW.h"
-#include "tests/story/StoryTestSupport.h"
+#include "tests/support/game/StoryTest.h"
 
 namespace choicetest {
 

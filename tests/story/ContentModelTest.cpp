@@ -8,7 +8,7 @@
 #include "story/content/ChoiceData.h"
 #include "story/content/MyConstants.h"
 #include "story/content/StoryData.h"
-#include "tests/engine/TestSupport.h"
+#include "tests/support/LogCatcher.h"
 
 namespace game {
 namespace {
@@ -181,7 +181,7 @@ TEST(BuiltInTablesTest, TextsStandAsWritten) {
 }
 
 TEST(BuiltInTablesTest, AlbumPhotosAreLookedUpAndAMissingOneIsLogged) {
-  enginetest::LogCatcher log;
+  testsupport::LogCatcher log;
   EXPECT_EQ(MyConstants::AlbumPhotoPath(15), "Sprites/AlbumPhotos/lunastory_1");
   EXPECT_EQ(MyConstants::AlbumPhotoPath(21), "Sprites/AlbumPhotos/lunastory_7");
   EXPECT_EQ(MyConstants::AlbumPhotoPath(-1), std::nullopt);

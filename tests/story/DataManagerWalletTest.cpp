@@ -11,7 +11,7 @@
 #include "services/ads/AdController.h"
 #include "services/shop/PopupAddRemoveController.h"
 #include "story/data/DataManagerNEW.h"
-#include "tests/story/StoryTestSupport.h"
+#include "tests/support/game/StoryTest.h"
 
 namespace game {
 namespace {

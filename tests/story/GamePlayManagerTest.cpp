@@ -14,7 +14,7 @@
 #include "story/popups/PopupBoosterDiscardChoices.h"
 #include "story/popups/PopupGameFinish.h"
 #include "story/popups/PopupResult.h"
-#include "tests/story/GameplayTestSupport.h"
+#include "tests/support/game/GameplayTest.h"
 #include "town/MenuManagerNEW.h"
 #include "town/PopupTutorial.h"
 

@@ -3,7 +3,7 @@
 
 #include "json/Serializer.h"
 #include "story/data/HouseData.h"
-#include "tests/engine/TestSupport.h"
+#include "tests/support/LogCatcher.h"
 
 namespace game {
 namespace {
@@ -53,7 +53,7 @@ TEST(HouseDataTest, AFreshLifeStartsFromItsStory) {
 }
 
 TEST(HouseDataTest, AStartingItemWithoutATextValueIsLeftOutAndLogged) {
-  enginetest::LogCatcher log;
+  testsupport::LogCatcher log;
   HouseData house(0, 4, StoryWithItems({json::Value(), json::Value("map")}));
   EXPECT_EQ(house.localStoryData.items, (LocalStoryData::ItemSet{"map"}));
   EXPECT_EQ(log.Lines().size(), 1u);

@@ -11,8 +11,8 @@
 #include "story/gameplay/ImageFillExtended.h"
 #include "story/gameplay/StatChangeAmountShower.h"
 #include "story/gameplay/TaskScript.h"
-#include "tests/engine/TestSupport.h"
-#include "tests/engine/UiTestSupport.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/UiObjects.h"
 
 namespace {
 
@@ -20,14 +20,14 @@ using engine::Image;
 using engine::Label;
 using engine::SceneObject;
 
-class HudWidgetsTest : public enginetest::EngineTest {
+class HudWidgetsTest : public testsupport::EngineTest {
  protected:
-  HudWidgetsTest() : ui_(enginetest::MakeCanvas()) { game::DataManagerNEW::ResetProcessState(); }
+  HudWidgetsTest() : ui_(testsupport::MakeCanvas()) { game::DataManagerNEW::ResetProcessState(); }
   ~HudWidgetsTest() override { game::DataManagerNEW::ResetProcessState(); }
 
   template <class T>
   T& Part(const std::string& name, SceneObject& parent) {
-    return enginetest::MakeRect(parent, name, {0, 0}, {100, 20}).AddComponent<T>();
+    return testsupport::MakeRect(parent, name, {0, 0}, {100, 20}).AddComponent<T>();
   }
 
   SceneObject& ui_;
@@ -56,7 +56,7 @@ TEST_F(HudWidgetsTest, ABarFillsItsPositiveAndNegativeSides) {
 
 TEST_F(HudWidgetsTest, AFloatingAmountShowsItsSignInItsColourAndGoes) {
   for (auto [value, text] : {std::pair{-3, "-3"}, {0, "+0"}, {12, "+12"}}) {
-    auto& object = enginetest::MakeRect(ui_, "Amount", {0, 0}, {80, 30});
+    auto& object = testsupport::MakeRect(ui_, "Amount", {0, 0}, {80, 30});
     auto& shower = object.AddComponent<game::StatChangeAmountShower>();
     shower.rt = &object;
     shower.textField = &object.AddComponent<Label>();
@@ -70,13 +70,13 @@ TEST_F(HudWidgetsTest, AFloatingAmountShowsItsSignInItsColourAndGoes) {
 }
 
 TEST_F(HudWidgetsTest, ABoosterShowsItsFreeCountOrItsPriceWithTheWayItWillBePaid) {
-  auto& object = enginetest::MakeRect(ui_, "Refresh", {0, 0}, {90, 90});
+  auto& object = testsupport::MakeRect(ui_, "Refresh", {0, 0}, {90, 90});
   auto& booster = object.AddComponent<game::BoosterButton>();
   booster.button = &object.AddComponent<engine::Button>();
-  booster.iconAd = &enginetest::MakeRect(object, "Ad", {0, 0}, {10, 10});
-  booster.iconGem = &enginetest::MakeRect(object, "Gem", {0, 0}, {10, 10});
+  booster.iconAd = &testsupport::MakeRect(object, "Ad", {0, 0}, {10, 10});
+  booster.iconGem = &testsupport::MakeRect(object, "Gem", {0, 0}, {10, 10});
   booster.textGemAmount = &Part<Label>("Price", object);
-  booster.freeBoosterBG = &enginetest::MakeRect(object, "Free", {0, 0}, {10, 10});
+  booster.freeBoosterBG = &testsupport::MakeRect(object, "Free", {0, 0}, {10, 10});
   booster.textFreeBooster = &Part<Label>("Count", *booster.freeBoosterBG);
   game::DataManagerNEW::SetFreeBoosterRefresh(1);
   Frame();  // started: it follows the free counts from now on
@@ -98,13 +98,13 @@ TEST_F(HudWidgetsTest, ABoosterShowsItsFreeCountOrItsPriceWithTheWayItWillBePaid
 }
 
 TEST_F(HudWidgetsTest, ATaskDoneInThePreviousLifeCountsWithoutItsRewards) {
-  auto& row = enginetest::MakeRect(ui_, "Task", {0, 0}, {500, 40});
+  auto& row = testsupport::MakeRect(ui_, "Task", {0, 0}, {500, 40});
   auto& task = row.AddComponent<game::TaskScript>();
   task.fillArea = &Part<Image>("Fill", row);
   task.text = &Part<Label>("Text", row);
   task.iconTick = &Part<Image>("Tick", row);
   task.iconGem = &Part<Image>("Gem", row);
-  task.iconStarFull = &enginetest::MakeRect(row, "Star", {0, 0}, {10, 10});
+  task.iconStarFull = &testsupport::MakeRect(row, "Star", {0, 0}, {10, 10});
   using Tarvo::TarvoLibs::Utils::MyUtil;
   EXPECT_EQ(task.SetElementsForGameStart("Bake a cake", false, true), 1);
   Frame(60);

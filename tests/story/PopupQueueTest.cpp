@@ -9,7 +9,7 @@
 #include "story/popups/CloseablePopup.h"
 #include "story/popups/IGameplayPopup.h"
 #include "story/popups/PopupManager.h"
-#include "tests/engine/TestSupport.h"
+#include "tests/support/EngineTest.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ class FakePopup : public game::CloseablePopup, public game::IGameplayPopup {
   OnClosed onClosed_;
 };
 
-class PopupQueueTest : public enginetest::EngineTest {
+class PopupQueueTest : public testsupport::EngineTest {
  protected:
   PopupQueueTest() {
     game::DataManagerNEW::ResetProcessState();
@@ -73,7 +73,7 @@ TEST_F(PopupQueueTest, TypesAreServedInTheirOrderAndGoOnOrStop) {
   Add("important", PopupType::Important);
   EXPECT_TRUE(Shown().empty()) << "a served popup shows in the next frame";
   Frame();
-  ASSERT_EQ(Shown(), enginetest::Strings{"important"});
+  ASSERT_EQ(Shown(), testsupport::Strings{"important"});
   EXPECT_EQ(queue_->popupShowedCounter, 1);
   Add("finish", PopupType::FinishGame);
   Add("other1", PopupType::Other);
@@ -83,7 +83,7 @@ TEST_F(PopupQueueTest, TypesAreServedInTheirOrderAndGoOnOrStop) {
   Frame(2);
   EXPECT_EQ(Shown().size(), 1u) << "entries wait while a popup is on screen";
   for (int i = 0; i < 4; ++i) CloseTop();
-  EXPECT_EQ(Shown(), (enginetest::Strings{"important", "tutorial", "other1", "other2", "finish"}));
+  EXPECT_EQ(Shown(), (testsupport::Strings{"important", "tutorial", "other1", "other2", "finish"}));
   CloseTop();
   EXPECT_EQ(Shown().size(), 5u) << "the end of a life stops the chain";
   EXPECT_EQ(queue_->popupShowedCounter, 0);
@@ -99,10 +99,10 @@ TEST_F(PopupQueueTest, ATutorialThatSaysSoEndsTheChain) {
   Add("other", PopupType::Other);
   Frame();
   CloseTop();
-  EXPECT_EQ(Shown(), enginetest::Strings{"welcome"});
+  EXPECT_EQ(Shown(), testsupport::Strings{"welcome"});
   queue_->ShowNextPopup();
   Frame();
-  EXPECT_EQ(Shown(), (enginetest::Strings{"welcome", "other"}));
+  EXPECT_EQ(Shown(), (testsupport::Strings{"welcome", "other"}));
 }
 
 TEST_F(PopupQueueTest, HooksRunAroundThePopupAndItsDelayIsWaited) {
@@ -112,13 +112,13 @@ TEST_F(PopupQueueTest, HooksRunAroundThePopupAndItsDelayIsWaited) {
   entry.beforeMethodDelegate = [&] { steps.push_back("before"); };
   entry.afterMethodDelegate = [&] { steps.push_back("after"); };
   Add("delayed", PopupType::Other, entry);
-  EXPECT_EQ(steps, enginetest::Strings{"before"});
+  EXPECT_EQ(steps, testsupport::Strings{"before"});
   Frame(25);
   EXPECT_TRUE(Shown().empty());
   Frame(10);
-  EXPECT_EQ(Shown(), enginetest::Strings{"delayed"});
+  EXPECT_EQ(Shown(), testsupport::Strings{"delayed"});
   CloseTop();
-  EXPECT_EQ(steps, (enginetest::Strings{"before", "after"}));
+  EXPECT_EQ(steps, (testsupport::Strings{"before", "after"}));
 }
 
 TEST_F(PopupQueueTest, AnEntryOnlyOnceIsNotAddedTwice) {
@@ -142,9 +142,9 @@ TEST_F(PopupQueueTest, EmptiedQueuesDropTheirPopupsWhileTheOneOnScreenStillCount
   EXPECT_EQ(queue_->popupShowedCounter, 1);
   Add("later", PopupType::Other);
   Frame(2);
-  EXPECT_EQ(Shown(), enginetest::Strings{"open"});
+  EXPECT_EQ(Shown(), testsupport::Strings{"open"});
   CloseTop();
-  EXPECT_EQ(Shown(), (enginetest::Strings{"open", "later"}));
+  EXPECT_EQ(Shown(), (testsupport::Strings{"open", "later"}));
 }
 
 TEST_F(PopupQueueTest, APopupDestroyedWithoutClosingStopsCounting) {
@@ -156,12 +156,12 @@ TEST_F(PopupQueueTest, APopupDestroyedWithoutClosingStopsCounting) {
   EXPECT_EQ(queue_->popupShowedCounter, 0);
   Add("next", PopupType::Other);
   Frame();
-  EXPECT_EQ(Shown(), (enginetest::Strings{"gone", "next"})) << "the chain is idle again";
+  EXPECT_EQ(Shown(), (testsupport::Strings{"gone", "next"})) << "the chain is idle again";
 }
 
 TEST_F(PopupQueueTest, AChoiceResultIsShownInTheSameFrame) {
   Add("result", PopupType::ChoiceResult);
-  EXPECT_EQ(Shown(), enginetest::Strings{"result"});
+  EXPECT_EQ(Shown(), testsupport::Strings{"result"});
   EXPECT_EQ(queue_->popupShowedCounter, 1);
   CloseTop();
   EXPECT_EQ(queue_->popupShowedCounter, 0);

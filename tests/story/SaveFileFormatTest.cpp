@@ -10,7 +10,7 @@
 #include "story/data/DataManagerNEW.h"
 #include "story/data/GameProggressSaveData.h"
 #include "story/data/HousesSaveData.h"
-#include "tests/story/StoryTestSupport.h"
+#include "tests/support/game/StoryTest.h"
 
 namespace game {
 namespace {

@@ -4,7 +4,7 @@
 #include "story/data/CurrentGameDatas.h"
 #include "story/data/HousesSaveData.h"
 #include "story/data/TaskManager.h"
-#include "tests/story/StoryTestSupport.h"
+#include "tests/support/game/StoryTest.h"
 
 namespace game {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "story/data/DataManagerNEW.h"
-#include "tests/town/TownTestSupport.h"
+#include "tests/support/game/TownTest.h"
 #include "town/CoinAnimator.h"
 #include "town/DiamondsPanel.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Prefs.h"
-#include "tests/town/TownTestSupport.h"
+#include "tests/support/game/TownTest.h"
 #include "town/PopupIntro.h"
 #include "town/PopupWarningQuitGame.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/Prefs.h"
 #include "story/data/CurrentGameDatas.h"
-#include "tests/town/TownTestSupport.h"
+#include "tests/support/game/TownTest.h"
 
 namespace towntest {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/Prefs.h"
 #include "story/data/DataManagerNEW.h"
-#include "tests/town/TownTestSupport.h"
+#include "tests/support/game/TownTest.h"
 #include "town/ProgressBarStar.h"
 
 namespace towntest {

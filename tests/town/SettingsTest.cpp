@@ -9,7 +9,7 @@
 #include "foundation/AudioManager.h"
 #include "platform/share/ShareSheet.h"
 #include "story/data/DataManagerNEW.h"
-#include "tests/town/TownTestSupport.h"
+#include "tests/support/game/TownTest.h"
 #include "town/PopupWarningQuitGame.h"
 #include "town/SettingsManager.h"
 

@@ -12,13 +12,14 @@
 #include "engine/ui/CanvasGroup.h"
 #include "foundation/FoundationComponents.h"
 #include "foundation/MyUtil.h"
-#include "tests/engine/TestSupport.h"
+#include "tests/support/EngineTest.h"
 #include "town/ArrowScript.h"
 
 namespace enginetest {
 namespace {
 
 using Tarvo::TarvoLibs::Utils::MyUtil;
+using testsupport::EngineTest;
 
 class SplashTest : public EngineTest {
  protected:

@@ -8,7 +8,7 @@
 #include "engine/ui/UiInput.h"
 #include "story/data/CurrentGameDatas.h"
 #include "story/popups/PopupManager.h"
-#include "tests/town/TownTestSupport.h"
+#include "tests/support/game/TownTest.h"
 #include "town/PopupGameStart.h"
 #include "town/PopupGameStartSlaytOthers.h"
 #include "town/PopupGameStartSlaytVezi.h"

@@ -10,7 +10,7 @@
 #include "engine/Time.h"
 #include "story/data/CurrentGameDatas.h"
 #include "story/data/GameProggressSaveData.h"
-#include "tests/town/TownTestSupport.h"
+#include "tests/support/game/TownTest.h"
 #include "town/PopupGameStartSlaytOthers.h"
 #include "town/PopupTutorial.h"
 #include "town/ProgressBarStar.h"

@@ -2,7 +2,7 @@
 // opens the help popup, a bubble without a text, and a skip during the opening bounce.
 #include <gtest/gtest.h>
 
-#include "tests/town/TownTestSupport.h"
+#include "tests/support/game/TownTest.h"
 #include "town/PopupHowTo.h"
 #include "town/PopupTutorial.h"
 #include "town/TutorialManager.h"

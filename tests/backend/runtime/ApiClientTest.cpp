@@ -3,11 +3,11 @@
 #include <atomic>
 #include <mutex>
 
-#include "ErrorText.h"
-#include "TestModels.h"
-#include "TestServer.h"
 #include "backend/runtime/packages/ActivityPackage.h"
 #include "backend/runtime/packages/UserPackage.h"
+#include "tests/backend/runtime/ErrorText.h"
+#include "tests/backend/runtime/TestModels.h"
+#include "tests/backend/runtime/TestServer.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <map>
 #include <sstream>
 
-#include "TestModels.h"
 #include "backend/runtime/packages/UserPackage.h"
+#include "tests/backend/runtime/TestModels.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <boost/json/parse.hpp>
 #include <filesystem>
 
-#include "ErrorText.h"
 #include "backend/runtime/packages/ActivityPackage.h"
 #include "backend/runtime/packages/ConfigPackage.h"
 #include "backend/runtime/packages/CrossPromotionPackage.h"
 #include "backend/runtime/packages/LevelPackage.h"
 #include "backend/runtime/packages/TournamentPackage.h"
 #include "backend/runtime/packages/UserPackage.h"
+#include "tests/backend/runtime/ErrorText.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "TestModels.h"
 #include "backend/runtime/packages/UserPackage.h"
 #include "json/Defaults.h"
+#include "tests/backend/runtime/TestModels.h"
 
 namespace {
 

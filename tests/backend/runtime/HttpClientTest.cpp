@@ -3,11 +3,11 @@
 #include <atomic>
 #include <chrono>
 
-#include "TestServer.h"
 #include "async/Clock.h"
 #include "backend/runtime/Errors.h"
 #include "backend/runtime/http/HttpClient.h"
 #include "backend/runtime/http/HttpRequestError.h"
+#include "tests/backend/runtime/TestServer.h"
 
 namespace backend::http {
 namespace {

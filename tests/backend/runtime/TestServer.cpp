@@ -1,4 +1,4 @@
-#include "TestServer.h"
+#include "tests/backend/runtime/TestServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -20,6 +20,7 @@
 #include "json/Defaults.h"
 #include "json/Serializer.h"
 #include "tests/backend/sdk/SdkTestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ class Facade : public ::testing::Test {
   }
   void TearDown() override { json::Defaults::Clear(); }
 
-  TempDir dir_;
+  testsupport::TempDir dir_{"sdk-test"};
   std::shared_ptr<RecordingLogger> logger_;
 };
 

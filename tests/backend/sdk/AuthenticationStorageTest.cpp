@@ -12,6 +12,7 @@
 #include "json/Defaults.h"
 #include "json/Error.h"
 #include "tests/backend/sdk/SdkTestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ class Storage : public ::testing::Test {
 
   Authentication& auth() { return Authentication::Instance(); }
 
-  TempDir dir_;
+  testsupport::TempDir dir_{"sdk-test"};
   std::shared_ptr<RecordingLogger> logger_;
 };
 
@@ -149,7 +150,7 @@ TEST_F(Storage, TheDataDirectoryIsTestedAtEveryUse) {
   }
   EXPECT_EQ(auth().DataDirectory(), dir_.Path());
   {
-    TempDir gone;
+    testsupport::TempDir gone{"sdk-test"};
     auth().SetDataDirectory(gone.Path());
   }
   EXPECT_THROW(auth().Authenticated(), DirectoryNotFoundError);

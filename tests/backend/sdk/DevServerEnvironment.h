@@ -19,6 +19,7 @@
 #include "backend/sdk/Keycloak.h"
 #include "json/Defaults.h"
 #include "tests/backend/sdk/SdkTestSupport.h"
+#include "tests/support/TempDir.h"
 #include "tools/devserver/DevServer.h"
 
 namespace sdktest {
@@ -97,7 +98,7 @@ class DevServerTest : public ::testing::Test {
     return names;
   }
 
-  TempDir dir_;
+  testsupport::TempDir dir_{"sdk-test"};
   std::shared_ptr<RecordingLogger> logger_;
   async::ManualClock clock_;
 };

@@ -12,6 +12,7 @@
 #include "json/Defaults.h"
 #include "tests/backend/sdk/FakeBackend.h"
 #include "tests/backend/sdk/SdkTestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class FacadeNet : public ::testing::Test {
   }
   void TearDown() override { json::Defaults::Clear(); }
 
-  TempDir dir_;
+  testsupport::TempDir dir_{"sdk-test"};
   std::shared_ptr<RecordingLogger> logger_;
 };
 

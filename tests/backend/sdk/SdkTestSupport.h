@@ -1,13 +1,10 @@
-// Helpers of the SDK's tests: a logger that records its lines, a fresh data directory per test,
-// access tokens with a chosen expiry, and waiting for a task on the test thread while it drains
-// the main-thread queue (the test thread stands for the engine's main thread).
+// Helpers of the SDK's tests: a logger that records its lines, access tokens with a chosen
+// expiry, and waiting for a task on the test thread while it drains the main-thread queue (the
+// test thread stands for the engine's main thread).
 #pragma once
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -17,53 +14,16 @@
 #include "async/Task.h"
 #include "backend/sdk/ILogger.h"
 #include "foundation/Base64.h"
+#include "tests/support/RecordedLines.h"
 
 namespace sdktest {
 
-class RecordingLogger : public Tarvo::TarvoApiClient::ILogger {
+// The SDK's logger of a test: every line recorded (from any thread), with its level in front.
+class RecordingLogger : public Tarvo::TarvoApiClient::ILogger, public testsupport::RecordedLines {
  public:
   void Log(const std::string& message) override { Add("INFO " + message); }
   void LogWarning(const std::string& message) override { Add("WARNING " + message); }
   void LogError(const std::string& message) override { Add("ERROR " + message); }
-
-  std::vector<std::string> Lines() const {
-    std::lock_guard lock(mutex_);
-    return lines_;
-  }
-  void Clear() {
-    std::lock_guard lock(mutex_);
-    lines_.clear();
-  }
-  // The recorded lines that begin with `prefix`.
-  std::vector<std::string> Starting(const std::string& prefix) const {
-    std::vector<std::string> found;
-    for (const auto& line : Lines())
-      if (line.rfind(prefix, 0) == 0) found.push_back(line);
-    return found;
-  }
-
- private:
-  void Add(std::string line) {
-    std::lock_guard lock(mutex_);
-    lines_.push_back(std::move(line));
-  }
-  mutable std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
-
-// A new empty directory, removed with what it holds when the object goes.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sdk-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  const std::string& Path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
 };
 
 inline void WriteText(const std::string& path, const std::string& text) {

@@ -1,4 +1,4 @@
-#include "StreamReader.h"
+#include "tests/tools/devserver/StreamReader.h"
 
 #include <algorithm>
 

@@ -14,7 +14,7 @@
 #include "foundation/ThreadDispatcher.h"
 #include "services/analytics/AdjustController.h"
 #include "tests/backend/sdk/DevServerEnvironment.h"
-#include "tests/services/StandInEngineTest.h"
+#include "tests/support/game/StandInEngineTest.h"
 
 namespace gametest {
 

@@ -54,7 +54,7 @@ TEST_F(CrossPromoFlowTest, ARefusedLaunchReportIsLoggedInThreeLinesAndNotRetried
     StartGame();
     ASSERT_TRUE(UntilAuthenticationEnds());
     ASSERT_TRUE(FramesUntil([this] { return !log_.With(" STATUS : ").empty(); }));
-    const auto lines = log_.All();
+    const auto lines = log_.Lines();
     const auto first = std::find(lines.begin(), lines.end(),
                                  " STATUS : " + std::to_string(c.status) + " - " + c.body);
     ASSERT_NE(first, lines.end()) << c.status;

@@ -1,4 +1,6 @@
-// Helpers for UI tests: objects with a rectangle under a screen canvas, built in code.
+// Helpers for UI tests: objects with a rectangle under a screen canvas, built in code. Call them
+// on the engine's main thread (the test thread) while an engine is current; the objects belong to
+// the engine's scene like any other.
 #pragma once
 
 #include <string>
@@ -7,7 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
-namespace enginetest {
+namespace testsupport {
 
 // A root canvas over the whole 540 x 960 screen.
 inline engine::SceneObject& MakeCanvas(const std::string& name = "UI") {
@@ -26,4 +28,4 @@ inline engine::SceneObject& MakeRect(engine::SceneObject& parent, const std::str
   return o;
 }
 
-}  // namespace enginetest
+}  // namespace testsupport

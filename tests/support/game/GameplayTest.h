@@ -1,10 +1,11 @@
 // The gameplay tests' fixture: the game's main scene on a fresh headless engine, with the
-// project's assets (the authored content, templates and sprites) as its resources and a data
-// directory of its own on disk, driven through the engine's headless driver; the process state
-// of the game is reset around each engine. Unless a test asks for a first start, the town's first
-// run and its tutorials count as seen. A scripted player opens houses from their frames on the
-// town map, closes whatever popup is on top and picks choices by a strategy, as a player would by
-// tapping.
+// project's assets (VANTORA_ASSETS_DIR) as its resources and a data directory on disk of its own
+// (one per test program: the save files keep the folder of their first use), driven through the
+// engine's headless driver; the game's process state is reset around each engine and, unless a
+// test asks for a first start, the town's first run and its tutorials count as seen. A scripted
+// player opens houses from their frames on the town map, closes whatever popup is on top and picks
+// choices by a strategy, as a player would by tapping. Test thread only (the engine's main
+// thread). The fixture owns its engine, its driver and its data directory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,7 +21,8 @@
 #include "story/content/ChoiceData.h"
 #include "story/data/HouseData.h"
 #include "story/gameplay/GamePlayManager.h"
-#include "tests/engine/TestSupport.h"
+#include "tests/support/LogCatcher.h"
+#include "tests/support/TempDir.h"
 
 namespace gameplaytest {
 
@@ -83,11 +85,13 @@ class GameplayTest : public ::testing::Test {
   // The events the analytics stand-in recorded, by name.
   std::vector<std::string> AnalyticsEvents();
 
-  std::filesystem::path dir_;
-  std::filesystem::path dataDir_;
+  // One folder for the whole process: the save files keep the path of their first use.
+  testsupport::TempDir folder_{"vantora-gameplay", testsupport::TempDir::Scope::kProcess};
+  std::filesystem::path dir_{folder_.Path()};
+  std::filesystem::path dataDir_{dir_ / "data"};
   // False: the engine starts as on a first start, the town's first run and tutorials to come.
   bool townIntroductionsSeen_ = true;
-  enginetest::LogCatcher log_;
+  testsupport::LogCatcher log_;
   std::ostringstream driverOut_;
 
  private:

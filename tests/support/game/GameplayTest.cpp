@@ -1,6 +1,4 @@
-#include "tests/story/GameplayTestSupport.h"
-
-#include <unistd.h>
+#include "tests/support/game/GameplayTest.h"
 
 #include <chrono>
 #include <fstream>
@@ -44,7 +42,7 @@
 #include "story/data/HousesSaveData.h"
 #include "story/popups/PopupGameFinish.h"
 #include "story/popups/PopupResult.h"
-#include "tests/story/StoryTestSupport.h"
+#include "tests/support/game/StoryTest.h"
 #include "town/DiamondsPanel.h"
 #include "town/FrameScript.h"
 #include "town/MenuManagerNEW.h"
@@ -93,10 +91,6 @@ void GameplayTest::ResetProcessState() {
 }
 
 GameplayTest::GameplayTest() {
-  // One folder for the whole process: the save files keep the path of their first use.
-  dir_ = std::filesystem::temp_directory_path() / ("vantora-gameplay-" + std::to_string(getpid()));
-  std::filesystem::remove_all(dir_);
-  dataDir_ = dir_ / "data";
   std::filesystem::create_directories(dataDir_);
   RegisterComponents();
   ResetProcessState();
@@ -105,7 +99,6 @@ GameplayTest::GameplayTest() {
 GameplayTest::~GameplayTest() {
   EndEngine();
   ResetProcessState();
-  std::filesystem::remove_all(dir_);
 }
 
 engine::Engine& GameplayTest::Engine() {

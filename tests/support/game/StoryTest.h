@@ -1,7 +1,9 @@
-// Helpers for the story tests: a fixture with a fresh headless engine whose files live in memory
-// (preferences and save files in "data", the resources in "assets", the test content copied
-// there), the data manager's process state reset around each test, and a reader of the save
-// files written independently of the game's own code.
+// The story tests' fixture: a fresh headless engine whose files live in memory (preferences and
+// save files in "data", the resources in "assets", the test content of STORY_FIXTURE_DIR copied
+// there), with the data manager's process state reset around each test; and a reader of the save
+// files written independently of the game's own code. Call it from the test thread (the engine's
+// main thread); the data manager's workers read its files meanwhile. The fixture owns its engine
+// and its files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,7 +17,7 @@
 #include "engine/Engine.h"
 #include "engine/FaultInjectingFileSystem.h"
 #include "story/data/DataManagerNEW.h"
-#include "tests/engine/TestSupport.h"
+#include "tests/support/LogCatcher.h"
 
 namespace storytest {
 
@@ -70,7 +72,7 @@ class StoryTest : public ::testing::Test {
   void Settle();
   void Frame(int count = 1);
 
-  enginetest::LogCatcher log_;
+  testsupport::LogCatcher log_;
   TestFiles files_;
 
  private:

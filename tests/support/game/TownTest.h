@@ -1,7 +1,8 @@
 // Helpers of the town's tests over the gameplay fixture: the navigation, the frames, the map
 // content's height in the town camera's units, the clips played, the stars of a house set as a
 // finished life would have left them, and town popups made from their templates under the popup
-// layer, prepared and shown as the game does.
+// layer, prepared and shown as the game does. Test thread only (the engine's main thread); the
+// popups belong to the engine's scene, the fixture owns the rest as GameplayTest does.
 #pragma once
 
 #include <algorithm>
@@ -14,7 +15,7 @@
 #include "story/data/DataManagerNEW.h"
 #include "story/data/GameProggressSaveData.h"
 #include "story/popups/PopupManager.h"
-#include "tests/story/GameplayTestSupport.h"
+#include "tests/support/game/GameplayTest.h"
 #include "town/DiamondsPanel.h"
 #include "town/FrameScript.h"
 #include "town/MenuManagerNEW.h"

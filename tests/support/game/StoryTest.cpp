@@ -1,4 +1,4 @@
-#include "tests/story/StoryTestSupport.h"
+#include "tests/support/game/StoryTest.h"
 
 #include <openssl/evp.h>
 #include <zlib.h>

@@ -1,11 +1,14 @@
-// Helpers for the engine tests: a behaviour that records its lifecycle steps, a log catcher and a
-// fixture with a fresh headless engine per test, its resources in memory under "res".
+// The headless-engine fixture: a fresh engine per test on virtual time, its files in memory
+// (preferences in "data", resources under "res"), the engine's log caught; and a behaviour that
+// records its lifecycle steps. Test thread only (the engine's main thread). The fixture owns its
+// engine and files; the recorded steps belong to the process and are emptied for each test.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ComponentRegistry.h"
@@ -13,8 +16,9 @@
 #include "engine/FaultInjectingFileSystem.h"
 #include "engine/Log.h"
 #include "engine/document/EngineComponents.h"
+#include "tests/support/LogCatcher.h"
 
-namespace enginetest {
+namespace testsupport {
 
 // Every step of every Recorder, as "name:Step", in call order.
 inline std::vector<std::string>& Steps() {
@@ -44,31 +48,6 @@ class Recorder : public engine::Behaviour {
     if (then) then();
   }
   std::string name_;
-};
-
-// Collects the log lines written while it lives (and keeps stderr quiet).
-class LogCatcher {
- public:
-  LogCatcher() {
-    engine::Log::SetStderr(false);
-    id_ = engine::Log::AddListener(
-        [this](engine::LogLevel, const std::string& line) { lines_.push_back(line); });
-  }
-  ~LogCatcher() {
-    engine::Log::RemoveListener(id_);
-    engine::Log::SetStderr(true);
-  }
-  const std::vector<std::string>& Lines() const { return lines_; }
-  bool Has(const std::string& part) const {
-    for (auto& l : lines_) {
-      if (l.find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
-
- private:
-  uint64_t id_;
-  std::vector<std::string> lines_;
 };
 
 class EngineTest : public ::testing::Test {
@@ -107,4 +86,4 @@ class EngineTest : public ::testing::Test {
 
 using Strings = std::vector<std::string>;
 
-}  // namespace enginetest
+}  // namespace testsupport

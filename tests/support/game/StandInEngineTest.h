@@ -1,17 +1,16 @@
 // A fixture for the game's start-up services over the SDK stand-ins: a fresh headless engine on a
 // data directory of its own on disk (kept for a second launch within the test), objects built
 // from the game's registered behaviours, frames and virtual time, and the log's lines. The
-// process state of the stand-ins and the start-up services is reset around each test.
+// process state of the stand-ins and the start-up services is reset around each test. Test
+// thread only (the engine's main thread); the fixture owns its engine and its data directory.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,62 +25,22 @@
 #include "platform/attribution/AttributionSdk.h"
 #include "platform/social/SocialSdk.h"
 #include "services/remoteconfig/FirebaseRemoteConfigController.h"
+#include "tests/support/LogCatcher.h"
+#include "tests/support/TempDir.h"
 
 namespace gametest {
-
-// The log's lines from any thread, while it lives; stderr stays quiet.
-class LogLines {
- public:
-  LogLines() {
-    engine::Log::SetStderr(false);
-    id_ = engine::Log::AddListener([this](engine::LogLevel, const std::string& line) {
-      std::lock_guard lock(mutex_);
-      lines_.push_back(line);
-    });
-  }
-  ~LogLines() {
-    engine::Log::RemoveListener(id_);
-    engine::Log::SetStderr(true);
-  }
-  std::vector<std::string> All() const {
-    std::lock_guard lock(mutex_);
-    return lines_;
-  }
-  void Clear() {
-    std::lock_guard lock(mutex_);
-    lines_.clear();
-  }
-  // The lines that contain `part`.
-  std::vector<std::string> With(const std::string& part) const {
-    std::vector<std::string> found;
-    for (const std::string& line : All())
-      if (line.find(part) != std::string::npos) found.push_back(line);
-    return found;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::string> lines_;
-  uint64_t id_;
-};
 
 class StandInEngineTest : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 60;
 
   StandInEngineTest() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vantora-standin-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     ResetProcessState();
     async::MainThreadQueue::Instance().BindToCurrentThread();
   }
   ~StandInEngineTest() override {
     EndEngine();
     ResetProcessState();
-    std::filesystem::remove_all(dir_);
   }
 
   static void ResetProcessState() {
@@ -160,8 +119,9 @@ class StandInEngineTest : public ::testing::Test {
     return names;
   }
 
-  std::filesystem::path dir_;
-  LogLines log_;
+  testsupport::TempDir folder_{"vantora-standin", testsupport::TempDir::Scope::kTest};
+  std::filesystem::path dir_{folder_.Path()};
+  testsupport::LogCatcher log_;
   std::unique_ptr<engine::Engine> engine_;
 };
 

@@ -1,10 +1,11 @@
-// A WAV file for tests of sound: the engine reads a clip's length from its header.
+// A WAV file for tests of sound: the engine reads a clip's length from its header. A pure
+// function, for any thread; the caller owns the bytes it gives.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-namespace enginetest {
+namespace testsupport {
 
 // A mono 8-bit WAV of `seconds` at 8000 samples a second.
 inline std::string Wav(double seconds) {
@@ -19,4 +20,4 @@ inline std::string Wav(double seconds) {
          le(n, 4) + std::string(n, '\x80');
 }
 
-}  // namespace enginetest
+}  // namespace testsupport
