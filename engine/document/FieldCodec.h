@@ -199,7 +199,11 @@ struct FieldCodec<D, std::enable_if_t<EditorDictionaryType<D>>> {
         if (!pair || pair->size() != 2) {
           throw FieldError("[" + std::to_string(i) + "]: expected a [key, value] pair");
         }
-        add((*pair)[0], (*pair)[1], "[" + std::to_string(i) + "]");
+        // Appended, not concatenated: g++ 12 warns falsely on "[" + std::to_string(i) + "]".
+        std::string where = "[";
+        where += std::to_string(i);
+        where += ']';
+        add((*pair)[0], (*pair)[1], where);
       }
     } else {
       BindContext::Expected("an object or a list of [key, value] pairs", v);
