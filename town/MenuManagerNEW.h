@@ -12,7 +12,10 @@
 // themselves; until a screen brings its own slides, a switch shows or hides the panel object.
 //
 // A single-instance behaviour of the main scene; main thread only. The engine owns it; its
-// panels, buttons and frames belong to the scene.
+// panels, buttons and frames belong to the scene. Its operations are spread over
+// MenuManagerNEW.cpp (navigation, the panels, the back stack and the input blocker) and
+// MenuManagerNEWTownMap.cpp (the town map: the opening chain, the map slider, the first run, the
+// unlock sequence, the continue-life and decoration buttons and the star-count panel).
 #pragma once
 
 #include <boost/describe/class.hpp>
