@@ -8,8 +8,8 @@
 
 #include "engine/Prefs.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/UiTweens.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTweens.h"
 #include "foundation/AudioManager.h"
 #include "foundation/CoroutineManagerExtensions.h"
 #include "foundation/ExtensionMethods.h"

@@ -1,13 +1,13 @@
 // StoreSdk stands in for the in-app purchasing SDK and the store behind it. It starts when an
-// engine has loaded its first scene: the catalogue (the resource named by "store_catalog", its prices replaced by those of
-// "store_prices") is read at once, and the shared store listener exists "store_start_seconds" of
-// real time later, or never when "store_available" is false. A purchase asks the player in a
-// confirmation dialog when the program has a window (AskPlayer) and otherwise answers after a
-// moment as "store_purchase_answer" says: confirm, cancel or fail. A product bought becomes a
-// delivery that waits in the player's store account, kept in a file with the non-consumables
-// owned, until a codeless purchase button of the product takes it, once; a restore makes a
-// delivery of every non-consumable owned. Main thread only; the state is process-wide and the
-// dialog belongs to the engine.
+// engine has loaded its first scene: the catalogue (the resource named by "store_catalog", its
+// prices replaced by those of "store_prices") is read at once, and the shared store listener exists
+// "store_start_seconds" of real time later, or never when "store_available" is false. A purchase
+// asks the player in a confirmation dialog when the program has a window (AskPlayer) and otherwise
+// answers after a moment as "store_purchase_answer" says: confirm, cancel or fail. A product bought
+// becomes a delivery that waits in the player's store account, kept in a file with the
+// non-consumables owned, until a codeless purchase button of the product takes it, once; a restore
+// makes a delivery of every non-consumable owned. Main thread only; the state is process-wide and
+// the dialog belongs to the engine.
 #pragma once
 
 #include <functional>
