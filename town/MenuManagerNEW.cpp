@@ -19,6 +19,7 @@
 #include "story/gameplay/GamePlayManager.h"
 #include "story/popups/PopupManager.h"
 #include "town/DiamondsPanel.h"
+#include "town/MenuManagerNEWParts.h"
 #include "town/PopupHowTo.h"
 #include "town/PopupWarningQuitGame.h"
 #include "town/ProgressBarStar.h"
@@ -27,14 +28,16 @@
 namespace game {
 namespace {
 
+using namespace menu_parts;
+
 using Tarvo::TarvoLibs::Utils::AudioManager;
 using Tarvo::TarvoLibs::Utils::CoroutineManagerExtensions;
 using Tarvo::TarvoLibs::Utils::TarvoDebug;
 using Tarvo::TarvoLibs::Utils::WaitAndDoUtil;
 
-constexpr double kFadeOutSeconds = 0.7;
-constexpr double kFadeInSeconds = 0.5;
-constexpr double kFadeInDelay = 0.7;
+}  // namespace
+
+namespace menu_parts {
 
 engine::SceneObject* PopupLayer() {
   PopupManager* popups = PopupManager::instance();
@@ -45,7 +48,6 @@ void ChangeMusic(AudioManager::BgMusicTypes music) {
   if (AudioManager* audio = AudioManager::instance()) audio->ChangeBackgroundMusic(music);
 }
 
-// A menu button goes: not interactable, its image fades out, then its object is deactivated.
 void HideButton(engine::Image* image, const engine::Ref<engine::Button>& button) {
   if (button) button->SetInteractable(false);
   if (!image) return;
@@ -56,8 +58,6 @@ void HideButton(engine::Image* image, const engine::Ref<engine::Button>& button)
   });
 }
 
-// A menu button comes: activated, its image fades in after a wait, then it is interactable and
-// `then` runs.
 void ShowButton(engine::Image* image, const engine::Ref<engine::Button>& button,
                 std::function<void()> then) {
   if (button) button->Owner().SetActive(true);
@@ -72,7 +72,7 @@ void ShowButton(engine::Image* image, const engine::Ref<engine::Button>& button,
       });
 }
 
-}  // namespace
+}  // namespace menu_parts
 
 MenuManagerNEW::MenuManagerNEW()
     : listSlideMapTargetPositionY{-9,  -12.5f, -14.3f, -21.1f, -23,

@@ -25,6 +25,7 @@
 #include "town/DiamondsPanel.h"
 #include "town/FrameScript.h"
 #include "town/MenuManagerNEW.h"
+#include "town/MenuManagerNEWParts.h"
 #include "town/PopupIntro.h"
 #include "town/ProgressBarStar.h"
 #include "town/TownObject.h"
@@ -33,45 +34,20 @@
 namespace game {
 namespace {
 
+using namespace menu_parts;
+
 using Tarvo::TarvoLibs::Utils::AudioManager;
 using Tarvo::TarvoLibs::Utils::CoroutineManagerExtensions;
 using Tarvo::TarvoLibs::Utils::ExtensionMethods;
 using Tarvo::TarvoLibs::Utils::MyUtil;
 using Tarvo::TarvoLibs::Utils::WaitAndDoUtil;
 
-constexpr double kFadeInSeconds = 0.5;
-constexpr double kFadeInDelay = 0.7;
 // Where a town object stands once slid into view: the screen's height from its bottom, above
 // the look chooser.
 constexpr float kFurnitureInViewHeight = 600;
 
-engine::SceneObject* PopupLayer() {
-  PopupManager* popups = PopupManager::instance();
-  return popups ? popups->resultPopupParent.Get() : nullptr;
-}
-
 std::string FurniturePresented(int objectIndex) {
   return "TownFurnitureAnimated_" + std::to_string(objectIndex);
-}
-
-void ChangeMusic(AudioManager::BgMusicTypes music) {
-  if (AudioManager* audio = AudioManager::instance()) audio->ChangeBackgroundMusic(music);
-}
-
-// A menu button comes: activated, its image fades in after a wait, then it is interactable and
-// `then` runs.
-void ShowButton(engine::Image* image, const engine::Ref<engine::Button>& button,
-                std::function<void()> then) {
-  if (button) button->Owner().SetActive(true);
-  if (!image) return;
-  engine::Tweens::Kill(*image);
-  engine::Ref<engine::Button> shown = button;
-  engine::UiTweens::Fade(*image, 1, kFadeInSeconds)
-      .SetDelay(kFadeInDelay)
-      .OnComplete([shown, then = std::move(then)] {
-        if (shown) shown->SetInteractable(true);
-        then();
-      });
 }
 
 std::string StarsShown(int houseIndex) { return FrameScript::StarsShownKey(houseIndex); }
