@@ -28,6 +28,26 @@ Uint8 Byte(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 
 
 SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 
+// Whether every pixel of a picture is fully opaque, so that it hides what lies below it.
+bool Opaque(SDL_Surface* surface) {
+  if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !surface->format->palette) return true;
+  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!pixels) return false;
+  bool opaque = true;
+  for (int y = 0; y < pixels->h && opaque; ++y) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) +
+                                                y * pixels->pitch);
+    for (int x = 0; x < pixels->w; ++x) {
+      if ((row[x] >> 24) != 0xFF) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  SDL_FreeSurface(pixels);
+  return opaque;
+}
+
 // The colour of an image at a point of its rectangle, with its gradient effect when it has one.
 struct Tint {
   Color base;
@@ -50,8 +70,8 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, Vec2 screen)
 }
 
 FrameRenderer::~FrameRenderer() {
-  for (auto& [file, texture] : sprites_) {
-    if (texture) SDL_DestroyTexture(texture);
+  for (auto& [file, sprite] : sprites_) {
+    if (sprite.texture) SDL_DestroyTexture(sprite.texture);
   }
   for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
 }
@@ -61,7 +81,13 @@ void FrameRenderer::Draw(const Engine& engine) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  for (const DrawItem& item : UiTree::Graphics(engine)) {
+  const std::vector<DrawItem> items = UiTree::Graphics(engine);
+  // What an opaque picture over the whole screen hides is not drawn at all.
+  auto first = std::find_if(items.rbegin(), items.rend(),
+                            [&](const DrawItem& item) { return HidesScreen(item); });
+  for (auto it = first == items.rend() ? items.begin() : std::prev(first.base()); it != items.end();
+       ++it) {
+    const DrawItem& item = *it;
     SetClip(item);
     if (auto* image = dynamic_cast<const Image*>(item.graphic)) DrawImage(*image);
     if (auto* label = dynamic_cast<const Label*>(item.graphic)) DrawLabel(*label);
@@ -74,6 +100,25 @@ void FrameRenderer::Draw(const Engine& engine) {
   });
 }
 
+bool FrameRenderer::HidesScreen(const DrawItem& item) {
+  auto* image = dynamic_cast<const Image*>(item.graphic);
+  if (!image || image->EffectiveAlpha() < 1) return false;
+  if (image->Type() == ImageType::Filled && image->FillAmount() < 1) return false;
+  auto* gradient = image->Owner().GetComponent<GradientEffect>();
+  if (gradient && gradient->Enabled()) return false;
+  auto* rectTransform = image->Owner().GetComponent<RectTransform>();
+  if (!rectTransform) return false;
+  const Rect screen{0, 0, screen_.x, screen_.y};
+  auto covers = [&](const Rect& r) {
+    return r.x <= 0 && r.y <= 0 && r.MaxX() >= screen.MaxX() && r.MaxY() >= screen.MaxY();
+  };
+  if (!covers(rectTransform->WorldRect()) || (item.clip && !covers(*item.clip))) return false;
+  const Sprite& sprite = image->GetSprite();
+  if (sprite.IsNone()) return true;
+  const SpriteTexture* loaded = sprite.Exists() ? SpriteOf(sprite.file) : nullptr;
+  return loaded && loaded->texture && loaded->opaque;
+}
+
 void FrameRenderer::SetClip(const DrawItem& item) {
   if (!item.clip) {
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -83,6 +128,28 @@ void FrameRenderer::SetClip(const DrawItem& item) {
   SDL_Rect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(screen_.y - c.MaxY())),
              static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
   SDL_RenderSetClipRect(renderer_, &r);
+}
+
+SDL_FRect FrameRenderer::PixelRect(const Rect& r) const {
+  // Edges on the pixel centres they pass, as the triangles of the shapes cover them, so a copy and
+  // a shape with the same rectangle cover the same pixels.
+  auto edge = [](float v) { return std::ceil(v - 0.5f); };
+  float left = edge(r.x), top = edge(screen_.y - r.MaxY());
+  return {left, top, edge(r.MaxX()) - left, edge(screen_.y - r.y) - top};
+}
+
+void FrameRenderer::Copy(const SDL_FRect& dst, Color color, SDL_Texture* texture,
+                         const SDL_Rect* source) {
+  if (dst.w <= 0 || dst.h <= 0) return;
+  SDL_Color c = ToSdl(color);
+  if (!texture) {
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &dst);
+    return;
+  }
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  SDL_RenderCopyF(renderer_, texture, source, &dst);
 }
 
 void FrameRenderer::Quad(const Rect& r, const Color (&corners)[4], SDL_Texture* texture,
@@ -134,7 +201,8 @@ void FrameRenderer::DrawImage(const Image& image) {
   auto* gradient = image.Owner().GetComponent<GradientEffect>();
   Tint tint{color, gradient && gradient->Enabled() ? gradient : nullptr, rect};
   const Sprite& sprite = image.GetSprite();
-  SDL_Texture* texture = sprite.Exists() ? SpriteTexture(sprite.file) : nullptr;
+  const SpriteTexture* loaded = sprite.Exists() ? SpriteOf(sprite.file) : nullptr;
+  SDL_Texture* texture = loaded ? loaded->texture : nullptr;
   bool panel = !sprite.IsNone() && !texture;
 
   Rect visible = rect, uv{0, 0, 1, 1};
@@ -198,6 +266,19 @@ void FrameRenderer::DrawImage(const Image& image) {
     }
     return;
   }
+  if (!tint.gradient) {
+    // One colour over the whole rectangle: a copy (or a fill) is far cheaper than triangles.
+    SDL_Rect part{0, 0, texture ? loaded->width : 0, texture ? loaded->height : 0};
+    if (texture && f < 1) {
+      auto at = [](float u, int size) { return static_cast<int>(std::lround(u * size)); };
+      int left = at(uv.x, part.w), right = at(uv.MaxX(), part.w);
+      int top = at(1 - uv.MaxY(), part.h), bottom = at(1 - uv.y, part.h);
+      part = {left, top, right - left, bottom - top};
+      if (part.w <= 0 || part.h <= 0) return;
+    }
+    Copy(PixelRect(visible), color, texture, texture ? &part : nullptr);
+    return;
+  }
   const Color corners[4] = {tint.At({visible.x, visible.y}), tint.At({visible.MaxX(), visible.y}),
                             tint.At({visible.MaxX(), visible.MaxY()}),
                             tint.At({visible.x, visible.MaxY()})};
@@ -240,12 +321,9 @@ void FrameRenderer::Text(const std::string& text, Vec2 topLeft, float pixels, bo
                          int outline, Color color) {
   TextTexture* t = TextureOf(text, static_cast<int>(std::lround(pixels)), bold, outline);
   if (!t) return;
-  SDL_Color c = ToSdl(color);
-  SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(t->texture, c.a);
-  SDL_FRect dst{topLeft.x, screen_.y - topLeft.y, static_cast<float>(t->width),
-                static_cast<float>(t->height)};
-  SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+  Copy({topLeft.x, screen_.y - topLeft.y, static_cast<float>(t->width),
+        static_cast<float>(t->height)},
+       color, t->texture, nullptr);
 }
 
 FrameRenderer::TextTexture* FrameRenderer::TextureOf(const std::string& text, int pixels, bool bold,
@@ -269,12 +347,19 @@ FrameRenderer::TextTexture* FrameRenderer::TextureOf(const std::string& text, in
   return &texts_.emplace(key, entry).first->second;
 }
 
-SDL_Texture* FrameRenderer::SpriteTexture(const std::string& file) {
-  if (auto it = sprites_.find(file); it != sprites_.end()) return it->second;
-  SDL_Texture* texture = IMG_LoadTexture(renderer_, file.c_str());
-  if (!texture) Log::Error("The sprite " + file + " cannot be drawn: " + IMG_GetError());
-  sprites_.emplace(file, texture);
-  return texture;
+const FrameRenderer::SpriteTexture* FrameRenderer::SpriteOf(const std::string& file) {
+  if (auto it = sprites_.find(file); it != sprites_.end()) return &it->second;
+  SpriteTexture entry;
+  SDL_Surface* surface = IMG_Load(file.c_str());
+  if (surface) {
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    entry.width = surface->w;
+    entry.height = surface->h;
+    entry.opaque = Opaque(surface);
+    SDL_FreeSurface(surface);
+  }
+  if (!entry.texture) Log::Error("The sprite " + file + " cannot be drawn: " + IMG_GetError());
+  return &sprites_.emplace(file, entry).first->second;
 }
 
 }  // namespace engine

@@ -15,6 +15,8 @@
 #include "engine/Color.h"
 #include "engine/Vector.h"
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -41,24 +43,36 @@ class FrameRenderer {
     int width = 0, height = 0;
     int64_t lastUsed = 0;
   };
+  struct SpriteTexture {
+    SDL_Texture* texture = nullptr;  // null when the file cannot be read
+    int width = 0, height = 0;
+    bool opaque = false;
+  };
   using TextKey = std::tuple<std::string, int, bool, int>;  // text, pixels, bold, outline
 
+  // Whether the item is an opaque picture over the whole screen.
+  bool HidesScreen(const DrawItem& item);
   void DrawImage(const Image& image);
   void DrawLabel(const Label& label);
+  // The pixels a rectangle (screen units) covers, in the renderer's coordinates.
+  SDL_FRect PixelRect(const Rect& r) const;
+  // Draws `texture` (its `source` part; all of it when null) over `dst` tinted by `color`, or fills
+  // `dst` with `color` without a texture.
+  void Copy(const SDL_FRect& dst, Color color, SDL_Texture* texture, const SDL_Rect* source);
   // A rectangle (screen units) with a colour at each corner: lower left, lower right, upper
   // right, upper left; `texture` spans it when given.
   void Quad(const Rect& r, const Color (&corners)[4], SDL_Texture* texture, const Rect& uv);
   void RoundedPanel(const Rect& r, Color color);
   void Text(const std::string& text, Vec2 topLeft, float pixels, bool bold, int outline,
             Color color);
-  SDL_Texture* SpriteTexture(const std::string& file);
+  const SpriteTexture* SpriteOf(const std::string& file);
   TextTexture* TextureOf(const std::string& text, int pixels, bool bold, int outline);
   void SetClip(const DrawItem& item);
 
   SDL_Renderer* renderer_;
   Vec2 screen_;
   int64_t frame_ = 0;
-  std::map<std::string, SDL_Texture*> sprites_;
+  std::map<std::string, SpriteTexture> sprites_;
   std::map<TextKey, TextTexture> texts_;
 };
 

@@ -71,7 +71,7 @@ TEST_F(FrameRendererTest, FillsGroupsAndMissingSpritesShowAsTheyShould) {
   Draw();
   EXPECT_EQ(At(175, 780), "#FFFFFF") << "the filled quarter";
   EXPECT_EQ(At(230, 780), "#000000") << "the rest";
-  EXPECT_EQ(At(270, 480), "#7F7F7F") << "half the group's alpha over black";
+  EXPECT_EQ(At(270, 480), "#808080") << "half the group's alpha over black";
   EXPECT_EQ(At(180, 180), "#3A7BD5") << "a panel in the image's colour";
   EXPECT_EQ(At(171, 131), "#000000") << "with rounded corners";
 }
