@@ -74,6 +74,7 @@ FrameRenderer::~FrameRenderer() {
     if (sprite.texture) SDL_DestroyTexture(sprite.texture);
   }
   for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
+  for (auto& [key, strip] : gradients_) SDL_DestroyTexture(strip.texture);
 }
 
 void FrameRenderer::Draw(const Engine& engine) {
@@ -93,11 +94,13 @@ void FrameRenderer::Draw(const Engine& engine) {
     if (auto* label = dynamic_cast<const Label*>(item.graphic)) DrawLabel(*label);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
-  std::erase_if(texts_, [&](auto& entry) {
+  auto unused = [&](auto& entry) {
     if (frame_ - entry.second.lastUsed <= kKeepTextFrames) return false;
     SDL_DestroyTexture(entry.second.texture);
     return true;
-  });
+  };
+  std::erase_if(texts_, unused);
+  std::erase_if(gradients_, unused);
 }
 
 bool FrameRenderer::HidesScreen(const DrawItem& item) {
@@ -149,7 +152,56 @@ void FrameRenderer::Copy(const SDL_FRect& dst, Color color, SDL_Texture* texture
   }
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
-  SDL_RenderCopyF(renderer_, texture, source, &dst);
+  const float left = std::max(dst.x, 0.0f), top = std::max(dst.y, 0.0f);
+  const float right = std::min(dst.x + dst.w, screen_.x),
+              bottom = std::min(dst.y + dst.h, screen_.y);
+  if (left >= right || top >= bottom) return;
+  if (left == dst.x && top == dst.y && right == dst.x + dst.w && bottom == dst.y + dst.h) {
+    SDL_RenderCopyF(renderer_, texture, source, &dst);
+    return;
+  }
+  // The renderer scales a copy that crosses the screen's edge through a picture of its whole
+  // size: only the part on the screen is copied.
+  SDL_Rect whole{0, 0, 0, 0};
+  if (source) {
+    whole = *source;
+  } else {
+    SDL_QueryTexture(texture, nullptr, nullptr, &whole.w, &whole.h);
+  }
+  const double kx = whole.w / static_cast<double>(dst.w), ky = whole.h / static_cast<double>(dst.h);
+  auto at = [](double v) { return static_cast<int>(std::lround(v)); };
+  SDL_Rect part{whole.x + at((left - dst.x) * kx), whole.y + at((top - dst.y) * ky), 0, 0};
+  part.w = whole.x + at((right - dst.x) * kx) - part.x;
+  part.h = whole.y + at((bottom - dst.y) * ky) - part.y;
+  if (part.w <= 0 || part.h <= 0) return;
+  const SDL_FRect shown{left, top, right - left, bottom - top};
+  SDL_RenderCopyF(renderer_, texture, &part, &shown);
+}
+
+SDL_Texture* FrameRenderer::GradientStrip(Color first, Color last, int length, bool horizontal) {
+  const SDL_Color a = ToSdl(first), b = ToSdl(last);
+  const GradientKey key{{a.r, a.g, a.b, a.a, b.r, b.g, b.b, b.a}, length, horizontal};
+  if (auto it = gradients_.find(key); it != gradients_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                        horizontal ? length : 1, horizontal ? 1 : length);
+  if (!texture) return nullptr;
+  // Each pixel takes the colour at its centre, as the shape's triangles would give it.
+  std::vector<Uint32> pixels(static_cast<size_t>(length));
+  for (int i = 0; i < length; ++i) {
+    SDL_Color c = ToSdl(Color::Lerp(first, last, (i + 0.5f) / length));
+    pixels[static_cast<size_t>(i)] =
+        Uint32{c.a} << 24 | Uint32{c.r} << 16 | Uint32{c.g} << 8 | Uint32{c.b};
+  }
+  SDL_UpdateTexture(texture, nullptr, pixels.data(),
+                    horizontal ? length * 4 : static_cast<int>(sizeof(Uint32)));
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  gradients_.emplace(
+      key, TextTexture{texture, horizontal ? length : 1, horizontal ? 1 : length, frame_});
+  return texture;
 }
 
 void FrameRenderer::Quad(const Rect& r, const Color (&corners)[4], SDL_Texture* texture,
@@ -278,6 +330,20 @@ void FrameRenderer::DrawImage(const Image& image) {
     }
     Copy(PixelRect(visible), color, texture, texture ? &part : nullptr);
     return;
+  }
+  if (!texture) {
+    // A gradient alone changes along one axis only: a cached strip of its colours, stretched.
+    const SDL_FRect dst = PixelRect(visible);
+    const bool horizontal = tint.gradient->Horizontal();
+    const int length = static_cast<int>(horizontal ? dst.w : dst.h);
+    if (length <= 0) return;
+    const Color first = tint.At({visible.x, visible.MaxY()});
+    const Color last =
+        horizontal ? tint.At({visible.MaxX(), visible.MaxY()}) : tint.At({visible.x, visible.y});
+    if (SDL_Texture* strip = GradientStrip(first, last, length, horizontal)) {
+      Copy(dst, Color::White(), strip, nullptr);
+      return;
+    }
   }
   const Color corners[4] = {tint.At({visible.x, visible.y}), tint.At({visible.MaxX(), visible.y}),
                             tint.At({visible.MaxX(), visible.MaxY()}),

@@ -7,6 +7,7 @@
 // Main thread only; it owns the textures it made, not the renderer.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -49,6 +50,8 @@ class FrameRenderer {
     bool opaque = false;
   };
   using TextKey = std::tuple<std::string, int, bool, int>;  // text, pixels, bold, outline
+  // The two colours' bytes, the strip's length in pixels, whether it runs left to right.
+  using GradientKey = std::tuple<std::array<uint8_t, 8>, int, bool>;
 
   // Whether the item is an opaque picture over the whole screen.
   bool HidesScreen(const DrawItem& item);
@@ -66,6 +69,8 @@ class FrameRenderer {
   void Text(const std::string& text, Vec2 topLeft, float pixels, bool bold, int outline,
             Color color);
   const SpriteTexture* SpriteOf(const std::string& file);
+  // A strip of `length` pixels from `first` (left or top) to `last`, made once.
+  SDL_Texture* GradientStrip(Color first, Color last, int length, bool horizontal);
   TextTexture* TextureOf(const std::string& text, int pixels, bool bold, int outline);
   void SetClip(const DrawItem& item);
 
@@ -74,6 +79,7 @@ class FrameRenderer {
   int64_t frame_ = 0;
   std::map<std::string, SpriteTexture> sprites_;
   std::map<TextKey, TextTexture> texts_;
+  std::map<GradientKey, TextTexture> gradients_;
 };
 
 }  // namespace engine
