@@ -1,8 +1,10 @@
 // The draw cost of one frame of the game's main scene with SDL's software renderer over a surface
 // (as the screenshots draw it), on the screens a first start passes through when played headless:
-// the intro, the town map, the shop and a life with a result popup. Beside them, in the same run,
-// a floor frame of comparable content: a clear, 60 rectangles and 40 cached labels. Prints the
-// median time per frame of each screen and its ratio to the floor (target: within 1.5x).
+// the intro, the town map, the shop and a house's story-start popup over the map. Beside them, in
+// the same run, a floor frame of comparable content: a clear, 60 rectangles and 40 cached labels.
+// Prints the median time per frame of each screen and its ratio to the floor (target: within
+// 1.5x). With --window SECONDS it plays the town map in the window instead (run it under
+// xvfb-run) for that long and prints its frames per second.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -26,6 +28,7 @@
 #include "engine/document/Documents.h"
 #include "engine/present/FrameRenderer.h"
 #include "engine/present/HeadlessDriver.h"
+#include "engine/present/Window.h"
 #include "engine/ui/Fonts.h"
 #include "foundation/FoundationComponents.h"
 #include "platform/store/StoreSdk.h"
@@ -92,7 +95,9 @@ struct Screen {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const double windowSeconds =
+      argc == 3 && std::string(argv[1]) == "--window" ? std::atof(argv[2]) : 0;
   const std::filesystem::path dataDir =
       std::filesystem::temp_directory_path() / ("frame_draw_bench_" + std::to_string(getpid()));
   std::filesystem::remove_all(dataDir);
@@ -116,8 +121,8 @@ int main() {
     std::fprintf(stderr, "no software renderer: %s\n", SDL_GetError());
     return 1;
   }
-  const double floor = FloorMs(renderer);
-  std::printf("%-24s %7.2f ms\n", "floor frame", floor);
+  const double floor = windowSeconds > 0 ? 1 : FloorMs(renderer);
+  if (windowSeconds <= 0) std::printf("%-24s %7.2f ms\n", "floor frame", floor);
 
   const std::vector<Screen> screens = {
       {"intro", {"until-idle"}},
@@ -125,7 +130,8 @@ int main() {
        {"tap Popups/PopupIntro/Text1/Next", "advance 5", "tap Popups/PopupIntro/Next3/Next",
         "advance 9", "tap Popups/PopupIntro/Next5/Next", "advance 12", "back", "advance 1"}},
       {"shop", {"tap TopBar/Counters/Gems", "advance 1.6"}},
-      {"gameplay, result popup", {"back", "advance 1.5"}},
+      {"story-start popup",
+       {"back", "advance 1.5", "tap Town/Menu/Map/Content/Frame0", "advance 1.5"}},
   };
   int code = 0;
   {
@@ -137,6 +143,16 @@ int main() {
     engine::HeadlessDriver driver(engine, answers);
     engine::FrameRenderer frame(renderer, {kWidth, kHeight});
     for (const Screen& screen : screens) {
+      if (windowSeconds > 0 && screen.name == screens[2].name) {
+        engine::WindowOptions options;
+        options.title = "frame_draw_bench";
+        options.playSeconds = windowSeconds;
+        engine::Window window(engine, options);
+        code = window.Run();
+        std::printf("window, town map: %.1f frames a second over %.0f s\n",
+                    window.FramesShown() / windowSeconds, windowSeconds);
+        break;
+      }
       for (const std::string& command : screen.reach) {
         if (!driver.Execute(command)) {
           std::fprintf(stderr, "%s: %s failed:\n%s\n", screen.name, command.c_str(),
@@ -144,6 +160,7 @@ int main() {
           code = 1;
         }
       }
+      if (windowSeconds > 0) continue;
       const double ms = MedianMs([&] { frame.Draw(engine); });
       std::printf("%-24s %7.2f ms  %5.2fx the floor (target 1.5x)\n", screen.name, ms, ms / floor);
     }
