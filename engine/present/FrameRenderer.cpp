@@ -28,24 +28,16 @@ Uint8 Byte(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 
 
 SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 
-// Whether every pixel of a picture is fully opaque, so that it hides what lies below it.
-bool Opaque(SDL_Surface* surface) {
-  if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !surface->format->palette) return true;
-  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (!pixels) return false;
-  bool opaque = true;
-  for (int y = 0; y < pixels->h && opaque; ++y) {
+// Whether every pixel of a picture (ARGB8888) is fully opaque, so that it hides what lies below it.
+bool Opaque(const SDL_Surface* pixels) {
+  for (int y = 0; y < pixels->h; ++y) {
     auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) +
                                                 y * pixels->pitch);
     for (int x = 0; x < pixels->w; ++x) {
-      if ((row[x] >> 24) != 0xFF) {
-        opaque = false;
-        break;
-      }
+      if ((row[x] >> 24) != 0xFF) return false;
     }
   }
-  SDL_FreeSurface(pixels);
-  return opaque;
+  return true;
 }
 
 // The colour of an image at a point of its rectangle, with its gradient effect when it has one.
@@ -72,9 +64,11 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, Vec2 screen)
 FrameRenderer::~FrameRenderer() {
   for (auto& [file, sprite] : sprites_) {
     if (sprite.texture) SDL_DestroyTexture(sprite.texture);
+    if (sprite.pixels) SDL_FreeSurface(sprite.pixels);
   }
   for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
   for (auto& [key, strip] : gradients_) SDL_DestroyTexture(strip.texture);
+  for (auto& [key, picture] : tinted_) SDL_DestroyTexture(picture.texture);
 }
 
 void FrameRenderer::Draw(const Engine& engine) {
@@ -101,6 +95,12 @@ void FrameRenderer::Draw(const Engine& engine) {
   };
   std::erase_if(texts_, unused);
   std::erase_if(gradients_, unused);
+  // Big pictures: kept only while they are drawn, so a tween of the size makes no pile of them.
+  std::erase_if(tinted_, [&](auto& entry) {
+    if (entry.second.lastUsed == frame_) return false;
+    SDL_DestroyTexture(entry.second.texture);
+    return true;
+  });
 }
 
 bool FrameRenderer::HidesScreen(const DrawItem& item) {
@@ -176,6 +176,47 @@ void FrameRenderer::Copy(const SDL_FRect& dst, Color color, SDL_Texture* texture
   if (part.w <= 0 || part.h <= 0) return;
   const SDL_FRect shown{left, top, right - left, bottom - top};
   SDL_RenderCopyF(renderer_, texture, &part, &shown);
+}
+
+SDL_Texture* FrameRenderer::TintedSprite(const std::string& file, const SpriteTexture& sprite,
+                                         const SDL_FRect& dst, Color first, Color last,
+                                         bool horizontal) {
+  const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  if (w <= 0 || h <= 0 || !sprite.pixels) return nullptr;
+  const SDL_Color a = ToSdl(first), b = ToSdl(last);
+  const TintKey key{file, w, h, {a.r, a.g, a.b, a.a, b.r, b.g, b.b, b.a}, horizontal};
+  if (auto it = tinted_.find(key); it != tinted_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!texture) return nullptr;
+  // Each pixel takes the picture's pixel and the gradient's colour at its centre.
+  const int length = horizontal ? w : h;
+  std::vector<SDL_Color> shades(static_cast<size_t>(length));
+  for (int i = 0; i < length; ++i) {
+    shades[static_cast<size_t>(i)] = ToSdl(Color::Lerp(first, last, (i + 0.5f) / length));
+  }
+  const SDL_Surface* src = sprite.pixels;
+  std::vector<Uint32> out(static_cast<size_t>(w) * h);
+  auto scale = [](Uint32 channel, Uint8 by) { return (channel * by + 127) / 255; };
+  for (int y = 0; y < h; ++y) {
+    const int sy = std::min(static_cast<int>((y + 0.5) * src->h / h), src->h - 1);
+    auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
+    for (int x = 0; x < w; ++x) {
+      const Uint32 p = row[std::min(static_cast<int>((x + 0.5) * src->w / w), src->w - 1)];
+      const SDL_Color c = shades[static_cast<size_t>(horizontal ? x : y)];
+      out[static_cast<size_t>(y) * w + x] = scale(p >> 24, c.a) << 24 |
+                                            scale(p >> 16 & 0xFF, c.r) << 16 |
+                                            scale(p >> 8 & 0xFF, c.g) << 8 | scale(p & 0xFF, c.b);
+    }
+  }
+  SDL_UpdateTexture(texture, nullptr, out.data(), w * static_cast<int>(sizeof(Uint32)));
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  tinted_.emplace(key, TextTexture{texture, w, h, frame_});
+  return texture;
 }
 
 SDL_Texture* FrameRenderer::GradientStrip(Color first, Color last, int length, bool horizontal) {
@@ -331,17 +372,22 @@ void FrameRenderer::DrawImage(const Image& image) {
     Copy(PixelRect(visible), color, texture, texture ? &part : nullptr);
     return;
   }
-  if (!texture) {
-    // A gradient alone changes along one axis only: a cached strip of its colours, stretched.
+  if (f >= 1) {
+    // A gradient changes along one axis only; its picture is made once, as long as the image
+    // keeps its size and colours, and faded with the texture's alpha.
     const SDL_FRect dst = PixelRect(visible);
     const bool horizontal = tint.gradient->Horizontal();
-    const int length = static_cast<int>(horizontal ? dst.w : dst.h);
-    if (length <= 0) return;
-    const Color first = tint.At({visible.x, visible.MaxY()});
+    Tint solid = tint;
+    solid.base.a = 1;
+    const Color first = solid.At({visible.x, visible.MaxY()});
     const Color last =
-        horizontal ? tint.At({visible.MaxX(), visible.MaxY()}) : tint.At({visible.x, visible.y});
-    if (SDL_Texture* strip = GradientStrip(first, last, length, horizontal)) {
-      Copy(dst, Color::White(), strip, nullptr);
+        horizontal ? solid.At({visible.MaxX(), visible.MaxY()}) : solid.At({visible.x, visible.y});
+    SDL_Texture* made =
+        texture
+            ? TintedSprite(sprite.file, *loaded, dst, first, last, horizontal)
+            : GradientStrip(first, last, static_cast<int>(horizontal ? dst.w : dst.h), horizontal);
+    if (made) {
+      Copy(dst, Color{1, 1, 1, color.a}, made, nullptr);
       return;
     }
   }
@@ -421,7 +467,8 @@ const FrameRenderer::SpriteTexture* FrameRenderer::SpriteOf(const std::string& f
     entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     entry.width = surface->w;
     entry.height = surface->h;
-    entry.opaque = Opaque(surface);
+    entry.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    entry.opaque = entry.pixels && Opaque(entry.pixels);
     SDL_FreeSurface(surface);
   }
   if (!entry.texture) Log::Error("The sprite " + file + " cannot be drawn: " + IMG_GetError());

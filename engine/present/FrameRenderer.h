@@ -19,6 +19,7 @@
 struct SDL_FRect;
 struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -46,12 +47,15 @@ class FrameRenderer {
   };
   struct SpriteTexture {
     SDL_Texture* texture = nullptr;  // null when the file cannot be read
+    SDL_Surface* pixels = nullptr;   // ARGB8888, for the tinted copies
     int width = 0, height = 0;
     bool opaque = false;
   };
   using TextKey = std::tuple<std::string, int, bool, int>;  // text, pixels, bold, outline
   // The two colours' bytes, the strip's length in pixels, whether it runs left to right.
   using GradientKey = std::tuple<std::array<uint8_t, 8>, int, bool>;
+  // A sprite's file, its size in pixels, and its gradient as above.
+  using TintKey = std::tuple<std::string, int, int, std::array<uint8_t, 8>, bool>;
 
   // Whether the item is an opaque picture over the whole screen.
   bool HidesScreen(const DrawItem& item);
@@ -71,6 +75,9 @@ class FrameRenderer {
   const SpriteTexture* SpriteOf(const std::string& file);
   // A strip of `length` pixels from `first` (left or top) to `last`, made once.
   SDL_Texture* GradientStrip(Color first, Color last, int length, bool horizontal);
+  // The sprite at the size of `dst`, tinted from `first` to `last`, made once.
+  SDL_Texture* TintedSprite(const std::string& file, const SpriteTexture& sprite,
+                            const SDL_FRect& dst, Color first, Color last, bool horizontal);
   TextTexture* TextureOf(const std::string& text, int pixels, bool bold, int outline);
   void SetClip(const DrawItem& item);
 
@@ -80,6 +87,7 @@ class FrameRenderer {
   std::map<std::string, SpriteTexture> sprites_;
   std::map<TextKey, TextTexture> texts_;
   std::map<GradientKey, TextTexture> gradients_;
+  std::map<TintKey, TextTexture> tinted_;
 };
 
 }  // namespace engine
