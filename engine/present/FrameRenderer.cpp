@@ -108,7 +108,10 @@ bool FrameRenderer::HidesScreen(const DrawItem& item) {
   if (!image || image->EffectiveAlpha() < 1) return false;
   if (image->Type() == ImageType::Filled && image->FillAmount() < 1) return false;
   auto* gradient = image->Owner().GetComponent<GradientEffect>();
-  if (gradient && gradient->Enabled()) return false;
+  if (gradient && gradient->Enabled() &&
+      (gradient->Gradient().Evaluate(0).a < 1 || gradient->Gradient().Evaluate(1).a < 1)) {
+    return false;
+  }
   auto* rectTransform = image->Owner().GetComponent<RectTransform>();
   if (!rectTransform) return false;
   const Rect screen{0, 0, screen_.x, screen_.y};
@@ -142,16 +145,22 @@ SDL_FRect FrameRenderer::PixelRect(const Rect& r) const {
 }
 
 void FrameRenderer::Copy(const SDL_FRect& dst, Color color, SDL_Texture* texture,
-                         const SDL_Rect* source) {
+                         const SDL_Rect* source, bool opaque) {
   if (dst.w <= 0 || dst.h <= 0) return;
   SDL_Color c = ToSdl(color);
+  // Blending at full alpha gives the source's bytes: a plain copy gives the same, faster.
+  const SDL_BlendMode blend =
+      c.a == 255 && (opaque || !texture) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   if (!texture) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_SetRenderDrawBlendMode(renderer_, blend);
     SDL_RenderFillRectF(renderer_, &dst);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return;
   }
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
+  SDL_SetTextureBlendMode(texture, blend);
   const float left = std::max(dst.x, 0.0f), top = std::max(dst.y, 0.0f);
   const float right = std::min(dst.x + dst.w, screen_.x),
               bottom = std::min(dst.y + dst.h, screen_.y);
@@ -369,7 +378,7 @@ void FrameRenderer::DrawImage(const Image& image) {
       part = {left, top, right - left, bottom - top};
       if (part.w <= 0 || part.h <= 0) return;
     }
-    Copy(PixelRect(visible), color, texture, texture ? &part : nullptr);
+    Copy(PixelRect(visible), color, texture, texture ? &part : nullptr, loaded && loaded->opaque);
     return;
   }
   if (f >= 1) {
@@ -387,7 +396,8 @@ void FrameRenderer::DrawImage(const Image& image) {
             ? TintedSprite(sprite.file, *loaded, dst, first, last, horizontal)
             : GradientStrip(first, last, static_cast<int>(horizontal ? dst.w : dst.h), horizontal);
     if (made) {
-      Copy(dst, Color{1, 1, 1, color.a}, made, nullptr);
+      const bool opaque = first.a >= 1 && last.a >= 1 && (!texture || loaded->opaque);
+      Copy(dst, Color{1, 1, 1, color.a}, made, nullptr, opaque);
       return;
     }
   }
@@ -435,7 +445,7 @@ void FrameRenderer::Text(const std::string& text, Vec2 topLeft, float pixels, bo
   if (!t) return;
   Copy({topLeft.x, screen_.y - topLeft.y, static_cast<float>(t->width),
         static_cast<float>(t->height)},
-       color, t->texture, nullptr);
+       color, t->texture, nullptr, false);
 }
 
 FrameRenderer::TextTexture* FrameRenderer::TextureOf(const std::string& text, int pixels, bool bold,

@@ -64,8 +64,9 @@ class FrameRenderer {
   // The pixels a rectangle (screen units) covers, in the renderer's coordinates.
   SDL_FRect PixelRect(const Rect& r) const;
   // Draws `texture` (its `source` part; all of it when null) over `dst` tinted by `color`, or fills
-  // `dst` with `color` without a texture.
-  void Copy(const SDL_FRect& dst, Color color, SDL_Texture* texture, const SDL_Rect* source);
+  // `dst` with `color` without a texture. `opaque`: every pixel of the texture is.
+  void Copy(const SDL_FRect& dst, Color color, SDL_Texture* texture, const SDL_Rect* source,
+            bool opaque);
   // A rectangle (screen units) with a colour at each corner: lower left, lower right, upper
   // right, upper left; `texture` spans it when given.
   void Quad(const Rect& r, const Color (&corners)[4], SDL_Texture* texture, const Rect& uv);
