@@ -146,8 +146,8 @@ SDL_FRect FrameRenderer::PixelRect(const Rect& r) const {
 
 void FrameRenderer::Copy(const SDL_FRect& dst, Color color, SDL_Texture* texture,
                          const SDL_Rect* source, bool opaque) {
-  if (dst.w <= 0 || dst.h <= 0) return;
   SDL_Color c = ToSdl(color);
+  if (dst.w <= 0 || dst.h <= 0 || c.a == 0) return;
   // Blending at full alpha gives the source's bytes: a plain copy gives the same, faster.
   const SDL_BlendMode blend =
       c.a == 255 && (opaque || !texture) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
@@ -223,7 +223,6 @@ SDL_Texture* FrameRenderer::TintedSprite(const std::string& file, const SpriteTe
     }
   }
   SDL_UpdateTexture(texture, nullptr, out.data(), w * static_cast<int>(sizeof(Uint32)));
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   tinted_.emplace(key, TextTexture{texture, w, h, frame_});
   return texture;
 }
@@ -248,7 +247,6 @@ SDL_Texture* FrameRenderer::GradientStrip(Color first, Color last, int length, b
   }
   SDL_UpdateTexture(texture, nullptr, pixels.data(),
                     horizontal ? length * 4 : static_cast<int>(sizeof(Uint32)));
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   gradients_.emplace(
       key, TextTexture{texture, horizontal ? length : 1, horizontal ? 1 : length, frame_});
   return texture;
@@ -268,29 +266,37 @@ void FrameRenderer::Quad(const Rect& r, const Color (&corners)[4], SDL_Texture* 
 }
 
 void FrameRenderer::RoundedPanel(const Rect& r, Color color) {
-  float radius = std::min({12.0f, r.width / 2, r.height / 2});
-  Vec2 centre = r.Center();
-  std::vector<SDL_Vertex> v;
-  SDL_Color c = ToSdl(color);
-  v.push_back(SDL_Vertex{{centre.x, screen_.y - centre.y}, c, {0, 0}});
-  const Vec2 corners[4] = {{r.MaxX() - radius, r.MaxY() - radius},
-                           {r.x + radius, r.MaxY() - radius},
-                           {r.x + radius, r.y + radius},
-                           {r.MaxX() - radius, r.y + radius}};
-  constexpr int kSteps = 6;
-  for (int k = 0; k < 4; ++k) {
-    for (int s = 0; s <= kSteps; ++s) {
-      double a = (k + static_cast<double>(s) / kSteps) * std::numbers::pi / 2;
-      float x = corners[k].x + radius * static_cast<float>(std::cos(a));
-      float y = corners[k].y + radius * static_cast<float>(std::sin(a));
-      v.push_back(SDL_Vertex{{x, screen_.y - y}, c, {0, 0}});
+  const SDL_FRect dst = PixelRect(r);
+  const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  if (w <= 0 || h <= 0) return;
+  Color solid = color;
+  solid.a = 1;
+  const SDL_Color c = ToSdl(solid);
+  // The shape is made once per size and colour (a file name no sprite has stands for it).
+  const TintKey key{"", w, h, {c.r, c.g, c.b, c.a, c.r, c.g, c.b, c.a}, false};
+  auto it = tinted_.find(key);
+  if (it == tinted_.end()) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!texture) return;
+    const float radius = std::min({12.0f, w / 2.0f, h / 2.0f});
+    const Uint32 ink = Uint32{c.r} << 16 | Uint32{c.g} << 8 | Uint32{c.b};
+    std::vector<Uint32> pixels(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        // The pixel's centre against the nearest corner's circle.
+        float px = x + 0.5f, py = y + 0.5f;
+        float dx = std::max({radius - px, px - (w - radius), 0.0f});
+        float dy = std::max({radius - py, py - (h - radius), 0.0f});
+        bool inside = dx * dx + dy * dy <= radius * radius;
+        pixels[static_cast<size_t>(y) * w + x] = inside ? 0xFF000000 | ink : ink;
+      }
     }
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), w * static_cast<int>(sizeof(Uint32)));
+    it = tinted_.emplace(key, TextTexture{texture, w, h, frame_}).first;
   }
-  std::vector<int> indices;
-  int n = static_cast<int>(v.size()) - 1;
-  for (int i = 1; i <= n; ++i) indices.insert(indices.end(), {0, i, i % n + 1});
-  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), indices.data(),
-                     static_cast<int>(indices.size()));
+  it->second.lastUsed = frame_;
+  Copy(dst, Color{1, 1, 1, color.a}, it->second.texture, nullptr, false);
 }
 
 void FrameRenderer::DrawImage(const Image& image) {
@@ -368,6 +374,33 @@ void FrameRenderer::DrawImage(const Image& image) {
     }
     return;
   }
+  const SDL_FRect dst = PixelRect(visible);
+  if (dst.x >= screen_.x || dst.y >= screen_.y || dst.x + dst.w <= 0 || dst.y + dst.h <= 0) return;
+  // The colours at the start and the end of the gradient (the image's colour without one),
+  // at full alpha: the image's alpha fades the copy.
+  const bool horizontal = tint.gradient && tint.gradient->Horizontal();
+  Tint solid = tint;
+  solid.base.a = 1;
+  const Color first = solid.At({visible.x, visible.MaxY()});
+  const Color last =
+      horizontal ? solid.At({visible.MaxX(), visible.MaxY()}) : solid.At({visible.x, visible.y});
+  const bool opaqueEnds = first.a >= 1 && last.a >= 1;
+  if (texture && f >= 1) {
+    // The picture at its drawn size and in its colours is made once (as long as the image keeps
+    // them): a copy of it pixel for pixel is far cheaper than scaling and tinting every frame.
+    const SDL_Color ink = ToSdl(first);
+    const bool plain = !tint.gradient && ink.r == 255 && ink.g == 255 && ink.b == 255 &&
+                       static_cast<int>(dst.w) == loaded->width &&
+                       static_cast<int>(dst.h) == loaded->height;
+    if (plain) {
+      Copy(dst, color, texture, nullptr, loaded->opaque);
+      return;
+    }
+    if (SDL_Texture* made = TintedSprite(sprite.file, *loaded, dst, first, last, horizontal)) {
+      Copy(dst, Color{1, 1, 1, color.a}, made, nullptr, loaded->opaque && opaqueEnds);
+      return;
+    }
+  }
   if (!tint.gradient) {
     // One colour over the whole rectangle: a copy (or a fill) is far cheaper than triangles.
     SDL_Rect part{0, 0, texture ? loaded->width : 0, texture ? loaded->height : 0};
@@ -378,26 +411,14 @@ void FrameRenderer::DrawImage(const Image& image) {
       part = {left, top, right - left, bottom - top};
       if (part.w <= 0 || part.h <= 0) return;
     }
-    Copy(PixelRect(visible), color, texture, texture ? &part : nullptr, loaded && loaded->opaque);
+    Copy(dst, color, texture, texture ? &part : nullptr, loaded && loaded->opaque);
     return;
   }
-  if (f >= 1) {
-    // A gradient changes along one axis only; its picture is made once, as long as the image
-    // keeps its size and colours, and faded with the texture's alpha.
-    const SDL_FRect dst = PixelRect(visible);
-    const bool horizontal = tint.gradient->Horizontal();
-    Tint solid = tint;
-    solid.base.a = 1;
-    const Color first = solid.At({visible.x, visible.MaxY()});
-    const Color last =
-        horizontal ? solid.At({visible.MaxX(), visible.MaxY()}) : solid.At({visible.x, visible.y});
-    SDL_Texture* made =
-        texture
-            ? TintedSprite(sprite.file, *loaded, dst, first, last, horizontal)
-            : GradientStrip(first, last, static_cast<int>(horizontal ? dst.w : dst.h), horizontal);
-    if (made) {
-      const bool opaque = first.a >= 1 && last.a >= 1 && (!texture || loaded->opaque);
-      Copy(dst, Color{1, 1, 1, color.a}, made, nullptr, opaque);
+  if (!texture && f >= 1) {
+    // A gradient alone changes along one axis only: a strip of its colours made once, stretched.
+    const int length = static_cast<int>(horizontal ? dst.w : dst.h);
+    if (SDL_Texture* strip = GradientStrip(first, last, length, horizontal)) {
+      Copy(dst, Color{1, 1, 1, color.a}, strip, nullptr, opaqueEnds);
       return;
     }
   }

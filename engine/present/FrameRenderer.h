@@ -2,8 +2,11 @@
 // (a PNG from the resources), as a plain rectangle without a sprite, or as a rounded panel with
 // the sprite's name in small type when its file is missing; their fill, gradient effect and the
 // alpha of canvas groups; labels with wrapping, rich text, the typewriter's shown part and an
-// outline; scroll views clip. Screen units are the renderer's pixels, y flipped. With a
-// software renderer on a surface the frames are byte-identical from run to run.
+// outline; scroll views clip. Screen units are the renderer's pixels, y flipped. Images are
+// copies of textures (sprites tinted or scaled, gradients and panels are made once at their drawn
+// size and kept while drawn); only radial fills and partial fills under a gradient are triangles.
+// What an opaque picture over the whole screen hides is skipped. With a software renderer on a
+// surface the frames are byte-identical from run to run.
 // Main thread only; it owns the textures it made, not the renderer.
 #pragma once
 
@@ -54,7 +57,7 @@ class FrameRenderer {
   using TextKey = std::tuple<std::string, int, bool, int>;  // text, pixels, bold, outline
   // The two colours' bytes, the strip's length in pixels, whether it runs left to right.
   using GradientKey = std::tuple<std::array<uint8_t, 8>, int, bool>;
-  // A sprite's file, its size in pixels, and its gradient as above.
+  // A sprite's file ("" for a rounded panel), its size in pixels, and its gradient as above.
   using TintKey = std::tuple<std::string, int, int, std::array<uint8_t, 8>, bool>;
 
   // Whether the item is an opaque picture over the whole screen.
