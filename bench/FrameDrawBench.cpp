@@ -1,10 +1,10 @@
 // The draw cost of one frame of the game's main scene with SDL's software renderer over a surface
 // (as the screenshots draw it), on the screens a first start passes through when played headless:
-// the intro, the town map, the shop and a house's story-start popup over the map. Beside them, in
-// the same run, a floor frame of comparable content: a clear, 60 rectangles and 40 cached labels.
-// Prints the median time per frame of each screen and its ratio to the floor (target: within
-// 1.5x). With --window SECONDS it plays the town map in the window instead (run it under
-// xvfb-run) for that long and prints its frames per second.
+// the intro, the town map, the shop and the ad popup over the map when the shop closes. Beside
+// them, in the same run, a floor frame of comparable content: a clear, 60 rectangles and 40 cached
+// labels. Prints the median time per frame of each screen and its ratio to the floor (target:
+// within 1.5x). Then it runs itself under xvfb-run with --window 10: with --window SECONDS it plays
+// the town map in the window for that long instead and prints its frames per second.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -96,8 +96,11 @@ struct Screen {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const double windowSeconds =
-      argc == 3 && std::string(argv[1]) == "--window" ? std::atof(argv[2]) : 0;
+  // Other flags (those a benchmark runner gives every program) are ignored.
+  double windowSeconds = 0;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::string(argv[i]) == "--window") windowSeconds = std::atof(argv[i + 1]);
+  }
   const std::filesystem::path dataDir =
       std::filesystem::temp_directory_path() / ("frame_draw_bench_" + std::to_string(getpid()));
   std::filesystem::remove_all(dataDir);
@@ -130,8 +133,7 @@ int main(int argc, char** argv) {
        {"tap Popups/PopupIntro/Text1/Next", "advance 5", "tap Popups/PopupIntro/Next3/Next",
         "advance 9", "tap Popups/PopupIntro/Next5/Next", "advance 12", "back", "advance 1"}},
       {"shop", {"tap TopBar/Counters/Gems", "advance 1.6"}},
-      {"story-start popup",
-       {"back", "advance 1.5", "tap Town/Menu/Map/Content/Frame0", "advance 1.5"}},
+      {"town map, ad popup", {"back", "advance 1.5"}},
   };
   int code = 0;
   {
@@ -170,5 +172,17 @@ int main(int argc, char** argv) {
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
   std::filesystem::remove_all(dataDir);
+  if (windowSeconds <= 0 && code == 0) {
+    // The window's rate, in a virtual display of its own.
+    std::fflush(stdout);
+    if (std::system("command -v xvfb-run >/dev/null") != 0) {
+      std::printf("window, town map: not measured (xvfb-run is not installed)\n");
+    } else if (std::system(("xvfb-run -a '" +
+                            std::filesystem::read_symlink("/proc/self/exe").string() +
+                            "' --window 10 2>/dev/null | grep window")
+                               .c_str()) != 0) {
+      std::printf("window, town map: the run under xvfb-run failed\n");
+    }
+  }
   return code;
 }
