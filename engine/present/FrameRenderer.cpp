@@ -28,6 +28,18 @@ Uint8 Byte(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 
 
 SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 
+// Whether every pixel of a picture (ARGB8888) is fully opaque, so that it hides what lies below it.
+bool Opaque(const SDL_Surface* pixels) {
+  for (int y = 0; y < pixels->h; ++y) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) +
+                                                y * pixels->pitch);
+    for (int x = 0; x < pixels->w; ++x) {
+      if ((row[x] >> 24) != 0xFF) return false;
+    }
+  }
+  return true;
+}
+
 // The colour of an image at a point of its rectangle, with its gradient effect when it has one.
 struct Tint {
   Color base;
@@ -50,10 +62,13 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, Vec2 screen)
 }
 
 FrameRenderer::~FrameRenderer() {
-  for (auto& [file, texture] : sprites_) {
-    if (texture) SDL_DestroyTexture(texture);
+  for (auto& [file, sprite] : sprites_) {
+    if (sprite.texture) SDL_DestroyTexture(sprite.texture);
+    if (sprite.pixels) SDL_FreeSurface(sprite.pixels);
   }
   for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
+  for (auto& [key, strip] : gradients_) SDL_DestroyTexture(strip.texture);
+  for (auto& [key, picture] : tinted_) SDL_DestroyTexture(picture.texture);
 }
 
 void FrameRenderer::Draw(const Engine& engine) {
@@ -61,17 +76,53 @@ void FrameRenderer::Draw(const Engine& engine) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  for (const DrawItem& item : UiTree::Graphics(engine)) {
+  const std::vector<DrawItem> items = UiTree::Graphics(engine);
+  // What an opaque picture over the whole screen hides is not drawn at all.
+  auto first = std::find_if(items.rbegin(), items.rend(),
+                            [&](const DrawItem& item) { return HidesScreen(item); });
+  for (auto it = first == items.rend() ? items.begin() : std::prev(first.base()); it != items.end();
+       ++it) {
+    const DrawItem& item = *it;
     SetClip(item);
     if (auto* image = dynamic_cast<const Image*>(item.graphic)) DrawImage(*image);
     if (auto* label = dynamic_cast<const Label*>(item.graphic)) DrawLabel(*label);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
-  std::erase_if(texts_, [&](auto& entry) {
+  auto unused = [&](auto& entry) {
     if (frame_ - entry.second.lastUsed <= kKeepTextFrames) return false;
     SDL_DestroyTexture(entry.second.texture);
     return true;
+  };
+  std::erase_if(texts_, unused);
+  std::erase_if(gradients_, unused);
+  // Big pictures: kept only while they are drawn, so a tween of the size makes no pile of them.
+  std::erase_if(tinted_, [&](auto& entry) {
+    if (entry.second.lastUsed == frame_) return false;
+    SDL_DestroyTexture(entry.second.texture);
+    return true;
   });
+}
+
+bool FrameRenderer::HidesScreen(const DrawItem& item) {
+  auto* image = dynamic_cast<const Image*>(item.graphic);
+  if (!image || image->EffectiveAlpha() < 1) return false;
+  if (image->Type() == ImageType::Filled && image->FillAmount() < 1) return false;
+  auto* gradient = image->Owner().GetComponent<GradientEffect>();
+  if (gradient && gradient->Enabled() &&
+      (gradient->Gradient().Evaluate(0).a < 1 || gradient->Gradient().Evaluate(1).a < 1)) {
+    return false;
+  }
+  auto* rectTransform = image->Owner().GetComponent<RectTransform>();
+  if (!rectTransform) return false;
+  const Rect screen{0, 0, screen_.x, screen_.y};
+  auto covers = [&](const Rect& r) {
+    return r.x <= 0 && r.y <= 0 && r.MaxX() >= screen.MaxX() && r.MaxY() >= screen.MaxY();
+  };
+  if (!covers(rectTransform->WorldRect()) || (item.clip && !covers(*item.clip))) return false;
+  const Sprite& sprite = image->GetSprite();
+  if (sprite.IsNone()) return true;
+  const SpriteTexture* loaded = sprite.Exists() ? SpriteOf(sprite.file) : nullptr;
+  return loaded && loaded->texture && loaded->opaque;
 }
 
 void FrameRenderer::SetClip(const DrawItem& item) {
@@ -83,6 +134,122 @@ void FrameRenderer::SetClip(const DrawItem& item) {
   SDL_Rect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(screen_.y - c.MaxY())),
              static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
   SDL_RenderSetClipRect(renderer_, &r);
+}
+
+SDL_FRect FrameRenderer::PixelRect(const Rect& r) const {
+  // Edges on the pixel centres they pass, as the triangles of the shapes cover them, so a copy and
+  // a shape with the same rectangle cover the same pixels.
+  auto edge = [](float v) { return std::ceil(v - 0.5f); };
+  float left = edge(r.x), top = edge(screen_.y - r.MaxY());
+  return {left, top, edge(r.MaxX()) - left, edge(screen_.y - r.y) - top};
+}
+
+void FrameRenderer::Copy(const SDL_FRect& dst, Color color, SDL_Texture* texture,
+                         const SDL_Rect* source, bool opaque) {
+  SDL_Color c = ToSdl(color);
+  if (dst.w <= 0 || dst.h <= 0 || c.a == 0) return;
+  // Blending at full alpha gives the source's bytes: a plain copy gives the same, faster.
+  const SDL_BlendMode blend =
+      c.a == 255 && (opaque || !texture) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (!texture) {
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_SetRenderDrawBlendMode(renderer_, blend);
+    SDL_RenderFillRectF(renderer_, &dst);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return;
+  }
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  SDL_SetTextureBlendMode(texture, blend);
+  const float left = std::max(dst.x, 0.0f), top = std::max(dst.y, 0.0f);
+  const float right = std::min(dst.x + dst.w, screen_.x),
+              bottom = std::min(dst.y + dst.h, screen_.y);
+  if (left >= right || top >= bottom) return;
+  if (left == dst.x && top == dst.y && right == dst.x + dst.w && bottom == dst.y + dst.h) {
+    SDL_RenderCopyF(renderer_, texture, source, &dst);
+    return;
+  }
+  // The renderer scales a copy that crosses the screen's edge through a picture of its whole
+  // size: only the part on the screen is copied.
+  SDL_Rect whole{0, 0, 0, 0};
+  if (source) {
+    whole = *source;
+  } else {
+    SDL_QueryTexture(texture, nullptr, nullptr, &whole.w, &whole.h);
+  }
+  const double kx = whole.w / static_cast<double>(dst.w), ky = whole.h / static_cast<double>(dst.h);
+  auto at = [](double v) { return static_cast<int>(std::lround(v)); };
+  SDL_Rect part{whole.x + at((left - dst.x) * kx), whole.y + at((top - dst.y) * ky), 0, 0};
+  part.w = whole.x + at((right - dst.x) * kx) - part.x;
+  part.h = whole.y + at((bottom - dst.y) * ky) - part.y;
+  if (part.w <= 0 || part.h <= 0) return;
+  const SDL_FRect shown{left, top, right - left, bottom - top};
+  SDL_RenderCopyF(renderer_, texture, &part, &shown);
+}
+
+SDL_Texture* FrameRenderer::TintedSprite(const std::string& file, const SpriteTexture& sprite,
+                                         const SDL_FRect& dst, Color first, Color last,
+                                         bool horizontal) {
+  const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  if (w <= 0 || h <= 0 || !sprite.pixels) return nullptr;
+  const SDL_Color a = ToSdl(first), b = ToSdl(last);
+  const TintKey key{file, w, h, {a.r, a.g, a.b, a.a, b.r, b.g, b.b, b.a}, horizontal};
+  if (auto it = tinted_.find(key); it != tinted_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!texture) return nullptr;
+  // Each pixel takes the picture's pixel and the gradient's colour at its centre.
+  const int length = horizontal ? w : h;
+  std::vector<SDL_Color> shades(static_cast<size_t>(length));
+  for (int i = 0; i < length; ++i) {
+    shades[static_cast<size_t>(i)] = ToSdl(Color::Lerp(first, last, (i + 0.5f) / length));
+  }
+  const SDL_Surface* src = sprite.pixels;
+  std::vector<Uint32> out(static_cast<size_t>(w) * h);
+  auto scale = [](Uint32 channel, Uint8 by) { return (channel * by + 127) / 255; };
+  for (int y = 0; y < h; ++y) {
+    const int sy = std::min(static_cast<int>((y + 0.5) * src->h / h), src->h - 1);
+    auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
+    for (int x = 0; x < w; ++x) {
+      const Uint32 p = row[std::min(static_cast<int>((x + 0.5) * src->w / w), src->w - 1)];
+      const SDL_Color c = shades[static_cast<size_t>(horizontal ? x : y)];
+      out[static_cast<size_t>(y) * w + x] = scale(p >> 24, c.a) << 24 |
+                                            scale(p >> 16 & 0xFF, c.r) << 16 |
+                                            scale(p >> 8 & 0xFF, c.g) << 8 | scale(p & 0xFF, c.b);
+    }
+  }
+  SDL_UpdateTexture(texture, nullptr, out.data(), w * static_cast<int>(sizeof(Uint32)));
+  tinted_.emplace(key, TextTexture{texture, w, h, frame_});
+  return texture;
+}
+
+SDL_Texture* FrameRenderer::GradientStrip(Color first, Color last, int length, bool horizontal) {
+  const SDL_Color a = ToSdl(first), b = ToSdl(last);
+  const GradientKey key{{a.r, a.g, a.b, a.a, b.r, b.g, b.b, b.a}, length, horizontal};
+  if (auto it = gradients_.find(key); it != gradients_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                        horizontal ? length : 1, horizontal ? 1 : length);
+  if (!texture) return nullptr;
+  // Each pixel takes the colour at its centre, as the shape's triangles would give it.
+  std::vector<Uint32> pixels(static_cast<size_t>(length));
+  for (int i = 0; i < length; ++i) {
+    SDL_Color c = ToSdl(Color::Lerp(first, last, (i + 0.5f) / length));
+    pixels[static_cast<size_t>(i)] =
+        Uint32{c.a} << 24 | Uint32{c.r} << 16 | Uint32{c.g} << 8 | Uint32{c.b};
+  }
+  SDL_UpdateTexture(texture, nullptr, pixels.data(),
+                    horizontal ? length * 4 : static_cast<int>(sizeof(Uint32)));
+  gradients_.emplace(
+      key, TextTexture{texture, horizontal ? length : 1, horizontal ? 1 : length, frame_});
+  return texture;
 }
 
 void FrameRenderer::Quad(const Rect& r, const Color (&corners)[4], SDL_Texture* texture,
@@ -99,29 +266,37 @@ void FrameRenderer::Quad(const Rect& r, const Color (&corners)[4], SDL_Texture* 
 }
 
 void FrameRenderer::RoundedPanel(const Rect& r, Color color) {
-  float radius = std::min({12.0f, r.width / 2, r.height / 2});
-  Vec2 centre = r.Center();
-  std::vector<SDL_Vertex> v;
-  SDL_Color c = ToSdl(color);
-  v.push_back(SDL_Vertex{{centre.x, screen_.y - centre.y}, c, {0, 0}});
-  const Vec2 corners[4] = {{r.MaxX() - radius, r.MaxY() - radius},
-                           {r.x + radius, r.MaxY() - radius},
-                           {r.x + radius, r.y + radius},
-                           {r.MaxX() - radius, r.y + radius}};
-  constexpr int kSteps = 6;
-  for (int k = 0; k < 4; ++k) {
-    for (int s = 0; s <= kSteps; ++s) {
-      double a = (k + static_cast<double>(s) / kSteps) * std::numbers::pi / 2;
-      float x = corners[k].x + radius * static_cast<float>(std::cos(a));
-      float y = corners[k].y + radius * static_cast<float>(std::sin(a));
-      v.push_back(SDL_Vertex{{x, screen_.y - y}, c, {0, 0}});
+  const SDL_FRect dst = PixelRect(r);
+  const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  if (w <= 0 || h <= 0) return;
+  Color solid = color;
+  solid.a = 1;
+  const SDL_Color c = ToSdl(solid);
+  // The shape is made once per size and colour (a file name no sprite has stands for it).
+  const TintKey key{"", w, h, {c.r, c.g, c.b, c.a, c.r, c.g, c.b, c.a}, false};
+  auto it = tinted_.find(key);
+  if (it == tinted_.end()) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!texture) return;
+    const float radius = std::min({12.0f, w / 2.0f, h / 2.0f});
+    const Uint32 ink = Uint32{c.r} << 16 | Uint32{c.g} << 8 | Uint32{c.b};
+    std::vector<Uint32> pixels(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        // The pixel's centre against the nearest corner's circle.
+        float px = x + 0.5f, py = y + 0.5f;
+        float dx = std::max({radius - px, px - (w - radius), 0.0f});
+        float dy = std::max({radius - py, py - (h - radius), 0.0f});
+        bool inside = dx * dx + dy * dy <= radius * radius;
+        pixels[static_cast<size_t>(y) * w + x] = inside ? 0xFF000000 | ink : ink;
+      }
     }
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), w * static_cast<int>(sizeof(Uint32)));
+    it = tinted_.emplace(key, TextTexture{texture, w, h, frame_}).first;
   }
-  std::vector<int> indices;
-  int n = static_cast<int>(v.size()) - 1;
-  for (int i = 1; i <= n; ++i) indices.insert(indices.end(), {0, i, i % n + 1});
-  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), indices.data(),
-                     static_cast<int>(indices.size()));
+  it->second.lastUsed = frame_;
+  Copy(dst, Color{1, 1, 1, color.a}, it->second.texture, nullptr, false);
 }
 
 void FrameRenderer::DrawImage(const Image& image) {
@@ -134,7 +309,8 @@ void FrameRenderer::DrawImage(const Image& image) {
   auto* gradient = image.Owner().GetComponent<GradientEffect>();
   Tint tint{color, gradient && gradient->Enabled() ? gradient : nullptr, rect};
   const Sprite& sprite = image.GetSprite();
-  SDL_Texture* texture = sprite.Exists() ? SpriteTexture(sprite.file) : nullptr;
+  const SpriteTexture* loaded = sprite.Exists() ? SpriteOf(sprite.file) : nullptr;
+  SDL_Texture* texture = loaded ? loaded->texture : nullptr;
   bool panel = !sprite.IsNone() && !texture;
 
   Rect visible = rect, uv{0, 0, 1, 1};
@@ -198,6 +374,54 @@ void FrameRenderer::DrawImage(const Image& image) {
     }
     return;
   }
+  const SDL_FRect dst = PixelRect(visible);
+  if (dst.x >= screen_.x || dst.y >= screen_.y || dst.x + dst.w <= 0 || dst.y + dst.h <= 0) return;
+  // The colours at the start and the end of the gradient (the image's colour without one),
+  // at full alpha: the image's alpha fades the copy.
+  const bool horizontal = tint.gradient && tint.gradient->Horizontal();
+  Tint solid = tint;
+  solid.base.a = 1;
+  const Color first = solid.At({visible.x, visible.MaxY()});
+  const Color last =
+      horizontal ? solid.At({visible.MaxX(), visible.MaxY()}) : solid.At({visible.x, visible.y});
+  const bool opaqueEnds = first.a >= 1 && last.a >= 1;
+  if (texture && f >= 1) {
+    // The picture at its drawn size and in its colours is made once (as long as the image keeps
+    // them): a copy of it pixel for pixel is far cheaper than scaling and tinting every frame.
+    const SDL_Color ink = ToSdl(first);
+    const bool plain = !tint.gradient && ink.r == 255 && ink.g == 255 && ink.b == 255 &&
+                       static_cast<int>(dst.w) == loaded->width &&
+                       static_cast<int>(dst.h) == loaded->height;
+    if (plain) {
+      Copy(dst, color, texture, nullptr, loaded->opaque);
+      return;
+    }
+    if (SDL_Texture* made = TintedSprite(sprite.file, *loaded, dst, first, last, horizontal)) {
+      Copy(dst, Color{1, 1, 1, color.a}, made, nullptr, loaded->opaque && opaqueEnds);
+      return;
+    }
+  }
+  if (!tint.gradient) {
+    // One colour over the whole rectangle: a copy (or a fill) is far cheaper than triangles.
+    SDL_Rect part{0, 0, texture ? loaded->width : 0, texture ? loaded->height : 0};
+    if (texture && f < 1) {
+      auto at = [](float u, int size) { return static_cast<int>(std::lround(u * size)); };
+      int left = at(uv.x, part.w), right = at(uv.MaxX(), part.w);
+      int top = at(1 - uv.MaxY(), part.h), bottom = at(1 - uv.y, part.h);
+      part = {left, top, right - left, bottom - top};
+      if (part.w <= 0 || part.h <= 0) return;
+    }
+    Copy(dst, color, texture, texture ? &part : nullptr, loaded && loaded->opaque);
+    return;
+  }
+  if (!texture && f >= 1) {
+    // A gradient alone changes along one axis only: a strip of its colours made once, stretched.
+    const int length = static_cast<int>(horizontal ? dst.w : dst.h);
+    if (SDL_Texture* strip = GradientStrip(first, last, length, horizontal)) {
+      Copy(dst, Color{1, 1, 1, color.a}, strip, nullptr, opaqueEnds);
+      return;
+    }
+  }
   const Color corners[4] = {tint.At({visible.x, visible.y}), tint.At({visible.MaxX(), visible.y}),
                             tint.At({visible.MaxX(), visible.MaxY()}),
                             tint.At({visible.x, visible.MaxY()})};
@@ -240,12 +464,9 @@ void FrameRenderer::Text(const std::string& text, Vec2 topLeft, float pixels, bo
                          int outline, Color color) {
   TextTexture* t = TextureOf(text, static_cast<int>(std::lround(pixels)), bold, outline);
   if (!t) return;
-  SDL_Color c = ToSdl(color);
-  SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(t->texture, c.a);
-  SDL_FRect dst{topLeft.x, screen_.y - topLeft.y, static_cast<float>(t->width),
-                static_cast<float>(t->height)};
-  SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+  Copy({topLeft.x, screen_.y - topLeft.y, static_cast<float>(t->width),
+        static_cast<float>(t->height)},
+       color, t->texture, nullptr, false);
 }
 
 FrameRenderer::TextTexture* FrameRenderer::TextureOf(const std::string& text, int pixels, bool bold,
@@ -269,12 +490,20 @@ FrameRenderer::TextTexture* FrameRenderer::TextureOf(const std::string& text, in
   return &texts_.emplace(key, entry).first->second;
 }
 
-SDL_Texture* FrameRenderer::SpriteTexture(const std::string& file) {
-  if (auto it = sprites_.find(file); it != sprites_.end()) return it->second;
-  SDL_Texture* texture = IMG_LoadTexture(renderer_, file.c_str());
-  if (!texture) Log::Error("The sprite " + file + " cannot be drawn: " + IMG_GetError());
-  sprites_.emplace(file, texture);
-  return texture;
+const FrameRenderer::SpriteTexture* FrameRenderer::SpriteOf(const std::string& file) {
+  if (auto it = sprites_.find(file); it != sprites_.end()) return &it->second;
+  SpriteTexture entry;
+  SDL_Surface* surface = IMG_Load(file.c_str());
+  if (surface) {
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    entry.width = surface->w;
+    entry.height = surface->h;
+    entry.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    entry.opaque = entry.pixels && Opaque(entry.pixels);
+    SDL_FreeSurface(surface);
+  }
+  if (!entry.texture) Log::Error("The sprite " + file + " cannot be drawn: " + IMG_GetError());
+  return &sprites_.emplace(file, entry).first->second;
 }
 
 }  // namespace engine

@@ -67,6 +67,7 @@ Window::Window(Engine& engine, WindowOptions options)
     : engine_(engine), options_(std::move(options)) {}
 
 int Window::Run() {
+  framesShown_ = 0;
   const bool screenshot = !options_.screenshot.empty();
   const Vec2 screen = UiSystem::Current().ScreenSize();
   bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -84,6 +85,8 @@ int Window::Run() {
                "); run with --headless.");
     return 1;
   }
+  // Screenshots sample their pictures pixel for pixel; the window smooths them as it scales.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, screenshot ? "nearest" : "linear");
   WindowPtr window;
   RendererPtr shown;
   TexturePtr frameTexture;
@@ -93,14 +96,17 @@ int Window::Run() {
     window.reset(SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE));
     if (window) {
-      SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-      shown.reset(SDL_CreateRenderer(window.get(), -1, 0));
+      shown.reset(SDL_CreateRenderer(window.get(), -1,
+                                     SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+      if (!shown) shown.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
     }
     if (shown) {
       SDL_RenderSetLogicalSize(shown.get(), static_cast<int>(screen.x), static_cast<int>(screen.y));
-      frameTexture.reset(SDL_CreateTexture(shown.get(), SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STREAMING, static_cast<int>(screen.x),
-                                           static_cast<int>(screen.y)));
+      if (screenshot) {
+        frameTexture.reset(
+            SDL_CreateTexture(shown.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              static_cast<int>(screen.x), static_cast<int>(screen.y)));
+      }
     } else if (!screenshot) {
       Log::Error(std::string("No window can be opened (") + SDL_GetError() +
                  "); run with --headless.");
@@ -108,16 +114,25 @@ int Window::Run() {
       return 1;
     }
   }
-  SurfacePtr frame(SDL_CreateRGBSurfaceWithFormat(
-      0, static_cast<int>(screen.x), static_cast<int>(screen.y), 32, SDL_PIXELFORMAT_ARGB8888));
-  RendererPtr software(frame ? SDL_CreateSoftwareRenderer(frame.get()) : nullptr);
-  if (!software) {
-    Log::Error(std::string("The frame cannot be drawn: ") + SDL_GetError());
-    return 1;
+  // A screenshot is drawn by the software renderer into a frame of its own, which gives the same
+  // bytes on every machine; the window draws straight into its own renderer.
+  SurfacePtr frame;
+  RendererPtr software;
+  if (screenshot) {
+    frame.reset(SDL_CreateRGBSurfaceWithFormat(
+        0, static_cast<int>(screen.x), static_cast<int>(screen.y), 32, SDL_PIXELFORMAT_ARGB8888));
+    software.reset(frame ? SDL_CreateSoftwareRenderer(frame.get()) : nullptr);
+    if (!software) {
+      Log::Error(std::string("The frame cannot be drawn: ") + SDL_GetError());
+      return 1;
+    }
   }
+  SDL_RendererInfo info{};
+  const bool vsync = !screenshot && SDL_GetRendererInfo(shown.get(), &info) == 0 &&
+                     (info.flags & SDL_RENDERER_PRESENTVSYNC);
   int code = 0;
   {
-    FrameRenderer renderer(software.get(), screen);
+    FrameRenderer renderer(screenshot ? software.get() : shown.get(), screen);
     std::unique_ptr<SdlAudioOutput> sound;
     if (!screenshot) {
       sound = std::make_unique<SdlAudioOutput>();
@@ -188,12 +203,13 @@ int Window::Run() {
       elapsed += seconds;
       if (engine_.HasQuit()) break;
       renderer.Draw(engine_);
-      if (shown && frameTexture) {
+      if (frameTexture) {
         SDL_UpdateTexture(frameTexture.get(), nullptr, frame->pixels, frame->pitch);
         SDL_RenderClear(shown.get());
         SDL_RenderCopy(shown.get(), frameTexture.get(), nullptr, nullptr);
-        SDL_RenderPresent(shown.get());
       }
+      if (shown) SDL_RenderPresent(shown.get());
+      ++framesShown_;
       if (screenshot && elapsed + 1e-9 >= options_.screenshotAfter) {
         if (IMG_SavePNG(frame.get(), options_.screenshot.c_str()) != 0) {
           Log::Error("The screenshot " + options_.screenshot +
@@ -203,7 +219,13 @@ int Window::Run() {
         engine_.RequestQuit();
         break;
       }
-      if (!screenshot) {
+      if (options_.playSeconds > 0 && elapsed >= options_.playSeconds) {
+        engine_.SetPaused(true);
+        engine_.RequestQuit();
+        break;
+      }
+      // With vsync the present waits for the display instead.
+      if (!screenshot && !vsync) {
         double spent =
             static_cast<double>(SDL_GetPerformanceCounter() - now) / SDL_GetPerformanceFrequency();
         if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));

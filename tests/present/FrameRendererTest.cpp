@@ -1,9 +1,14 @@
 // The window's drawing, offscreen: a software renderer on a surface, checked pixel by pixel.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
 
 #include "engine/present/FrameRenderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GradientEffect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "tests/support/EngineTest.h"
@@ -25,6 +30,7 @@ class FrameRendererTest : public EngineTest {
       : surface_(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888)),
         renderer_(SDL_CreateSoftwareRenderer(surface_)) {}
   ~FrameRendererTest() override {
+    for (const auto& file : files_) std::filesystem::remove(file);
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
   }
@@ -45,8 +51,21 @@ class FrameRendererTest : public EngineTest {
     return image;
   }
 
+  // A sprite over a PNG of `pixels` (ARGB, rows from the top) written for the test.
+  engine::Sprite Picture(const std::string& name, int w, int h, std::vector<uint32_t> pixels) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("frame_renderer_" + std::to_string(getpid()) + "_" + name + ".png");
+    EXPECT_EQ(IMG_SavePNG(s, file.c_str()), 0);
+    SDL_FreeSurface(s);
+    files_.push_back(file);
+    return {name, file.string(), {static_cast<float>(w), static_cast<float>(h)}, {}};
+  }
+
   SDL_Surface* surface_;
   SDL_Renderer* renderer_;
+  std::vector<std::filesystem::path> files_;
 };
 
 TEST_F(FrameRendererTest, ImagesDrawInTheirRectanglesInTreeOrder) {
@@ -74,9 +93,70 @@ TEST_F(FrameRendererTest, FillsGroupsAndMissingSpritesShowAsTheyShould) {
   Draw();
   EXPECT_EQ(At(175, 780), "#FFFFFF") << "the filled quarter";
   EXPECT_EQ(At(230, 780), "#000000") << "the rest";
-  EXPECT_EQ(At(270, 480), "#7F7F7F") << "half the group's alpha over black";
+  EXPECT_EQ(At(270, 480), "#808080") << "half the group's alpha over black";
   EXPECT_EQ(At(180, 180), "#3A7BD5") << "a panel in the image's colour";
   EXPECT_EQ(At(171, 131), "#000000") << "with rounded corners";
+}
+
+TEST_F(FrameRendererTest, SpritesScaleTintFillAndCutAtTheScreensEdge) {
+  auto& ui = MakeCanvas();
+  Box(ui, "Back", {0, 0}, {540, 960}, "#000000");
+  const engine::Sprite halves = Picture("halves", 2, 1, {0xFFFF0000, 0xFF0000FF});
+  Box(ui, "Whole", {0, 300}, {200, 100}, "#FFFFFF").SetSprite(halves);
+  Box(ui, "Tinted", {0, 150}, {200, 100}, "#808080").SetSprite(halves);
+  Image& half = Box(ui, "Half", {0, 0}, {200, 100}, "#FFFFFF");
+  half.SetSprite(halves);
+  half.SetType(engine::ImageType::Filled);
+  half.SetFillAmount(0.5f);
+  Box(ui, "Edge", {-270, -150}, {200, 100}, "#FFFFFF").SetSprite(halves);
+  Draw();
+  EXPECT_EQ(At(200, 780), "#FF0000");
+  EXPECT_EQ(At(340, 780), "#0000FF");
+  EXPECT_EQ(At(340, 630), "#000080") << "tinted by the image's colour";
+  EXPECT_EQ(At(200, 480), "#FF0000");
+  EXPECT_EQ(At(340, 480), "#000000") << "the fill shows the left half";
+  EXPECT_EQ(At(5, 330), "#0000FF") << "the half left of the screen is cut off";
+  EXPECT_EQ(At(95, 330), "#0000FF");
+}
+
+TEST_F(FrameRendererTest, GradientsShadeAlongTheirAxisOverSpritesToo) {
+  auto& ui = MakeCanvas();
+  Image& plain = Box(ui, "Plain", {-135, 0}, {270, 960}, "#FFFFFF");
+  plain.Owner().AddComponent<engine::GradientEffect>().SetKeys(Color::Black(), Color::White());
+  Image& sprite = Box(ui, "Sprite", {135, 0}, {270, 960}, "#FFFFFF");
+  sprite.SetSprite(Picture("white", 1, 1, {0xFFFFFFFF}));
+  sprite.Owner().AddComponent<engine::GradientEffect>().SetKeys(Color::Black(), Color::White());
+  Image& across = Box(ui, "Across", {0, -400}, {540, 20}, "#FFFFFF");
+  auto& effect = across.Owner().AddComponent<engine::GradientEffect>();
+  effect.SetKeys(Color::Black(), Color::White());
+  effect.SetHorizontal(true);
+  Draw();
+  for (int x : {100, 400}) {
+    EXPECT_EQ(At(x, 959), "#000000") << x;
+    EXPECT_EQ(At(x, 479), "#808080") << x;
+    EXPECT_EQ(At(x, 0), "#FFFFFF") << x;
+  }
+  EXPECT_EQ(At(0, 80), "#000000");
+  EXPECT_EQ(At(539, 80), "#FFFFFF");
+  Draw();  // from the cached pictures
+  EXPECT_EQ(At(400, 479), "#808080");
+}
+
+TEST_F(FrameRendererTest, OnlyAnOpaquePictureOverTheScreenHidesWhatLiesBelow) {
+  auto& ui = MakeCanvas();
+  Box(ui, "Below", {0, 0}, {100, 100}, "#FF0000");
+  Image& cover = Box(ui, "Cover", {0, 0}, {540, 960}, "#FFFFFF");
+  cover.SetSprite(Picture("holed", 2, 1, {0xFF00FF00, 0x00000000}));
+  Draw();
+  EXPECT_EQ(At(250, 480), "#00FF00");
+  EXPECT_EQ(At(290, 480), "#FF0000") << "through the clear pixel";
+  cover.SetSprite(Picture("solid", 1, 1, {0xFF00FF00}));
+  cover.SetColor(Color{1, 1, 1, 0.5f});
+  Draw();
+  EXPECT_EQ(At(290, 480), "#7F8000") << "through the half alpha";
+  cover.SetColor(Color::White());
+  Draw();
+  EXPECT_EQ(At(290, 480), "#00FF00");
 }
 
 TEST_F(FrameRendererTest, ALabelDrawsItsShownCharacters) {
