@@ -202,7 +202,7 @@ TEST_F(Listener, RoutesEachChannelAndSkipsWhatIsNoEvent) {
 
 TEST_F(Listener, BacksOffExponentiallyAndStartsOverAfterAConnection) {
   auto stream = std::make_shared<Stream>();
-  stream->Close();  // the stream ends at once: disconnected, then a new pass at once
+  stream->Close();  // the stream ends at once, without data: disconnected, then a back-off
   auto served = std::make_shared<std::atomic<int>>(0);
   FakeBackend::Instance().On("GET", kPath, [=](const Request&, httplib::Response& response) {
     const int n = ++*served;
@@ -215,9 +215,10 @@ TEST_F(Listener, BacksOffExponentiallyAndStartsOverAfterAConnection) {
         << failure;
     clock_.Advance(std::chrono::milliseconds(delays_.back()));
   }
-  ASSERT_TRUE(FakeBackend::Instance().WaitForRequests(kPath, 9));
+  ASSERT_TRUE(FakeBackend::Instance().WaitForRequests(kPath, 8));
   ASSERT_TRUE(DrainUntil([&] { return delays_.size() == 8; }));
-  // Six failures, a connection (request 7), then failures again from the first delay.
+  // Six failures, a connection (request 7) whose empty stream waits the first delay, then
+  // failures again from the second.
   const std::vector<std::pair<int, int>> ranges{{2000, 2999},   {4000, 4999},   {8000, 8999},
                                                 {16000, 16999}, {30000, 30999}, {30000, 30999},
                                                 {2000, 2999},   {4000, 4999}};
@@ -237,12 +238,12 @@ TEST_F(Listener, BacksOffExponentiallyAndStartsOverAfterAConnection) {
   listener_->StopListening();
   clock_.Advance(std::chrono::milliseconds(delays_.back()));
   ASSERT_TRUE(DrainUntilDone(listening_));
-  EXPECT_EQ(FakeBackend::Instance().RequestsTo(kPath).size(), 9u);
+  EXPECT_EQ(FakeBackend::Instance().RequestsTo(kPath).size(), 8u);
 
   // A stopped listener does not listen again.
   auto again = listener_->StartListeningAsync();
   EXPECT_TRUE(again.IsDone());
-  EXPECT_EQ(FakeBackend::Instance().RequestsTo(kPath).size(), 9u);
+  EXPECT_EQ(FakeBackend::Instance().RequestsTo(kPath).size(), 8u);
 }
 
 TEST_F(Listener, AFailingErrorHandlerEndsListeningWithItsError) {
