@@ -180,6 +180,10 @@ std::string ApiUtil::TournamentApiWebSocketUrl() {
          "&gameId=" + UrlEncoding::EscapeDataString(GameId());
 }
 
+std::shared_ptr<TarvoApiClient::WebSocketClient> ApiUtil::WebSocketClient() {
+  return std::make_shared<TarvoApiClient::WebSocketClient>(TournamentApiWebSocketUrl());
+}
+
 std::shared_ptr<SseEventListener> ApiUtil::EventListener() {
   std::string service = IDefaults::TournamentNotificationApiUrl();
   while (!service.empty() && service.back() == '/') service.pop_back();

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <stdexcept>
 #include <utility>
 
 #include "backend/runtime/Errors.h"
 #include "backend/runtime/http/HttpHeaders.h"
+#include "backend/runtime/http/HttpMethod.h"
 #include "backend/runtime/http/HttpRequestError.h"
+#include "backend/runtime/http/HttpRequestMessage.h"
 #include "backend/runtime/http/ReasonPhrases.h"
 #include "backend/sdk/CallerContext.h"
 #include "backend/sdk/ConsoleLogger.h"
@@ -53,6 +56,12 @@ T Decode(const std::optional<std::string>& text) {
   return *value;
 }
 
+// The failure of a ping, with the send's failure as its inner error.
+class PingError : public std::runtime_error, public std::nested_exception {
+ public:
+  PingError() : std::runtime_error("Failed to send ping") {}
+};
+
 std::string TextOf(const std::optional<Profile>& profile) {
   return profile ? Profile::kTypeName : "";
 }
@@ -75,6 +84,8 @@ SseEventListener::SseEventListener(const std::string& url,
   backend::http::HttpHeaders::CheckValueIsSafe("Authorization", authorization);
   headerLines_ = {"Accept: text/event-stream", "Authorization: " + authorization,
                   "Connection: keep-alive"};
+  authorization_ = authorization;
+  httpClient_ = std::make_shared<backend::http::HttpClient>();
 }
 
 void SseEventListener::SetClock(async::Clock& clock) { clock_ = &clock; }
@@ -200,6 +211,22 @@ int SseEventListener::CalculateExponentialBackoff(int attempt) {
   const double exponential = std::pow(2.0, attempt) * 1000.0;
   const int capped = static_cast<int>(std::min<double>(MaxReconnectDelay, exponential));
   return capped + std::uniform_int_distribution<int>(0, 999)(random_);
+}
+
+async::Task<void> SseEventListener::SendPingAsync() {
+  const std::shared_ptr<SseEventListener> self = shared_from_this();
+  const CallerContext context = CallerContext::Current();
+  std::exception_ptr failure;
+  try {
+    auto request = std::make_shared<backend::http::HttpRequestMessage>(
+        backend::http::HttpMethod::Head(), uri_);
+    request->Headers.Add("Authorization", authorization_);
+    auto send = httpClient_->SendAsync(std::move(request), cts_->Token());
+    backend::http::HttpResponseMessage answer = co_await context.Await(send);
+  } catch (...) {
+    failure = std::make_exception_ptr(PingError());
+  }
+  if (failure) OnError.Raise(*this, failure);
 }
 
 void SseEventListener::StopListening() {

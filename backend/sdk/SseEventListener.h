@@ -24,6 +24,7 @@
 #include "async/Cancellation.h"
 #include "async/Clock.h"
 #include "async/Task.h"
+#include "backend/runtime/http/HttpClient.h"
 #include "backend/runtime/http/Uri.h"
 #include "backend/sdk/EventHandlers.h"
 #include "backend/sdk/ILogger.h"
@@ -77,9 +78,14 @@ class SseEventListener : public std::enable_shared_from_this<SseEventListener> {
   void OnSseEventReceived(const ServerSentEvent& sseEvent);
   async::Task<void> ReconnectWithBackoffAsync();
   int CalculateExponentialBackoff(int attempt);
+  // A HEAD on the address, its answer ignored; a failed send raises OnError with "Failed to send
+  // ping" around the failure. Kept for a keep-alive; the listener does not send it itself.
+  async::Task<void> SendPingAsync();
 
   const backend::http::Uri uri_;
   std::vector<std::string> headerLines_;
+  std::string authorization_;
+  std::shared_ptr<backend::http::HttpClient> httpClient_;
   std::mt19937 random_;
   std::shared_ptr<async::CancellationSource> cts_;
   int reconnectAttempt_ = 0;

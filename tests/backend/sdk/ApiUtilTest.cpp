@@ -164,6 +164,16 @@ TEST_F(Facade, ValuesPutIntoAddressesAreEscaped) {
                 std::string(kGameId));
 }
 
+TEST_F(Facade, TheWebsocketClientIsMadeOnTheTournamentAddressUnconnected) {
+  WriteText(dir_.File("tokenData.dat"), TokenFile("t.k.n", ""));
+  const auto client = ApiUtil::WebSocketClient();
+  EXPECT_EQ(client->Url(), ApiUtil::TournamentApiWebSocketUrl());
+  EXPECT_TRUE(client->SubProtocols().empty());
+  EXPECT_FALSE(client->IsConnected());
+  for (const char* bad : {"http://h/ws", "ws:///ws", "h/ws", ""})
+    EXPECT_THROW(Tarvo::TarvoApiClient::WebSocketClient{bad}, backend::runtime::FormatError) << bad;
+}
+
 TEST(FacadeBeforeInit, AnActivityRecordLogsWhyItCouldNotStart) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
