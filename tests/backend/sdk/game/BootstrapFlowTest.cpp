@@ -53,6 +53,7 @@ TEST_F(BootstrapFlowTest, AFirstStartAuthenticatesTheDeviceAndReportsTheLaunchOn
     if (e.operation != "CrossPromotionRestControllerV2Api.Launch") continue;
     EXPECT_EQ(e.Header("X-GAME-ID"), TarvoApiClientController::GameId());
     EXPECT_EQ(e.Header("Authorization").rfind("Bearer ", 0), 0u);
+    EXPECT_EQ(e.status, 200);
   }
   Advance(30);
   EXPECT_EQ(Launches(), 1u);
@@ -71,6 +72,8 @@ TEST_F(BootstrapFlowTest, WithAStoredTokenTheLaunchIsReportedAtTheStartWithoutAN
   ASSERT_TRUE(FramesUntil([this] { return log_.With("Authenticated : ").size() == 2; }));
   Advance(5);
   EXPECT_EQ(Operations(), (std::vector<std::string>{"CrossPromotionRestControllerV2Api.Launch"}));
+  for (const auto& e : Server().Exchanges())
+    if (e.operation == "CrossPromotionRestControllerV2Api.Launch") EXPECT_EQ(e.status, 200);
   // The cached identifier spares the attribution SDK every ask.
   EXPECT_EQ(AttributionSdk::AdidAsks(), 0);
 }
