@@ -2,7 +2,8 @@
 // ("user.dat") kept as files in the data directory, read again at every use (nothing is cached),
 // and the flows that make sure the device holds a usable token pair: refresh an expired token at
 // the identity server, or create an anonymous user through the user service and get a token pair
-// for it by the password grant, with retries and activity records.
+// for it by the password grant, with retries and activity records. Both files are written for
+// the owner alone; one that does not read is moved aside ("<name>.damaged") and counts as none.
 //
 // Threads: the storage members may be called from any thread, but nothing locks the files
 // against each other (each write replaces its file whole, so a reader sees the old or the new
