@@ -4,6 +4,7 @@
 
 #include "backend/runtime/Errors.h"
 #include "backend/runtime/StringMap.h"
+#include "backend/runtime/UrlEncoding.h"
 #include "backend/sdk/Authentication.h"
 #include "backend/sdk/ConsoleLogger.h"
 #include "backend/sdk/IDefaults.h"
@@ -35,6 +36,16 @@ State& Shared() {
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
+}
+
+using backend::runtime::UrlEncoding;
+
+// A value as one path segment: escaped, and never "." or "..", which would climb the path.
+std::string PathSegment(std::string_view value) {
+  std::string escaped = UrlEncoding::EscapeDataString(value);
+  if (escaped == ".") return "%2E";
+  if (escaped == "..") return "%2E%2E";
+  return escaped;
 }
 
 }  // namespace
@@ -151,10 +162,11 @@ void ApiUtil::SaveActivity(const std::string& deviceId, const std::string& name,
 std::string ApiUtil::GetSocialLoginUrl(const std::string& userId, const std::string& schema,
                                        const Idp* idp) {
   std::string url = IDefaults::SocialLoginUrl();
-  ReplaceAll(url, "{userId}", userId);
-  ReplaceAll(url, "{schema}", schema);
+  // Each value escaped, so that none can add path segments or query keys.
+  ReplaceAll(url, "{userId}", PathSegment(userId));
+  ReplaceAll(url, "{schema}", UrlEncoding::EscapeDataString(schema));
   if (idp != nullptr) {
-    ReplaceAll(url, "{idp}", idp->Name);
+    ReplaceAll(url, "{idp}", UrlEncoding::EscapeDataString(idp->Name));
   } else {
     ReplaceAll(url, "&kc_idp_hint={idp}", "");
   }
@@ -164,16 +176,21 @@ std::string ApiUtil::GetSocialLoginUrl(const std::string& userId, const std::str
 std::string ApiUtil::TournamentApiWebSocketUrl() {
   const std::string scheme = IDefaults::TournamentNotificationScheme() == "http" ? "ws" : "wss";
   return scheme + "://" + IDefaults::TournamentNotificationApiUrl() +
-         "/ws?token=" + Authentication().AccessToken() + "&gameId=" + GameId();
+         "/ws?token=" + UrlEncoding::EscapeDataString(Authentication().AccessToken()) +
+         "&gameId=" + UrlEncoding::EscapeDataString(GameId());
+}
+
+std::shared_ptr<TarvoApiClient::WebSocketClient> ApiUtil::WebSocketClient() {
+  return std::make_shared<TarvoApiClient::WebSocketClient>(TournamentApiWebSocketUrl());
 }
 
 std::shared_ptr<SseEventListener> ApiUtil::EventListener() {
   std::string service = IDefaults::TournamentNotificationApiUrl();
   while (!service.empty() && service.back() == '/') service.pop_back();
   const std::string deviceId = Authentication().User().DeviceId.value_or("");
-  return std::make_shared<SseEventListener>(
-      IDefaults::TournamentNotificationScheme() + "://" + service + "/listen/" + deviceId,
-      TokenProvider, nullptr);
+  return std::make_shared<SseEventListener>(IDefaults::TournamentNotificationScheme() + "://" +
+                                                service + "/listen/" + PathSegment(deviceId),
+                                            TokenProvider, nullptr);
 }
 
 }  // namespace Tarvo::TarvoApiClient

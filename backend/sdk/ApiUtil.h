@@ -16,6 +16,7 @@
 
 #include "backend/sdk/ILogger.h"
 #include "backend/sdk/Idp.h"
+#include "backend/sdk/WebSocketClient.h"
 
 namespace backend::runtime {
 class StringMap;
@@ -86,6 +87,8 @@ class ApiUtil {
   // "wss://" (or "ws://" for an http notification host) + the notification service + "/ws?token="
   // + the stored access token + "&gameId=" + the game identifier, unescaped.
   static std::string TournamentApiWebSocketUrl();
+  // A new websocket client on TournamentApiWebSocketUrl(), without sub-protocols, not connected.
+  static std::shared_ptr<TarvoApiClient::WebSocketClient> WebSocketClient();
   // A new notification listener on the notification service's "/listen/" address for the stored
   // user's device, with the token of now.
   static std::shared_ptr<SseEventListener> EventListener();

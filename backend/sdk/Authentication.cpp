@@ -80,6 +80,27 @@ std::optional<std::string> Find(const std::map<std::string, std::string>& map,
   return it->second;
 }
 
+// A stored access token that expired without a refresh token: the session cannot go on.
+class NoRefreshTokenError : public backend::runtime::InvalidOperationError {
+ public:
+  NoRefreshTokenError() : InvalidOperationError("No refresh token available") {}
+};
+
+// Whether a failed refresh means the stored session is over: the identity server refused the
+// grant, or there is nothing to refresh with. Anything else (no network, a time-out, a server
+// error) may pass, and logging out then would cost the player the account.
+bool EndsTheSession(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const KeycloakException& e) {
+    return e.StatusCode() == 400 || e.StatusCode() == 401;
+  } catch (const NoRefreshTokenError&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 constexpr const char* kUserCreationFailure =
     "UserApi.Create() rest call returned HttpStatus.OK, but returned user data is null or it "
     "could not be deserialized.";
@@ -146,8 +167,30 @@ std::string Authentication::ReadDataFromFile(const std::string& fileName) const 
 }
 
 void Authentication::WriteDataToFile(const std::string& fileName, const std::string& text) {
-  // Replaced whole, so an interrupted save or a concurrent reader never sees half a file.
-  engine::FileSystem::Real().WriteFileAtomically(PathOf(fileName), text);
+  // Replaced whole, so an interrupted save or a concurrent reader never sees half a file; and
+  // readable by the owner alone before the first byte, as both files give the account away.
+  const std::string path = PathOf(fileName);
+  const std::string temp = path + ".tmp";
+  engine::FileSystem& files = engine::FileSystem::Real();
+  auto file = files.NewWritableFile(temp);
+  std::filesystem::permissions(
+      temp, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  file->Append(text);
+  file->Sync();
+  file->Close();
+  files.Rename(temp, path);
+  files.SyncDir(engine::FileSystem::ParentOf(path));
+}
+
+void Authentication::SetAside(const std::string& fileName, const std::string& why) const {
+  const std::string path = PathOf(fileName);
+  const std::string aside = path + ".damaged";
+  try {
+    engine::FileSystem::Real().Rename(path, aside);
+    Logger()->LogError("Unreadable " + fileName + " moved aside to " + aside + ": " + why);
+  } catch (const std::exception& e) {
+    Logger()->LogError("Unreadable " + fileName + " could not be moved aside: " + e.what());
+  }
 }
 
 void Authentication::DeleteFile(const std::string& fileName) {
@@ -161,7 +204,14 @@ void Authentication::DeleteFile(const std::string& fileName) {
 
 TokenData Authentication::StoredTokenData() const {
   const std::string text = ReadDataFromFile(TokenDataFileName);
-  return text.empty() ? TokenData() : TokenData::FromJson(text);
+  if (text.empty()) return TokenData();
+  // A damaged file counts as none, or every launch would fail before any exchange, for good.
+  try {
+    return TokenData::FromJson(text);
+  } catch (const std::exception& e) {
+    SetAside(TokenDataFileName, e.what());
+    return TokenData();
+  }
 }
 
 std::string Authentication::AccessToken() const {
@@ -186,8 +236,12 @@ bool Authentication::IsTokenExpired() const {
 Authentication::UserRecord Authentication::User() const {
   const std::string text = ReadDataFromFile(UserDataFileName);
   if (!text.empty()) {
-    std::optional<UserRecord> user = json::Serializer::Read<std::optional<UserRecord>>(text);
-    if (user) return *user;
+    try {
+      std::optional<UserRecord> user = json::Serializer::Read<std::optional<UserRecord>>(text);
+      if (user) return *user;
+    } catch (const std::exception& e) {
+      SetAside(UserDataFileName, e.what());
+    }
   }
   UserRecord placeholder;
   placeholder.Username = "username";
@@ -304,7 +358,7 @@ async::Task<void> Authentication::EnsureValidToken() {
   }
   if (failure) {
     Logger()->LogError("Failed to ensure valid token: " + ErrorMessage(failure));
-    Logout();
+    if (EndsTheSession(failure)) Logout();
     std::rethrow_exception(failure);
   }
 }
@@ -312,8 +366,7 @@ async::Task<void> Authentication::EnsureValidToken() {
 async::Task<TokenData> Authentication::RefreshTokens() {
   const CallerContext context = CallerContext::Current();
   const std::string refreshToken = RefreshToken();
-  if (refreshToken.empty())
-    throw backend::runtime::InvalidOperationError("No refresh token available");
+  if (refreshToken.empty()) throw NoRefreshTokenError();
   std::exception_ptr failure;
   try {
     auto grant = Keycloak::Instance().RefreshAccessTokenAsync(refreshToken);
@@ -324,7 +377,7 @@ async::Task<TokenData> Authentication::RefreshTokens() {
     failure = std::current_exception();
   }
   Logger()->LogError("Failed to refresh tokens: " + ErrorMessage(failure));
-  Logout();
+  if (EndsTheSession(failure)) Logout();
   std::rethrow_exception(failure);
 }
 

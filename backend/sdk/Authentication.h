@@ -2,7 +2,8 @@
 // ("user.dat") kept as files in the data directory, read again at every use (nothing is cached),
 // and the flows that make sure the device holds a usable token pair: refresh an expired token at
 // the identity server, or create an anonymous user through the user service and get a token pair
-// for it by the password grant, with retries and activity records.
+// for it by the password grant, with retries and activity records. Both files are written for
+// the owner alone; one that does not read is moved aside ("<name>.damaged") and counts as none.
 //
 // Threads: the storage members may be called from any thread, but nothing locks the files
 // against each other (each write replaces its file whole, so a reader sees the old or the new
@@ -84,7 +85,9 @@ class Authentication {
   // login failure is logged, recorded and handed to `onError`; the attempt still completes.
   async::Task<void> EnsureAuthenticated(std::string deviceId, std::string vendorAdId,
                                         Callback callback, ErrorCallback onError);
-  // Refreshes a stored access token that has expired; a failed refresh logs out and fails.
+  // Refreshes a stored access token that has expired. A refusal of the identity server (400,
+  // 401) or a missing refresh token logs out; every failure fails the attempt, so a passing one
+  // (no network, a time-out, another status) keeps both files for the next attempt.
   async::Task<void> EnsureValidToken();
   async::Task<TokenData> RefreshTokens();
   // Creates the device's user, gets its token pair by the password grant and stores both.
@@ -102,6 +105,8 @@ class Authentication {
   std::string ReadDataFromFile(const std::string& fileName) const;
   void WriteDataToFile(const std::string& fileName, const std::string& text);
   void DeleteFile(const std::string& fileName);
+  // Moves an unreadable file out of the way ("<name>.damaged") with one log line.
+  void SetAside(const std::string& fileName, const std::string& why) const;
   std::string PathOf(const std::string& fileName) const;
 
   mutable std::mutex mutex_;

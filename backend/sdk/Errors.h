@@ -16,10 +16,16 @@ class DirectoryNotFoundError : public std::runtime_error {
   explicit DirectoryNotFoundError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// The identity server refused a token request or answered without a body.
+// The identity server refused a token request, or answered without a body or an access token.
+// The status is the refusal's (0 when the answer came with a success status).
 class KeycloakException : public std::runtime_error {
  public:
-  explicit KeycloakException(const std::string& message) : std::runtime_error(message) {}
+  explicit KeycloakException(const std::string& message, int statusCode = 0)
+      : std::runtime_error(message), statusCode_(statusCode) {}
+  int StatusCode() const { return statusCode_; }
+
+ private:
+  int statusCode_;
 };
 
 // The user service answered a creation without a user record.

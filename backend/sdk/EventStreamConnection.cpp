@@ -1,8 +1,10 @@
 #include "backend/sdk/EventStreamConnection.h"
 
 #include <curl/curl.h>
+#include <strings.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
@@ -20,8 +22,8 @@ namespace Tarvo::TarvoApiClient {
 struct EventStreamConnection::Shared {
   using Line = std::optional<std::string>;
 
-  Shared(std::string address, const std::vector<std::string>& headerLines)
-      : url(std::move(address)), multi(curl_multi_init()) {
+  Shared(std::string address, const std::vector<std::string>& headerLines, std::size_t maxLine)
+      : url(std::move(address)), multi(curl_multi_init()), splitter(maxLine) {
     for (const auto& line : headerLines) headers = curl_slist_append(headers, line.c_str());
   }
   ~Shared() {
@@ -72,10 +74,20 @@ struct EventStreamConnection::Shared {
       s->status = blank == std::string_view::npos
                       ? 0
                       : std::atoi(std::string(line.substr(blank + 1, 3)).c_str());
+      s->contentType.clear();
+    } else if (line.size() > 13 && strncasecmp(line.data(), "content-type:", 13) == 0) {
+      std::string type(line.substr(13, line.find(';') == std::string_view::npos
+                                           ? std::string_view::npos
+                                           : line.find(';') - 13));
+      type.erase(0, type.find_first_not_of(" \t"));
+      type.erase(type.find_last_not_of(" \t\r\n") + 1);
+      for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      s->contentType = std::move(type);
     } else if (line == "\r\n" || line == "\n") {
       // The end of a header block; an interim 1xx block is followed by another.
       if (s->status >= 200) {
         std::lock_guard lock(s->mutex);
+        s->answeredType = s->contentType;
         s->DeliverStatus(s->status);
       }
     }
@@ -101,11 +113,13 @@ struct EventStreamConnection::Shared {
   // Touched by the transfer thread only.
   LineSplitter splitter;
   int status = 0;
+  std::string contentType;
   char errorText[CURL_ERROR_SIZE] = {};
 
   std::mutex mutex;
   async::Promise<int> statusPromise;
   bool statusDelivered = false;
+  std::string answeredType;
   std::deque<Line> lines;
   bool ended = false;
   std::exception_ptr failure;
@@ -114,9 +128,10 @@ struct EventStreamConnection::Shared {
 
 EventStreamConnection::EventStreamConnection(const std::string& url,
                                              const std::vector<std::string>& headerLines,
-                                             const async::CancellationToken& token) {
+                                             const async::CancellationToken& token,
+                                             std::size_t maxLineLength) {
   backend::http::CurlTransfer::GlobalInit();
-  shared_ = std::make_shared<Shared>(url, headerLines);
+  shared_ = std::make_shared<Shared>(url, headerLines, maxLineLength);
   std::weak_ptr<Shared> weak = shared_;
   registration_ = token.Register([weak] {
     if (auto shared = weak.lock()) shared->Cancel();
@@ -132,6 +147,11 @@ EventStreamConnection::~EventStreamConnection() {
 
 async::Task<int> EventStreamConnection::StatusAsync() const {
   return shared_->statusPromise.GetTask();
+}
+
+std::string EventStreamConnection::ContentType() const {
+  std::lock_guard lock(shared_->mutex);
+  return shared_->answeredType;
 }
 
 async::Task<std::optional<std::string>> EventStreamConnection::ReadLineAsync() {
@@ -191,7 +211,10 @@ void EventStreamConnection::Transfer(std::shared_ptr<Shared> shared) {
   } else {
     if (std::optional<std::string> last = s.splitter.Finish()) s.lines.emplace_back(*last);
     s.ended = true;
-    if (!s.statusDelivered) s.DeliverStatus(s.status);
+    if (!s.statusDelivered) {
+      s.answeredType = s.contentType;
+      s.DeliverStatus(s.status);
+    }
   }
   if (s.failure) s.FailStatus(s.failure);
   s.DeliverLocked();

@@ -6,6 +6,7 @@
 // call; one ReadLineAsync at a time. The connection owns its thread and joins it when destroyed.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,8 +21,9 @@ namespace Tarvo::TarvoApiClient {
 class EventStreamConnection {
  public:
   // `headerLines` are sent as given ("Accept: text/event-stream"); the transfer starts at once.
+  // A line longer than `maxLineLength` arrives cut to maxLineLength + 1 characters.
   EventStreamConnection(const std::string& url, const std::vector<std::string>& headerLines,
-                        const async::CancellationToken& token);
+                        const async::CancellationToken& token, std::size_t maxLineLength);
   ~EventStreamConnection();
   EventStreamConnection(const EventStreamConnection&) = delete;
   EventStreamConnection& operator=(const EventStreamConnection&) = delete;
@@ -29,6 +31,8 @@ class EventStreamConnection {
   // The answer's status; backend::http::HttpRequestError when no answer came, TaskCanceledError
   // when cancelled first.
   async::Task<int> StatusAsync() const;
+  // The answer's "Content-Type" without parameters, in lower case; known once the status is.
+  std::string ContentType() const;
   // The next line of the body, none at its end; HttpRequestError for a broken transfer and
   // TaskCanceledError once cancelled (after the lines that arrived before).
   async::Task<std::optional<std::string>> ReadLineAsync();

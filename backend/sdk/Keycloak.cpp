@@ -8,6 +8,7 @@
 #include "backend/runtime/http/Uri.h"
 #include "backend/sdk/Errors.h"
 #include "backend/sdk/HttpStatusNames.h"
+#include "backend/sdk/IDefaults.h"
 
 namespace Tarvo::TarvoApiClient {
 
@@ -23,17 +24,21 @@ Keycloak& Keycloak::Instance() {
     // Lives to the end of the process, as grants may still run when static objects go.
     instance_.store(new Keycloak(ServiceHosts::Origin(kHostSetting, kDefaultHost),
                                  ServiceHosts::Text(kRealmSetting, kDefaultRealm),
-                                 ServiceHosts::Text(kClientIdSetting, kDefaultClientId)),
+                                 ServiceHosts::Text(kClientIdSetting, kDefaultClientId),
+                                 std::chrono::milliseconds(IDefaults::PositiveSetting(
+                                     kTimeoutSetting, kDefaultTimeoutMs))),
                     std::memory_order_release);
   }
   return *instance_.load(std::memory_order_relaxed);
 }
 
-Keycloak::Keycloak(const std::string& baseUrl, const std::string& realm, std::string clientId)
+Keycloak::Keycloak(const std::string& baseUrl, const std::string& realm, std::string clientId,
+                   std::chrono::milliseconds timeout)
     : clientId_(std::move(clientId)) {
   const backend::http::Uri base(baseUrl);
   tokenEndpoint_ = baseUrl + "/realms/" + realm + "/protocol/openid-connect/token";
   client_ = std::make_shared<backend::http::HttpClient>();
+  client_->SetTimeout(timeout);
 }
 
 async::Task<TokenData> Keycloak::AuthenticateAsync(const std::string& username,
@@ -62,11 +67,16 @@ async::Task<TokenData> Keycloak::ExecuteTokenRequestAsync(Form form) {
   auto send = client_->SendAsync(std::move(request));
   backend::http::HttpResponseMessage response = co_await send;
   if (!response.IsSuccessStatusCode())
-    throw KeycloakException("Request failed. Status code: " +
-                            HttpStatusNames::Name(response.StatusCode));
+    throw KeycloakException(
+        "Request failed. Status code: " + HttpStatusNames::Name(response.StatusCode),
+        response.StatusCode);
   if (!response.Content || response.Content->Body.empty())
     throw KeycloakException("Response content is empty");
-  co_return TokenData::FromJson(response.Content->Body);
+  TokenData tokens = TokenData::FromJson(response.Content->Body);
+  // Stored, a pair without an access token would count as a logout that nobody asked for.
+  if (tokens.AccessToken.value_or("").empty())
+    throw KeycloakException("Response has no access token");
+  co_return tokens;
 }
 
 }  // namespace Tarvo::TarvoApiClient

@@ -1,12 +1,14 @@
 // The client of the identity server's OpenID Connect token endpoint of one realm: the password
 // grant (once per new anonymous user) and the refresh-token grant. One instance per process,
-// made on first use under a lock from three settings read then: the server's origin, the realm
-// and the public client's identifier (no client secret is sent). Any thread may call; grants may
-// run at once over the instance's one HTTP client. Their tasks complete on a worker thread, so a
-// caller that waits for one never needs the main thread. The instance keeps no tokens.
+// made on first use under a lock from four settings read then: the server's origin, the realm,
+// the public client's identifier (no client secret is sent) and the grants' time-out. Any thread
+// may call; grants may run at once over the instance's one HTTP client. Their tasks complete on a
+// worker thread, so a caller that waits for one never needs the main thread. The instance keeps no
+// tokens.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,6 +30,9 @@ class Keycloak {
   static constexpr const char* kDefaultRealm = "tarvo";
   static constexpr const char* kClientIdSetting = "backend_identity_client_id";
   static constexpr const char* kDefaultClientId = "login-client";
+  // How long a grant may take before it fails as timed out (the HTTP client's own default).
+  static constexpr const char* kTimeoutSetting = "backend_identity_timeout_ms";
+  static constexpr const char* kDefaultTimeoutMs = "100000";
 
   // The one instance; a base URL that does not parse fails every call and leaves it unmade.
   static Keycloak& Instance();
@@ -41,7 +46,8 @@ class Keycloak {
  private:
   using Form = std::vector<std::pair<std::string, std::string>>;
 
-  Keycloak(const std::string& baseUrl, const std::string& realm, std::string clientId);
+  Keycloak(const std::string& baseUrl, const std::string& realm, std::string clientId,
+           std::chrono::milliseconds timeout);
   // POSTs the form; fails with KeycloakException for a status outside 200 to 299 or no body.
   async::Task<TokenData> ExecuteTokenRequestAsync(Form form);
 

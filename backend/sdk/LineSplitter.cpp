@@ -13,7 +13,7 @@ std::vector<std::string> LineSplitter::Feed(std::string_view piece) {
     if (c == '\n' || c == '\r') {
       lines.push_back(std::exchange(partial_, std::string()));
       afterCarriageReturn_ = c == '\r';
-    } else {
+    } else if (partial_.size() <= maxLength_) {
       partial_ += c;
     }
   }

@@ -26,8 +26,16 @@ async::Task<RestClient::Response> RestClient::Send(
     const backend::http::HttpMethod& method, const std::string& endpoint,
     std::optional<backend::http::HttpContent> content) {
   try {
-    auto request = std::make_shared<backend::http::HttpRequestMessage>(
-        method, backend::http::Uri(UriReference::Resolve(baseAddress_, endpoint)));
+    backend::http::Uri target(UriReference::Resolve(baseAddress_, endpoint));
+    // The token and the game's identifier are for the helper's own server alone.
+    const backend::http::Uri base(baseAddress_);
+    if (target.Scheme() != base.Scheme() || target.Host() != base.Host() ||
+        target.Port() != base.Port()) {
+      throw backend::runtime::InvalidOperationError(
+          "The endpoint " + target.Text() + " is not on the client's origin " + base.Scheme() +
+          "://" + base.Host() + ":" + base.Port() + ".");
+    }
+    auto request = std::make_shared<backend::http::HttpRequestMessage>(method, std::move(target));
     for (const auto& [name, value] : defaultHeaders_) request->Headers.Add(name, value);
     request->Content = std::move(content);
     return httpClient_->SendAsync(std::move(request));

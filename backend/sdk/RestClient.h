@@ -4,7 +4,9 @@
 // a status outside 200 to 299 fails with RequestException (the body as message), an empty body
 // gives T{}, the JSON null fails, anything else is read as T under the process-wide defaults.
 // `endpoint` is a URI reference resolved against the base address (RFC 3986: a relative path
-// replaces the base path's last segment, so end a folder with "/").
+// replaces the base path's last segment, so end a folder with "/"). An endpoint that resolves to
+// another origin (scheme, host and port) fails with InvalidOperationError and sends nothing, so
+// the headers never reach another server.
 //
 // Threads: any thread may call, several operations at once; each operation's continuation
 // resumes on the caller's context (the main thread when called there). The RestClient owns its

@@ -3,16 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <stdexcept>
 #include <utility>
 
 #include "backend/runtime/Errors.h"
 #include "backend/runtime/http/HttpHeaders.h"
+#include "backend/runtime/http/HttpMethod.h"
 #include "backend/runtime/http/HttpRequestError.h"
+#include "backend/runtime/http/HttpRequestMessage.h"
 #include "backend/runtime/http/ReasonPhrases.h"
 #include "backend/sdk/CallerContext.h"
 #include "backend/sdk/ConsoleLogger.h"
 #include "backend/sdk/Errors.h"
 #include "backend/sdk/EventStreamConnection.h"
+#include "backend/sdk/IDefaults.h"
 #include "json/Serializer.h"
 
 namespace Tarvo::TarvoApiClient {
@@ -35,10 +39,12 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(kBlanks) - first + 1));
 }
 
-std::string RemoveAll(std::string text, std::string_view part) {
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at))
-    text.erase(at, part.size());
-  return text;
+// A received line as the log shows it: cut short, so that a huge line stays one short log line.
+std::string Logged(const std::string& line) {
+  constexpr size_t kShown = 200;
+  return line.size() <= kShown
+             ? line
+             : line.substr(0, kShown) + "... (" + std::to_string(line.size()) + " bytes)";
 }
 
 // A record read from JSON text; a text that reads as nothing is a bad line too.
@@ -49,6 +55,12 @@ T Decode(const std::optional<std::string>& text) {
   if (!value) throw backend::runtime::NullReferenceError("The payload is null.");
   return *value;
 }
+
+// The failure of a ping, with the send's failure as its inner error.
+class PingError : public std::runtime_error, public std::nested_exception {
+ public:
+  PingError() : std::runtime_error("Failed to send ping") {}
+};
 
 std::string TextOf(const std::optional<Profile>& profile) {
   return profile ? Profile::kTypeName : "";
@@ -66,11 +78,14 @@ SseEventListener::SseEventListener(const std::string& url,
       random_(std::random_device()()),
       cts_(std::make_shared<async::CancellationSource>()),
       logger_(logger ? std::move(logger) : std::make_shared<ConsoleLogger>()),
-      clock_(&async::Clock::Real()) {
+      clock_(&async::Clock::Real()),
+      maxLineLength_(IDefaults::NotificationMaxLineBytes()) {
   const std::string authorization = "Bearer " + tokenProvider();
   backend::http::HttpHeaders::CheckValueIsSafe("Authorization", authorization);
   headerLines_ = {"Accept: text/event-stream", "Authorization: " + authorization,
                   "Connection: keep-alive"};
+  authorization_ = authorization;
+  httpClient_ = std::make_shared<backend::http::HttpClient>();
 }
 
 void SseEventListener::SetClock(async::Clock& clock) { clock_ = &clock; }
@@ -87,8 +102,15 @@ async::Task<void> SseEventListener::StartListeningAsync() {
     } catch (...) {
       failure = std::current_exception();
     }
-    if (!failure) continue;
+    // A stream that ends without any data is no better than a refused one: it waits too, so
+    // that a server answering at once with nothing is not asked again at once, for ever.
+    if (!failure && receivedData_) continue;
     if (cts_->IsCancellationRequested()) break;
+    if (!failure) {
+      auto idle = ReconnectWithBackoffAsync();
+      co_await context.Await(idle);
+      continue;
+    }
     if (IsCancellation(failure)) {
       OnError.Raise(*this, std::make_exception_ptr(std::runtime_error("Connection timeout")));
     } else {
@@ -101,14 +123,22 @@ async::Task<void> SseEventListener::StartListeningAsync() {
 
 async::Task<void> SseEventListener::ConnectAndListenAsync() {
   const CallerContext context = CallerContext::Current();
-  auto connection =
-      std::make_shared<EventStreamConnection>(uri_.Text(), headerLines_, cts_->Token());
+  receivedData_ = false;
+  auto connection = std::make_shared<EventStreamConnection>(uri_.Text(), headerLines_,
+                                                            cts_->Token(), maxLineLength_);
   auto answer = connection->StatusAsync();
   const int status = co_await context.Await(answer);
   if (status < 200 || status > 299) {
     throw backend::http::HttpRequestError(
         "Response status code does not indicate success: " + std::to_string(status) + " (" +
         backend::http::ReasonPhrases::For(status) + ").");
+  }
+  // Another success (204, a page of a proxy) is not the stream: it fails the pass, so the
+  // back-off applies.
+  if (status != 200 || connection->ContentType() != "text/event-stream") {
+    throw backend::http::HttpRequestError(
+        "The answer is not an event stream: " + std::to_string(status) + " " +
+        connection->ContentType() + ".");
   }
   reconnectAttempt_ = 0;
   OnConnected.Raise(*this);
@@ -123,13 +153,18 @@ async::Task<void> SseEventListener::ConnectAndListenAsync() {
 }
 
 void SseEventListener::HandleLine(const std::string& line) {
-  if (line.empty()) {
+  if (line.size() > maxLineLength_) {
+    logger_->LogError("A notification line longer than " + std::to_string(maxLineLength_) +
+                      " bytes was dropped: " + Logged(line));
+  } else if (line.empty()) {
     logger_->Log("Empty line received. Continuing...");
   } else if (line.find("heartbeat") != std::string::npos) {
     logger_->Log("Heartbeat received. Continuing...");
   } else if (line.rfind("data:", 0) == 0) {
+    receivedData_ = true;
     try {
-      const std::string data = Trim(RemoveAll(line, "data:"));
+      // Only the field name goes: a payload may well hold "data:" itself.
+      const std::string data = Trim(std::string_view(line).substr(5));
       OnMessage.Raise(*this, data);
       const ServerSentEvent sseEvent = Decode<ServerSentEvent>(data);
       OnSseEventReceived(sseEvent);
@@ -139,7 +174,7 @@ void SseEventListener::HandleLine(const std::string& line) {
                         ErrorMessage(std::current_exception()));
     }
   } else {
-    logger_->Log("Invalid data received: " + line + ". Continuing...");
+    logger_->Log("Invalid data received: " + Logged(line) + ". Continuing...");
   }
 }
 
@@ -176,6 +211,22 @@ int SseEventListener::CalculateExponentialBackoff(int attempt) {
   const double exponential = std::pow(2.0, attempt) * 1000.0;
   const int capped = static_cast<int>(std::min<double>(MaxReconnectDelay, exponential));
   return capped + std::uniform_int_distribution<int>(0, 999)(random_);
+}
+
+async::Task<void> SseEventListener::SendPingAsync() {
+  const std::shared_ptr<SseEventListener> self = shared_from_this();
+  const CallerContext context = CallerContext::Current();
+  std::exception_ptr failure;
+  try {
+    auto request = std::make_shared<backend::http::HttpRequestMessage>(
+        backend::http::HttpMethod::Head(), uri_);
+    request->Headers.Add("Authorization", authorization_);
+    auto send = httpClient_->SendAsync(std::move(request), cts_->Token());
+    backend::http::HttpResponseMessage answer = co_await context.Await(send);
+  } catch (...) {
+    failure = std::make_exception_ptr(PingError());
+  }
+  if (failure) OnError.Raise(*this, failure);
 }
 
 void SseEventListener::StopListening() {

@@ -1,7 +1,9 @@
 // The client of the tournament notification service: holds one GET open on the notification
 // address, reads the answer as server-sent-event lines, decodes each data line into a
 // ServerSentEvent and routes it by channel to typed events, and reconnects with exponential
-// back-off (2 s doubling to 30 s, plus up to 1 s of jitter) after failures until stopped.
+// back-off (2 s doubling to 30 s, plus up to 1 s of jitter) after failures until stopped. An
+// answer that is not a 200 event stream, and a stream that ends without a data line, count as
+// failures for the back-off; a line over the limit setting is dropped with one log line.
 //
 // Threads: StartListeningAsync's awaits resume on the caller's context, so every event and log
 // line comes on the thread that started it (the main thread when started there); the stream
@@ -10,6 +12,7 @@
 // owned by a std::shared_ptr: a running StartListeningAsync keeps it alive.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -21,6 +24,7 @@
 #include "async/Cancellation.h"
 #include "async/Clock.h"
 #include "async/Task.h"
+#include "backend/runtime/http/HttpClient.h"
 #include "backend/runtime/http/Uri.h"
 #include "backend/sdk/EventHandlers.h"
 #include "backend/sdk/ILogger.h"
@@ -74,14 +78,22 @@ class SseEventListener : public std::enable_shared_from_this<SseEventListener> {
   void OnSseEventReceived(const ServerSentEvent& sseEvent);
   async::Task<void> ReconnectWithBackoffAsync();
   int CalculateExponentialBackoff(int attempt);
+  // A HEAD on the address, its answer ignored; a failed send raises OnError with "Failed to send
+  // ping" around the failure. Kept for a keep-alive; the listener does not send it itself.
+  async::Task<void> SendPingAsync();
 
   const backend::http::Uri uri_;
   std::vector<std::string> headerLines_;
+  std::string authorization_;
+  std::shared_ptr<backend::http::HttpClient> httpClient_;
   std::mt19937 random_;
   std::shared_ptr<async::CancellationSource> cts_;
   int reconnectAttempt_ = 0;
+  // Whether the current pass has had a data line.
+  bool receivedData_ = false;
   std::shared_ptr<ILogger> logger_;
   async::Clock* clock_;
+  std::size_t maxLineLength_;
 };
 
 }  // namespace Tarvo::TarvoApiClient

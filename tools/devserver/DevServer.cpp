@@ -17,6 +17,7 @@
 #include "tools/devserver/ActivityRoutes.h"
 #include "tools/devserver/Backend.h"
 #include "tools/devserver/ConfigRoutes.h"
+#include "tools/devserver/ControlRoutes.h"
 #include "tools/devserver/CrossPromotionRoutes.h"
 #include "tools/devserver/IdentityRoutes.h"
 #include "tools/devserver/LevelRoutes.h"
@@ -85,7 +86,9 @@ DevServer::Impl::Impl(ServerOptions options) {
   });
 }
 
-DevServer::DevServer(ServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+DevServer::DevServer(ServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
+  if (impl_->backend->options.controlRoutes) AddControlRoutes(impl_->server, *this);
+}
 
 DevServer::~DevServer() { Stop(); }
 

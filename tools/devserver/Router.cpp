@@ -1,6 +1,7 @@
 #include "tools/devserver/Router.h"
 
 #include <boost/json/serialize.hpp>
+#include <cctype>
 
 #include "backend/runtime/Guid.h"
 #include "backend/runtime/http/ReasonPhrases.h"
@@ -22,21 +23,44 @@ std::string Shorten(const std::string& text, std::size_t limit) {
   return text.size() <= limit ? text : text.substr(0, limit) + "...";
 }
 
+// A credential's value cut to its first few characters: enough to tell tokens apart in the
+// log, too little to use one. Looks for each name as a JSON member and as a form or query pair.
+std::string Redact(std::string text) {
+  constexpr std::size_t kKept = 8;
+  for (const char* name : {"access_token", "refresh_token", "password", "token"}) {
+    for (const std::string& lead : {"\"" + std::string(name) + "\":\"", std::string(name) + "=",
+                                    "\"" + std::string(name) + "\": \""}) {
+      for (std::size_t at = text.find(lead); at != std::string::npos;
+           at = text.find(lead, at + 1)) {
+        // "token=" inside "access_token=" is handled under the longer name.
+        if (lead[0] != '"' && at > 0 &&
+            (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_'))
+          continue;
+        const std::size_t begin = at + lead.size();
+        const std::size_t end = text.find_first_of(lead[0] == '"' ? "\"" : "&# \n", begin);
+        const std::size_t length = (end == std::string::npos ? text.size() : end) - begin;
+        if (length > kKept) text.replace(begin + kKept, length - kKept, "...");
+      }
+    }
+  }
+  return text;
+}
+
 // The verbose lines of one exchange: the request line and status, the two headers that decide
 // access, then the bodies.
 std::string Describe(const Exchange& exchange) {
-  std::string text = exchange.method + " " + exchange.target + " -> " +
+  std::string text = exchange.method + " " + Redact(exchange.target) + " -> " +
                      std::to_string(exchange.status) + "  [" + exchange.operation + "]";
   const std::string game = exchange.Header("X-GAME-ID");
   const std::string authorization = exchange.Header("Authorization");
   if (!game.empty() || !authorization.empty()) {
     text += "\n  X-GAME-ID: " + (game.empty() ? "-" : game) +
-            "  Authorization: " + (authorization.empty() ? "-" : Shorten(authorization, 24));
+            "  Authorization: " + (authorization.empty() ? "-" : Shorten(authorization, 15));
   }
   if (!exchange.requestBody.empty())
-    text += "\n  request: " + Shorten(exchange.requestBody, kLoggedBody);
+    text += "\n  request: " + Shorten(Redact(exchange.requestBody), kLoggedBody);
   if (!exchange.responseBody.empty()) {
-    text += "\n  answer: " + Shorten(exchange.responseBody, kLoggedBody);
+    text += "\n  answer: " + Shorten(Redact(exchange.responseBody), kLoggedBody);
   }
   return text;
 }
@@ -147,6 +171,14 @@ void Router::Serve(const Route& route, const httplib::Request& request,
   if (TakeFault(route.operation, fault)) {
     std::unique_lock lock(mutex_);
     stopping_.wait_for(lock, fault.delay, [this] { return shutdown_; });
+  }
+  if (fault.drop) {
+    // Headers announce a body that never comes: the client sees the connection cut.
+    response.status = 200;
+    response.set_content_provider(
+        1, "application/json", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+    Record(route.operation, request, Reply{0, "(connection dropped)"});
+    return;
   }
   if (fault.status != 0) {
     reply = fault.body.empty()

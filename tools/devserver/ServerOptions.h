@@ -23,6 +23,8 @@ struct ServerOptions {
   // until it expires or is revoked.
   bool singleUseRefreshTokens = true;
   std::chrono::milliseconds heartbeat{15000};
+  // Serves the control routes under "/_devserver/" (faults, tokens, streams) for play by hand.
+  bool controlRoutes = false;
   // Called with a few lines about each exchange, on the thread that served it; none: silent.
   std::function<void(const std::string&)> log = nullptr;
 };

@@ -10,6 +10,13 @@ using backend::runtime::Guid;
 
 Reply WalletReply(const json::Object& wallet) { return JsonReply(UM::Wallet(wallet)); }
 
+// The path's wallet key; an empty one is a request error, not a missing route.
+std::string KeyOf(const Call& call) {
+  std::string key = call.Segment(1);
+  if (key.empty()) throw HttpError(400, "A wallet key cannot be empty");
+  return key;
+}
+
 // The token's user's wallet; under the backend's lock.
 json::Object& WalletOf(Backend& backend, const Call& call) {
   backend.UserOf(call.userId);
@@ -74,20 +81,22 @@ void AddUserRoutes(Router& router, Backend& backend) {
                std::lock_guard lock(backend.mutex);
                return JsonReply(WalletOf(backend, call));
              });
-  router.Add("WalletRestControllerApi.Get1", "GET", "/v1/wallets/([^/]+)", Access::kGameAndUser,
+  router.Add("WalletRestControllerApi.Get1", "GET", "/v1/wallets/([^/]*)", Access::kGameAndUser,
              [&backend](const Call& call) {
+               const std::string key = KeyOf(call);
                std::lock_guard lock(backend.mutex);
                const json::Object& wallet = WalletOf(backend, call);
-               const json::Value* value = wallet.if_contains(call.Segment(1));
-               if (value == nullptr) throw HttpError(404, "No wallet entry " + call.Segment(1));
+               const json::Value* value = wallet.if_contains(key);
+               if (value == nullptr) throw HttpError(404, "No wallet entry " + key);
                return JsonReply(*value);
              });
-  router.Add("WalletRestControllerApi.Put", "PUT", "/v1/wallets/([^/]+)", Access::kGameAndUser,
+  router.Add("WalletRestControllerApi.Put", "PUT", "/v1/wallets/([^/]*)", Access::kGameAndUser,
              [&backend](const Call& call) {
+               const std::string key = KeyOf(call);
                const auto entry = ReadBody<json::Object>(call);
                std::lock_guard lock(backend.mutex);
                json::Object& wallet = WalletOf(backend, call);
-               wallet[call.Segment(1)] = entry;
+               wallet[key] = entry;
                return WalletReply(wallet);
              });
   router.Add("WalletRestControllerApi.Update1", "PUT", "/v1/wallets", Access::kGameAndUser,
@@ -98,13 +107,12 @@ void AddUserRoutes(Router& router, Backend& backend) {
                for (const auto& entry : entries) wallet[entry.key()] = entry.value();
                return WalletReply(wallet);
              });
-  router.Add("WalletRestControllerApi.Delete", "DELETE", "/v1/wallets/([^/]+)",
+  router.Add("WalletRestControllerApi.Delete", "DELETE", "/v1/wallets/([^/]*)",
              Access::kGameAndUser, [&backend](const Call& call) {
+               const std::string key = KeyOf(call);
                std::lock_guard lock(backend.mutex);
                json::Object& wallet = WalletOf(backend, call);
-               if (!wallet.erase(call.Segment(1))) {
-                 throw HttpError(404, "No wallet entry " + call.Segment(1));
-               }
+               if (!wallet.erase(key)) throw HttpError(404, "No wallet entry " + key);
                return WalletReply(wallet);
              });
 }

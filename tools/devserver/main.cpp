@@ -22,7 +22,9 @@ constexpr const char* kUsage =
     "  --realm NAME       identity-server realm (default tarvo)\n"
     "  --signing-key KEY  key that signs the tokens (default: built in; also\n"
     "                     VANTORA_DEVSERVER_SIGNING_KEY)\n"
-    "  --verbose          print every exchange on standard output\n"
+    "  --verbose          print every exchange on standard output (credentials cut short)\n"
+    "  --control          serve the control routes under /_devserver/ (faults, tokens,\n"
+    "                     streams; see tools/devserver/README.md)\n"
     "  --help             print this text\n";
 
 // "12:04:31.250 " in UTC.
@@ -61,6 +63,8 @@ int main(int argc, char** argv) {
       return 0;
     } else if (flag == "--verbose") {
       verbose = true;
+    } else if (flag == "--control") {
+      options.controlRoutes = true;
     } else if (flag == "--port" && hasValue) {
       char* end = nullptr;
       const long port = std::strtol(argv[++i], &end, 10);

@@ -16,9 +16,9 @@ struct UrlDeleter {
   void operator()(CURLU* u) const { curl_url_cleanup(u); }
 };
 
-std::string Part(CURLU* url, CURLUPart part) {
+std::string Part(CURLU* url, CURLUPart part, unsigned int flags = 0) {
   char* value = nullptr;
-  if (curl_url_get(url, part, &value, 0) != CURLUE_OK || value == nullptr) return {};
+  if (curl_url_get(url, part, &value, flags) != CURLUE_OK || value == nullptr) return {};
   std::string result(value);
   curl_free(value);
   return result;
@@ -57,6 +57,7 @@ Uri::Uri(std::string_view text) : text_(Normalize(text)) {
   }
   host_ = Part(url.get(), CURLUPART_HOST);
   for (char& c : host_) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  port_ = Part(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
   path_ = Part(url.get(), CURLUPART_PATH);
   if (path_.empty()) path_.assign(1, '/');
 }

@@ -18,6 +18,8 @@ class Uri {
   const std::string& Scheme() const { return scheme_; }
   // Lower case.
   const std::string& Host() const { return host_; }
+  // The port, the scheme's default when the URI names none ("443" for https).
+  const std::string& Port() const { return port_; }
   // "/" when the URI has no path.
   const std::string& Path() const { return path_; }
 
@@ -28,6 +30,7 @@ class Uri {
   std::string text_;
   std::string scheme_;
   std::string host_;
+  std::string port_;
   std::string path_;
 };
 

@@ -46,10 +46,14 @@ constexpr HostSetting kHosts[] = {
     {Keycloak::kRealmSetting, Keycloak::kDefaultRealm, "the identity server's realm"},
     {Keycloak::kClientIdSetting, Keycloak::kDefaultClientId,
      "the game's client at the identity server"},
+    {Keycloak::kTimeoutSetting, Keycloak::kDefaultTimeoutMs,
+     "milliseconds a request to the identity server may take"},
     {IDefaults::kTournamentNotificationHostSetting, IDefaults::kTournamentNotificationDefaultHost,
      "host of the backend's tournament notification service"},
     {IDefaults::kSocialLoginHostSetting, IDefaults::kSocialLoginDefaultHost,
      "host of the backend's social-login page"},
+    {IDefaults::kNotificationMaxLineSetting, IDefaults::kNotificationMaxLineDefault,
+     "longest line of the tournament notification stream kept, in bytes"},
 };
 
 }  // namespace

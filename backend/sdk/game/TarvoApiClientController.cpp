@@ -3,7 +3,10 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string_view>
 
+#include "backend/runtime/Guid.h"
 #include "backend/sdk/ApiUtil.h"
 #include "backend/sdk/Authentication.h"
 #include "backend/sdk/CallerContext.h"
@@ -55,10 +58,21 @@ void TarvoApiClientController::Awake() {
   Owner().MarkSurvivesSceneChange();
   BackendSettings::ApplyHosts();
   Authentication::Instance().SetClock(engine::Engine::Current().TaskClock());
-  ApiUtil::Init(GameId(), engine::Application::DataPath(), std::make_shared<TarvoLogger>());
+  const std::string gameId = GameId();
+  // The server refuses every request under a malformed identifier: say so once, here.
+  const size_t first = gameId.find_first_not_of(' ');
+  const size_t last = gameId.find_last_not_of(' ');
+  if (first == std::string::npos ||
+      !backend::runtime::Guid::TryParse(std::string_view(gameId).substr(first, last - first + 1)))
+    throw std::invalid_argument(std::string("The setting ") + BackendSettings::kGameIdSetting +
+                                " is not a GUID: \"" + gameId + "\"");
+  ApiUtil::Init(gameId, engine::Application::DataPath(), std::make_shared<TarvoLogger>());
+  initialised_ = true;
 }
 
 void TarvoApiClientController::Start() {
+  // Awake refused the settings and said why: there is no backend to reach in this launch.
+  if (!initialised_) return;
   BackgroundTasks::Forget(AuthenticateAsync(), "TarvoApiClientController.AuthenticateAsync");
 }
 

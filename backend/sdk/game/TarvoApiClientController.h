@@ -54,6 +54,9 @@ class TarvoApiClientController : public engine::Behaviour {
   // Network (cleaned), campaign and tracker name: cached in the preferences after the first
   // lookup that found an attribution; placeholders without one, or when the lookup fails.
   static async::Task<std::array<std::string, 3>> GetNetworkInfos();
+
+  // Set once Awake has started the SDK over valid settings.
+  bool initialised_ = false;
 };
 
 }  // namespace game

@@ -44,8 +44,9 @@ void TarvoCrossPromoController::Awake() {
 // The engine starts a duplicate before it removes its component; only the registered one acts.
 void TarvoCrossPromoController::Start() {
   if (instance() != this) return;
-  // A failed report is dropped unseen.
-  if (Tarvo::TarvoApiClient::Authentication::Instance().Authenticated()) {
+  // A failed report is dropped unseen. An expired token would only earn a refusal, so the report
+  // then waits for the refresh, as it waits for the first login.
+  if (!Tarvo::TarvoApiClient::Authentication::Instance().IsTokenExpired()) {
     BackgroundTasks::Forget(LaunchGame());
     return;
   }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "backend/runtime/Errors.h"
 #include "backend/sdk/ApiUtil.h"
@@ -141,6 +142,37 @@ TEST_F(Facade, BuildsTheSocialLoginAndWebsocketAddresses) {
   EXPECT_EQ(ApiUtil::TournamentApiWebSocketUrl(),
             "ws://127.0.0.1:9/v1.0.11/ws?token=t.k.n&gameId=" + std::string(kGameId));
   backend::runtime::ServiceHosts::Set("backend_tournament_notification_host", "");
+}
+
+// A value never adds path segments or query keys to the addresses the facade builds.
+TEST_F(Facade, ValuesPutIntoAddressesAreEscaped) {
+  backend::runtime::ServiceHosts::Set("backend_social_login_host", "login.example.test");
+  const std::string login = "https://login.example.test/v1.0.28/users/social-login/";
+  const std::vector<std::tuple<std::string, std::string, std::string>> social{
+      {"../../admin?x=1#", "s", "..%2F..%2Fadmin%3Fx%3D1%23?schema=s"},
+      {"..", "s", "%2E%2E?schema=s"},
+      {".", "s", "%2E?schema=s"},
+      {"a b/c", "x&kc_idp_hint=evil#f", "a%20b%2Fc?schema=x%26kc_idp_hint%3Devil%23f"},
+  };
+  for (const auto& [user, schema, tail] : social)
+    EXPECT_EQ(ApiUtil::GetSocialLoginUrl(user, schema, nullptr), login + tail) << user;
+  backend::runtime::ServiceHosts::Set("backend_social_login_host", "");
+
+  WriteText(dir_.File("tokenData.dat"), TokenFile("a&gameId=x#y/z?", ""));
+  EXPECT_EQ(ApiUtil::TournamentApiWebSocketUrl(),
+            "wss://tournament-notification.backend.vantora.invalid/v1.0.11/ws?token="
+            "a%26gameId%3Dx%23y%2Fz%3F&gameId=" +
+                std::string(kGameId));
+}
+
+TEST_F(Facade, TheWebsocketClientIsMadeOnTheTournamentAddressUnconnected) {
+  WriteText(dir_.File("tokenData.dat"), TokenFile("t.k.n", ""));
+  const auto client = ApiUtil::WebSocketClient();
+  EXPECT_EQ(client->Url(), ApiUtil::TournamentApiWebSocketUrl());
+  EXPECT_TRUE(client->SubProtocols().empty());
+  EXPECT_FALSE(client->IsConnected());
+  for (const char* bad : {"http://h/ws", "ws:///ws", "h/ws", ""})
+    EXPECT_THROW(Tarvo::TarvoApiClient::WebSocketClient{bad}, backend::runtime::FormatError) << bad;
 }
 
 TEST(FacadeBeforeInit, AnActivityRecordLogsWhyItCouldNotStart) {

@@ -184,6 +184,78 @@ TEST_F(Flow, AFailedRefreshDeletesBothFilesAndTheNextAttemptLogsInAgain) {
                                       "IdentityServer.Token"}));
 }
 
+// A refresh that fails on its way (no answer, a server error, a time-out, an answer without
+// tokens) says nothing about the account: both files stay, the next attempt refreshes again, and
+// no second user is made for the device.
+TEST_F(Flow, APassingRefreshFailureKeepsTheAccountForTheNextAttempt) {
+  devserver::Fault dropped;
+  dropped.drop = true;
+  devserver::Fault late = Answer(503, "");
+  late.delay = std::chrono::milliseconds(1500);  // past the grant's time-out of one second
+  const std::vector<std::pair<std::string, devserver::Fault>> cases{
+      {"dropped connection", dropped},
+      {"503", Answer(503, "")},
+      {"time-out", late},
+      {"no tokens", Answer(200, R"({"token_type":"Bearer"})")},
+  };
+  for (auto [label, fault] : cases) {
+    SCOPED_TRACE(label);
+    callbacks_ = 0;
+    std::filesystem::remove(dir_.File("tokenData.dat"));
+    std::filesystem::remove(dir_.File("user.dat"));
+    Server().SetTokenLifetimes(std::chrono::seconds(0), std::chrono::seconds(1800));
+    AuthenticateOnce("device-K");
+    Server().SetTokenLifetimes(std::chrono::seconds(300), std::chrono::seconds(1800));
+    const auto user = auth().User().Id;
+    fault.times = 1;
+    Server().InjectFault("IdentityServer.Token", fault);
+    auto task = Authenticate("device-K");
+    ASSERT_TRUE(DrainUntilWaiting());
+    EXPECT_TRUE(Stored("tokenData.dat"));
+    EXPECT_TRUE(Stored("user.dat"));
+    EXPECT_EQ(logger_->Starting("ERROR Failed to refresh tokens: ").size(), 1u);
+    clock_.Advance(std::chrono::seconds(1));
+    ASSERT_TRUE(DrainUntilDone(task));
+    task.Get();
+    EXPECT_EQ(callbacks_, 1);
+    EXPECT_FALSE(auth().IsTokenExpired());
+    EXPECT_EQ(auth().User().Id, user);
+    EXPECT_EQ(CountOf("UserRestControllerApi.Create"), 0u);
+    Server().Inspect([](const devserver::Store& s) { EXPECT_EQ(s.users.size(), 1u); });
+  }
+}
+
+TEST_F(Flow, ARefreshRefusedWith401LogsOutAndLogsInAgain) {
+  Server().SetTokenLifetimes(std::chrono::seconds(0), std::chrono::seconds(1800));
+  AuthenticateOnce("device-L");
+  Server().SetTokenLifetimes(std::chrono::seconds(300), std::chrono::seconds(1800));
+  devserver::Fault refused = Answer(401, R"({"error":"invalid_grant"})");
+  refused.times = 1;
+  Server().InjectFault("IdentityServer.Token", refused);
+  auto task = Authenticate("device-L");
+  ASSERT_TRUE(DrainUntilWaiting());
+  EXPECT_FALSE(Stored("tokenData.dat"));
+  EXPECT_FALSE(Stored("user.dat"));
+  clock_.Advance(std::chrono::seconds(1));
+  ASSERT_TRUE(DrainUntilDone(task));
+  EXPECT_EQ(callbacks_, 1);
+  EXPECT_TRUE(auth().Authenticated());
+  EXPECT_EQ(CountOf("UserRestControllerApi.Create"), 1u);
+}
+
+TEST_F(Flow, DamagedFilesAreSetAsideAndTheDeviceLogsInAtOnce) {
+  sdktest::WriteText(dir_.File("tokenData.dat"), "{\"access_token\": ");
+  sdktest::WriteText(dir_.File("user.dat"), "not json");
+  auto task = Authenticate("device-M");
+  ASSERT_TRUE(DrainUntilDone(task));
+  task.Get();
+  EXPECT_EQ(callbacks_, 1);
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_EQ(auth().User().DeviceId, "device-M");
+  EXPECT_EQ(sdktest::ReadText(dir_.File("tokenData.dat.damaged")), "{\"access_token\": ");
+  EXPECT_TRUE(logger_->Starting("WARNING EnsureAuthenticated").empty());
+}
+
 TEST_F(Flow, AnExpiredTokenWithoutARefreshTokenCountsAsAFailedRefresh) {
   sdktest::WriteText(dir_.File("tokenData.dat"),
                      TokenFile(JwtExpiringIn(std::chrono::seconds(-1)), ""));
@@ -225,6 +297,11 @@ TEST_F(Flow, AFailedLoginIsLoggedRecordedAndNotRetried) {
        "IdentityServer.Token",
        Answer(401, ""),
        "Request failed. Status code: Unauthorized",
+       {"ANONYMOUS_LOGIN_ERROR", "SUCCESSFUL_USER_CREATION"}},
+      {"identity server answers without tokens",
+       "IdentityServer.Token",
+       Answer(200, "null"),
+       "Response has no access token",
        {"ANONYMOUS_LOGIN_ERROR", "SUCCESSFUL_USER_CREATION"}},
   };
   for (const auto& c : cases) {

@@ -74,13 +74,39 @@ TEST_F(Storage, AStoredTokenIsReadAtEveryUse) {
   EXPECT_TRUE(auth().IsTokenExpired());
 }
 
-TEST_F(Storage, ADamagedFileFailsTheReadAndStays) {
-  WriteText(dir_.File("tokenData.dat"), "{\"access_token\": ");
-  EXPECT_THROW(auth().Authenticated(), json::Error);
-  WriteText(dir_.File("user.dat"), R"({"id":"6f1c2d3e-0000-4000-8000-000000000001"})");
-  EXPECT_ANY_THROW(auth().User());
-  EXPECT_TRUE(std::filesystem::exists(dir_.File("tokenData.dat")));
-  EXPECT_TRUE(std::filesystem::exists(dir_.File("user.dat")));
+// A damaged file would fail every launch before any exchange, for good: it counts as none and is
+// kept aside for a look, with one log line each.
+TEST_F(Storage, ADamagedFileIsMovedAsideAndCountsAsNone) {
+  const std::vector<std::pair<std::string, std::string>> damaged{
+      {"tokenData.dat", "{\"access_token\": "},
+      {"tokenData.dat", R"({"access_token": 5})"},
+      {"user.dat", R"({"id":"6f1c2d3e-0000-4000-8000-000000000001"})"},
+      {"user.dat", "\x01\xff"},
+  };
+  for (const auto& [file, text] : damaged) {
+    SCOPED_TRACE(file + " " + text);
+    logger_->Clear();
+    WriteText(dir_.File(file), text);
+    EXPECT_FALSE(auth().Authenticated());
+    EXPECT_FALSE(auth().HasUser());
+    EXPECT_EQ(auth().User().DeviceId, "user-device-id");
+    EXPECT_FALSE(std::filesystem::exists(dir_.File(file)));
+    EXPECT_EQ(ReadText(dir_.File(file + ".damaged")), text);
+    EXPECT_EQ(logger_->Starting("ERROR Unreadable " + file + " moved aside").size(), 1u);
+  }
+}
+
+TEST_F(Storage, BothFilesAreForTheOwnerAlone) {
+  auth().SaveUser(Tarvo::BUserApi::Model::User(
+      backend::runtime::Guid::Parse("6f1c2d3e-0000-4000-8000-000000000001"), "p", "d", "a", {},
+      std::nullopt, "g", Tarvo::BUserApi::Model::Profile("n", ""), json::Object()));
+  auth().SaveSocialLoginResult("game://cb?user_id=u&access_token=A&refresh_token=R");
+  for (const char* file : {"tokenData.dat", "user.dat"}) {
+    const auto perms = std::filesystem::status(dir_.File(file)).permissions();
+    EXPECT_EQ(perms, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << file;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("tokenData.dat.tmp")));
 }
 
 TEST_F(Storage, SavedUserReadsBackWithTheModelsNames) {

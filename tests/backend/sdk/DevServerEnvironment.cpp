@@ -28,6 +28,8 @@ devserver::DevServer& Server() {
     server->UseForAllServices();
     backend::runtime::ServiceHosts::Set(Tarvo::TarvoApiClient::Keycloak::kHostSetting,
                                         server->Origin());
+    // Short enough for a test to wait out a grant that times out.
+    backend::runtime::ServiceHosts::Set(Tarvo::TarvoApiClient::Keycloak::kTimeoutSetting, "1000");
     backend::runtime::ServiceHosts::Set(
         Tarvo::TarvoApiClient::IDefaults::kTournamentNotificationHostSetting,
         "http://" + server->NotificationHost());

@@ -86,4 +86,25 @@ TEST_F(FacadeNet, TheEventListenerListensForTheStoredUsersDevice) {
   EXPECT_EQ(requests[0].Header("Authorization"), "Bearer listen.token.x");
 }
 
+TEST_F(FacadeNet, AStoredDeviceIdStaysOneSegmentOfTheListenAddress) {
+  WriteText(dir_.File("tokenData.dat"), TokenFile("listen.token.x", "r"));
+  WriteText(dir_.File("user.dat"),
+            R"({"region":"US","id":"6f1c2d3e-0000-4000-8000-000000000001","username":"p",)"
+            R"("deviceId":"../../admin?x=1#","vendorAdId":"v","game":"g",)"
+            R"("profile":{"displayName":"P","avatarIconUrl":"a"},"gameData":{}})");
+  auto listener = ApiUtil::EventListener();
+  async::ManualClock clock;
+  listener->SetClock(clock);
+  listener->OnReconnecting.Subscribe([](auto& sender, int) { sender.StopListening(); });
+  async::Task<void> listening;
+  std::thread([&] { listening = listener->StartListeningAsync(); }).join();
+  while (clock.PendingTimers() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  clock.Advance(std::chrono::seconds(31));
+  EXPECT_NO_THROW(listening.Get());
+  const auto requests = FakeBackend::Instance().Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].path, "/v1.0.11/listen/../../admin?x=1#");  // decoded by the server
+  EXPECT_TRUE(requests[0].query.empty());
+}
+
 }  // namespace

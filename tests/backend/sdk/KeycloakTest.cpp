@@ -71,23 +71,36 @@ TEST_F(KeycloakClient, FailuresArriveThroughTheTask) {
   EXPECT_THROW(empty.Get(), backend::runtime::ArgumentError);
   EXPECT_TRUE(FakeBackend::Instance().Requests().empty());
 
-  Answer(401, R"({"error":"invalid_grant"})");
-  auto refused = Keycloak::Instance().AuthenticateAsync("d", "d");
-  EXPECT_EQ(FailureOf(refused), "Request failed. Status code: Unauthorized");
-  EXPECT_THROW(refused.Get(), KeycloakException);
-  Answer(400, "");
-  EXPECT_EQ(FailureOf(Keycloak::Instance().AuthenticateAsync("d", "d")),
-            "Request failed. Status code: BadRequest");
-  Answer(200, "");
-  EXPECT_EQ(FailureOf(Keycloak::Instance().AuthenticateAsync("d", "d")),
-            "Response content is empty");
+  struct Case {
+    int status;
+    std::string body;
+    std::string message;
+    int carried;  // the status the failure carries
+  };
+  const std::vector<Case> cases{
+      {401, R"({"error":"invalid_grant"})", "Request failed. Status code: Unauthorized", 401},
+      {400, "", "Request failed. Status code: BadRequest", 400},
+      {503, "", "Request failed. Status code: ServiceUnavailable", 503},
+      {200, "", "Response content is empty", 0},
+      // An answer without an access token is no success: stored, it would end the session.
+      {200, "null", "Response has no access token", 0},
+      {200, R"({"refresh_token":"R"})", "Response has no access token", 0},
+      {200, R"({"access_token":"","refresh_token":"R"})", "Response has no access token", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.status) + " " + c.body);
+    Answer(c.status, c.body);
+    auto task = Keycloak::Instance().AuthenticateAsync("d", "d");
+    EXPECT_EQ(FailureOf(task), c.message);
+    try {
+      task.Get();
+      ADD_FAILURE() << "no failure";
+    } catch (const KeycloakException& e) {
+      EXPECT_EQ(e.StatusCode(), c.carried);
+    }
+  }
   Answer(200, "<html>");
   EXPECT_THROW(Keycloak::Instance().AuthenticateAsync("d", "d").Get(), json::Error);
-  // No tokens in the answer: an empty pair, which the caller stores.
-  Answer(200, "null");
-  TokenData none = Keycloak::Instance().AuthenticateAsync("d", "d").Get();
-  EXPECT_EQ(none.AccessToken, "");
-  EXPECT_EQ(none.RefreshToken, "");
 }
 
 TEST_F(KeycloakClient, OneInstanceForEveryThread) {

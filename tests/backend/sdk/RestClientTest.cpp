@@ -80,6 +80,40 @@ class Rest : public ::testing::Test {
   std::string Base() const { return FakeBackend::Instance().Origin() + "/api/"; }
 };
 
+// The token and the game's identifier go to the helper's own origin alone.
+TEST_F(Rest, EndpointsOnAnotherOriginAreRefused) {
+  RestClient client(Base(), "tok", "game-1");
+  Answer("GET", "/api/x", 200, "1");
+  const std::string origin = FakeBackend::Instance().Origin();  // http://127.0.0.1:<port>
+  const std::string port = origin.substr(origin.rfind(':') + 1);
+  struct Case {
+    std::string endpoint;
+    bool sent;
+  };
+  const std::vector<Case> cases{
+      {"x", true},
+      {origin + "/api/x", true},
+      {"HTTP://127.0.0.1:" + port + "/api/x", true},
+      {"http://127.0.0.2:" + port + "/api/x", false},
+      {"http://127.0.0.1:1/api/x", false},
+      {"//evil.test/api/x", false},
+      {"//127.0.0.1:" + port + "@evil.test/api/x", false},
+      {"https://127.0.0.1:" + port + "/api/x", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.endpoint);
+    FakeBackend::Instance().Reset();
+    Answer("GET", "/api/x", 200, "1");
+    if (c.sent) {
+      EXPECT_EQ(client.GetAsync<int>(c.endpoint).Get(), 1);
+      EXPECT_EQ(FakeBackend::Instance().RequestsTo("/api/x").size(), 1u);
+    } else {
+      EXPECT_THROW(client.GetAsync<int>(c.endpoint).Get(), backend::runtime::InvalidOperationError);
+      EXPECT_TRUE(FakeBackend::Instance().Requests().empty());
+    }
+  }
+}
+
 TEST_F(Rest, TypedAnswersFollowOneRule) {
   RestClient client(Base(), "tok", "game-1");
   Answer("GET", "/api/items/1", 200, R"({"name":"a","count":2})");

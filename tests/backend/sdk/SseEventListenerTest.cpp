@@ -8,7 +8,9 @@
 
 #include "async/Clock.h"
 #include "async/MainThreadQueue.h"
+#include "backend/runtime/ServiceHosts.h"
 #include "backend/sdk/Errors.h"
+#include "backend/sdk/IDefaults.h"
 #include "backend/sdk/SseEventListener.h"
 #include "json/Defaults.h"
 #include "tests/backend/sdk/FakeBackend.h"
@@ -202,7 +204,7 @@ TEST_F(Listener, RoutesEachChannelAndSkipsWhatIsNoEvent) {
 
 TEST_F(Listener, BacksOffExponentiallyAndStartsOverAfterAConnection) {
   auto stream = std::make_shared<Stream>();
-  stream->Close();  // the stream ends at once: disconnected, then a new pass at once
+  stream->Close();  // the stream ends at once, without data: disconnected, then a back-off
   auto served = std::make_shared<std::atomic<int>>(0);
   FakeBackend::Instance().On("GET", kPath, [=](const Request&, httplib::Response& response) {
     const int n = ++*served;
@@ -215,9 +217,10 @@ TEST_F(Listener, BacksOffExponentiallyAndStartsOverAfterAConnection) {
         << failure;
     clock_.Advance(std::chrono::milliseconds(delays_.back()));
   }
-  ASSERT_TRUE(FakeBackend::Instance().WaitForRequests(kPath, 9));
+  ASSERT_TRUE(FakeBackend::Instance().WaitForRequests(kPath, 8));
   ASSERT_TRUE(DrainUntil([&] { return delays_.size() == 8; }));
-  // Six failures, a connection (request 7), then failures again from the first delay.
+  // Six failures, a connection (request 7) whose empty stream waits the first delay, then
+  // failures again from the second.
   const std::vector<std::pair<int, int>> ranges{{2000, 2999},   {4000, 4999},   {8000, 8999},
                                                 {16000, 16999}, {30000, 30999}, {30000, 30999},
                                                 {2000, 2999},   {4000, 4999}};
@@ -237,12 +240,77 @@ TEST_F(Listener, BacksOffExponentiallyAndStartsOverAfterAConnection) {
   listener_->StopListening();
   clock_.Advance(std::chrono::milliseconds(delays_.back()));
   ASSERT_TRUE(DrainUntilDone(listening_));
-  EXPECT_EQ(FakeBackend::Instance().RequestsTo(kPath).size(), 9u);
+  EXPECT_EQ(FakeBackend::Instance().RequestsTo(kPath).size(), 8u);
 
   // A stopped listener does not listen again.
   auto again = listener_->StartListeningAsync();
   EXPECT_TRUE(again.IsDone());
-  EXPECT_EQ(FakeBackend::Instance().RequestsTo(kPath).size(), 9u);
+  EXPECT_EQ(FakeBackend::Instance().RequestsTo(kPath).size(), 8u);
+}
+
+TEST_F(Listener, OnlyTheLeadingFieldNameIsStrippedAndLongLinesAreDropped) {
+  // A listener of its own, made while the line limit is small.
+  backend::runtime::ServiceHosts::Set(Tarvo::TarvoApiClient::IDefaults::kNotificationMaxLineSetting,
+                                      "300");
+  listener_ = std::make_shared<SseEventListener>(
+      FakeBackend::Instance().Origin() + kPath, [] { return std::string("t"); }, logger_);
+  backend::runtime::ServiceHosts::Set(Tarvo::TarvoApiClient::IDefaults::kNotificationMaxLineSetting,
+                                      "");
+  listener_->OnMessage.Subscribe([this](auto&, const std::string& m) { Note("message " + m); });
+  auto stream = std::make_shared<Stream>();
+  Serve(0, 200, stream);
+  Start();
+  ASSERT_TRUE(FakeBackend::Instance().WaitForRequests(kPath, 1));
+  const std::string inside = DataLine(1, "other", "data: kept");
+  stream->Push(inside);
+  stream->Push("data: " + std::string(5000, 'x') + "\r\n");  // one line, cut and dropped
+  stream->Push("data:" + DataLine(2, "other", "").substr(5, std::string::npos) + "\r\n");
+  ASSERT_TRUE(DrainUntil([&] { return Count("message") == 2; }));
+  EXPECT_EQ(Notes()[0], "message " + inside.substr(6, inside.size() - 7));
+  EXPECT_NE(Notes()[0].find("\"message\":\"data: kept\""), std::string::npos);
+  const auto dropped = logger_->Starting("ERROR A notification line longer than 300 bytes");
+  ASSERT_EQ(dropped.size(), 1u);
+  EXPECT_LT(dropped[0].size(), 400u);
+}
+
+// An answer that is not the stream, and a stream that ends without data, wait for the back-off
+// before the next request: a server answering at once with nothing is not asked hundreds of
+// times a second.
+TEST_F(Listener, AnswersThatAreNoStreamWaitForTheBackOff) {
+  struct Case {
+    std::string label;
+    int status;
+    std::string contentType;
+    std::string body;
+  };
+  const std::vector<Case> cases{
+      {"no content", 204, "", ""},
+      {"refused", 503, "text/plain", "busy"},
+      {"a web page", 200, "text/html", "<html>data: {}</html>"},
+      {"an empty stream", 200, "text/event-stream", ""},
+      {"heartbeats only", 200, "text/event-stream", ":heartbeat\r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    FakeBackend::Instance().Reset();
+    FakeBackend::Instance().On("GET", kPath, [c](const Request&, httplib::Response& response) {
+      response.status = c.status;
+      if (!c.contentType.empty()) response.set_content(c.body, c.contentType);
+    });
+    async::ManualClock clock;
+    auto listener = std::make_shared<SseEventListener>(
+        FakeBackend::Instance().Origin() + kPath, [] { return std::string("t"); }, logger_);
+    listener->SetClock(clock);
+    auto listening = listener->StartListeningAsync();
+    ASSERT_TRUE(DrainUntil([&] { return clock.PendingTimers() == 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    async::MainThreadQueue::Instance().Drain();
+    EXPECT_EQ(FakeBackend::Instance().RequestsTo(kPath).size(), 1u);
+    listener->StopListening();
+    clock.Advance(std::chrono::seconds(31));
+    ASSERT_TRUE(DrainUntilDone(listening));
+    EXPECT_EQ(FakeBackend::Instance().RequestsTo(kPath).size(), 1u);
+  }
 }
 
 TEST_F(Listener, AFailingErrorHandlerEndsListeningWithItsError) {

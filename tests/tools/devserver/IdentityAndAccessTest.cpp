@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "async/Errors.h"
+#include "backend/runtime/http/HttpRequestError.h"
 #include "backend/services/activity/ActivityRestControllerApi.h"
 #include "backend/services/config/GameConfigRestControllerApi.h"
 #include "backend/services/tournament/RegionRestControllerApi.h"
@@ -223,6 +224,66 @@ TEST_F(Faults, EveryExchangeIsRecordedAndLogged) {
             std::string::npos)
       << log;
   EXPECT_NE(log.find("[IdentityServer.Token]"), std::string::npos) << log;
+}
+
+TEST_F(Faults, VerboseLinesCutCredentialsShort) {
+  const Player player = NewPlayer("device-with-a-long-identifier");
+  const auto refreshed = TokenRequest({{"grant_type", "refresh_token"},
+                                       {"client_id", "login-client"},
+                                       {"refresh_token", player.refresh}});
+  ASSERT_EQ(refreshed.StatusCode, 200);
+  const std::string log = Log();
+  for (const std::string& secret :
+       {player.access, player.refresh, std::string(Body(refreshed).at("access_token").as_string()),
+        std::string("password=device-with-a-long-identifier")})
+    EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+  EXPECT_NE(log.find("\"access_token\":\"" + player.access.substr(0, 8) + "...\""),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("password=device-w..."), std::string::npos) << log;
+}
+
+// The control routes a person drives by hand, here through the runtime's HTTP client.
+class Control : public DevServerTest {
+ protected:
+  Control() : DevServerTest(ServerOptions{.controlRoutes = true}) {}
+  int Post(const std::string& pathAndQuery) {
+    auto request = std::make_shared<backend::http::HttpRequestMessage>(
+        backend::http::HttpMethod::Post(), backend::http::Uri(server_.Origin() + pathAndQuery));
+    return http_.Send(request).StatusCode;
+  }
+};
+
+TEST_F(Control, FaultsAndTokensAreSetOverHttp) {
+  const Player player = NewPlayer("device-1");
+  auto user = [&] { Api<UA::UserRestControllerApi>(player.access)->User(); };
+  EXPECT_EQ(Post("/_devserver/faults/UserRestControllerApi.User?status=503&times=1"), 200);
+  EXPECT_EQ(StatusOf(user), 503);
+  EXPECT_EQ(StatusOf(user), 0);
+
+  EXPECT_EQ(Post("/_devserver/faults/IdentityServer.Token?tokens=none&times=1"), 200);
+  const auto empty = TokenRequest({{"grant_type", "password"}});
+  EXPECT_EQ(empty.StatusCode, 200);
+  EXPECT_FALSE(Body(empty).contains("access_token"));
+
+  EXPECT_EQ(Post("/_devserver/faults/IdentityServer.Token?drop=1&times=1"), 200);
+  EXPECT_THROW(TokenRequest({{"grant_type", "password"}}), backend::http::HttpRequestError);
+
+  // The server's clock moves past the access token's life: the token is refused from now on.
+  EXPECT_EQ(Post("/_devserver/tokens/expire"), 200);
+  EXPECT_EQ(StatusOf(user), 401);
+  EXPECT_EQ(Post("/_devserver/tokens/revoke"), 200);
+  EXPECT_EQ(TokenRequest({{"grant_type", "refresh_token"},
+                          {"client_id", "login-client"},
+                          {"refresh_token", player.refresh}})
+                .StatusCode,
+            400);
+
+  for (const char* bad : {"/_devserver/faults/No.Such?status=500",
+                          "/_devserver/faults/UserRestControllerApi.User?status=abc",
+                          "/_devserver/faults/UserRestControllerApi.User?status=42",
+                          "/_devserver/streams/end?mode=later"})
+    EXPECT_EQ(Post(bad), 400) << bad;
 }
 
 }  // namespace

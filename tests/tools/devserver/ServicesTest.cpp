@@ -57,6 +57,19 @@ TEST_F(Services, UserProfileAndWallet) {
   EXPECT_EQ(wallet->Delete("coins")->Data->size(), 1u);
   EXPECT_EQ(StatusOf([&] { wallet->Get1("coins"); }), 404);
   EXPECT_EQ(wallet->Get().at("gems"), json::Value(2));
+  // An empty key is the service's refusal, not a missing operation.
+  for (const auto& method : {backend::http::HttpMethod::Get(), backend::http::HttpMethod::Put(),
+                             backend::http::HttpMethod::Delete()}) {
+    auto request = std::make_shared<backend::http::HttpRequestMessage>(
+        method, backend::http::Uri(server_.Origin() + "/v1/wallets/"));
+    request->Headers.Add("X-GAME-ID", kGame);
+    request->Headers.Add("Authorization", "Bearer " + player.access);
+    if (!(method == backend::http::HttpMethod::Get()))
+      request->Content = backend::http::HttpContent::Text("{}", "application/json");
+    const auto answer = http_.Send(request);
+    EXPECT_EQ(answer.StatusCode, 400) << method.Method();
+    EXPECT_NE(answer.Content->Body.find("A wallet key cannot be empty"), std::string::npos);
+  }
 }
 
 TEST_F(Services, ActivitiesAreRecordedForTheUserOrTheDevice) {

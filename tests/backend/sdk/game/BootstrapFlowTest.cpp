@@ -53,6 +53,7 @@ TEST_F(BootstrapFlowTest, AFirstStartAuthenticatesTheDeviceAndReportsTheLaunchOn
     if (e.operation != "CrossPromotionRestControllerV2Api.Launch") continue;
     EXPECT_EQ(e.Header("X-GAME-ID"), TarvoApiClientController::GameId());
     EXPECT_EQ(e.Header("Authorization").rfind("Bearer ", 0), 0u);
+    EXPECT_EQ(e.status, 200);
   }
   Advance(30);
   EXPECT_EQ(Launches(), 1u);
@@ -71,6 +72,8 @@ TEST_F(BootstrapFlowTest, WithAStoredTokenTheLaunchIsReportedAtTheStartWithoutAN
   ASSERT_TRUE(FramesUntil([this] { return log_.With("Authenticated : ").size() == 2; }));
   Advance(5);
   EXPECT_EQ(Operations(), (std::vector<std::string>{"CrossPromotionRestControllerV2Api.Launch"}));
+  for (const auto& e : Server().Exchanges())
+    if (e.operation == "CrossPromotionRestControllerV2Api.Launch") EXPECT_EQ(e.status, 200);
   // The cached identifier spares the attribution SDK every ask.
   EXPECT_EQ(AttributionSdk::AdidAsks(), 0);
 }
@@ -93,15 +96,37 @@ TEST_F(BootstrapFlowTest, AFailedAttemptIsTriedAgainAfterTheBackOffOnTheEnginesC
   EXPECT_EQ(log_.With("Authenticated : "), (std::vector<std::string>{"Authenticated : True"}));
   EXPECT_EQ(log_.With("EnsureAuthenticated attempt 1 failed. Retrying in 1000ms").size(), 1u);
   EXPECT_EQ(CountOf("UserRestControllerApi.Create"), 1u);
-  // The stored token was reported with at the start, expired as it was; none is reported later.
+  // An expired token is not reported with: the launch goes out once, after the new login.
+  ASSERT_TRUE(FramesUntil([] { return Launches() == 1; }));
   Advance(5);
-  ASSERT_EQ(Launches(), 1u);
+  EXPECT_EQ(Launches(), 1u);
   for (const auto& e : Server().Exchanges()) {
     if (e.operation == "CrossPromotionRestControllerV2Api.Launch") {
-      EXPECT_EQ(e.status, 401);
+      EXPECT_EQ(e.status, 200);
     }
   }
-  EXPECT_EQ(log_.With(" STATUS : 401").size(), 1u);
+  EXPECT_TRUE(log_.With(" STATUS : ").empty());
+}
+
+TEST_F(BootstrapFlowTest, AnExpiredStoredTokenIsReportedWithOnceAfterItsRefresh) {
+  Server().SetTokenLifetimes(std::chrono::seconds(0), std::chrono::seconds(1800));
+  StartGame();
+  ASSERT_TRUE(UntilAuthenticationEnds());
+  EndEngine();
+  Server().SetTokenLifetimes(std::chrono::seconds(300), std::chrono::seconds(1800));
+  Server().ClearExchanges();
+
+  StartGame();
+  ASSERT_TRUE(UntilAuthenticationEnds());
+  ASSERT_TRUE(FramesUntil([] { return Launches() == 1; }));
+  Advance(5);
+  EXPECT_EQ(Operations(), (std::vector<std::string>{"IdentityServer.Token",
+                                                    "CrossPromotionRestControllerV2Api.Launch"}));
+  for (const auto& e : Server().Exchanges()) {
+    if (e.operation == "CrossPromotionRestControllerV2Api.Launch") {
+      EXPECT_EQ(e.status, 200);
+    }
+  }
 }
 
 TEST_F(BootstrapFlowTest, HandlersCombinedBeforeTheAuthenticationStepAreCalledOnce) {
