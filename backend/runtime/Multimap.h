@@ -5,9 +5,12 @@
 // either holder are seen by both. Not synchronised: one thread at a time.
 #pragma once
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ranges>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -142,15 +145,18 @@ class Multimap {
     }
   }
 
-  std::vector<K> Keys() const {
-    std::vector<K> keys;
-    for (const Pair& p : entries_) keys.push_back(p.first);
-    return keys;
-  }
-  std::vector<ListPtr> Values() const {
-    std::vector<ListPtr> values;
-    for (const Pair& p : entries_) values.push_back(p.second);
-    return values;
+  // Live read-only views of the keys and of the stored lists, in key order.
+  auto Keys() const { return std::views::keys(entries_); }
+  auto Values() const { return std::views::values(entries_); }
+
+  // Every (key, list) entry, in key order, into `array` from `index` on, each as a Pair.
+  void CopyTo(std::span<std::any> array, int index) const {
+    if (array.data() == nullptr) throw ArgumentNullError("array");
+    if (index < 0 || static_cast<size_t>(index) > array.size())
+      throw ArgumentOutOfRangeError("The index is outside the array.", "index");
+    if (array.size() - static_cast<size_t>(index) < entries_.size())
+      throw ArgumentError("The array has too little room from the index on.", "array");
+    for (const Pair& p : entries_) array[static_cast<size_t>(index++)] = p;
   }
 
  private:
