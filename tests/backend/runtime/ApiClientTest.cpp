@@ -234,6 +234,7 @@ TEST(ApiClientRaw, HeadersGoOutInOrder) {
   options.HeaderParameters.Add("Content-Type", "application/json");
   options.HeaderParameters.Add("Accept", "application/json");
   options.HeaderParameters.Add("X-GAME-ID", "game ");
+  options.HeaderParameters.Add("X-Blank", "  ");
   options.HeaderParameters.Add("bad name", "skipped");
   options.HeaderParameters.Add("Authorization", "Bearer t");
   options.Data = Pet{"R", 1, std::nullopt};
@@ -243,6 +244,7 @@ TEST(ApiClientRaw, HeadersGoOutInOrder) {
                                     "X-Default: d\r\n",
                                     "Accept: application/json\r\n",
                                     "X-GAME-ID: game \r\n",
+                                    "X-Blank:\r\n",
                                     "Authorization: Bearer t\r\n",
                                     "Content-Type: application/json; charset=utf-8\r\n"};
   size_t at = 0;
