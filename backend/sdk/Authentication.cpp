@@ -189,7 +189,7 @@ Authentication::UserRecord Authentication::User() const {
     std::optional<UserRecord> user = json::Serializer::Read<std::optional<UserRecord>>(text);
     if (user) return *user;
   }
-  UserRecord placeholder;
+  UserRecord placeholder{UserRecord::Unchecked()};
   placeholder.Username = "username";
   placeholder.DeviceId = "user-device-id";
   placeholder.VendorAdId = "user-vendor-ad-id";
