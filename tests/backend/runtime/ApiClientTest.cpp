@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 #include "ErrorText.h"
 #include "TestModels.h"
@@ -451,6 +452,30 @@ TEST_F(ApiClientTest, ConstructorsAndDispose) {
   client_.Dispose();
   EXPECT_TRUE(client_.Client()->IsDisposed());
   EXPECT_EQ(client_.SerializerSettings()->naming, json::NamingPolicy::kCamelCase);
+}
+
+// One client shared by threads that call at once, blocking and asynchronously: every answer
+// reaches its own call, and the cookie store takes the answers' cookies under its lock.
+TEST_F(ApiClientTest, ConcurrentCallsOnOneClientGetTheirOwnAnswers) {
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([this, t, &wrong] {
+      RequestOptions options;
+      for (int i = 0; i < 20; ++i) {
+        bool post = (t + i) % 2 == 0;
+        std::string expected = post ? "\"POST\"" : "\"GET\"";
+        std::string data =
+            (i % 3 == 0) ? client_.Get<std::string>("/cookie", options, config_).Data()
+            : post       ? client_.PostAsync<std::string>("/v", options, config_).Get().Data()
+                         : client_.Get<std::string>("/v", options, config_).Data();
+        if (data != (i % 3 == 0 ? "\"ok\"" : expected)) ++wrong;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(client_.Get<std::string>("/v", options_, config_).Cookies()->size(), 1u);
 }
 
 TEST_F(ApiClientTest, ResiliencePolicyHook) {
