@@ -1,6 +1,9 @@
 #include "backend/runtime/http/CurlTransfer.h"
 
+#include <strings.h>
+
 #include <algorithm>
+#include <charconv>
 #include <csignal>
 #include <mutex>
 
@@ -146,8 +149,21 @@ size_t CurlTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
     }
     t->headerLines_.emplace_back(HttpHeaders::TrimBlanks(line.substr(0, colon)),
                                  HttpHeaders::TrimBlanks(line.substr(colon + 1)));
+    t->ReserveForLength(t->headerLines_.back());
   }
   return size * count;
+}
+
+void CurlTransfer::ReserveForLength(const std::pair<std::string, std::string>& header) {
+  // An announced length sizes the body once instead of growing it by doubling; the limit caps
+  // what a false announcement can reserve.
+  if (header.first.size() != 14 || strncasecmp(header.first.c_str(), "Content-Length", 14) != 0)
+    return;
+  unsigned long long length = 0;
+  const char* end = header.second.data() + header.second.size();
+  auto [at, error] = std::from_chars(header.second.data(), end, length);
+  if (error == std::errc() && at == end && length <= maxBodyBytes_)
+    body_.reserve(static_cast<size_t>(length));
 }
 
 size_t CurlTransfer::OnBody(char* data, size_t size, size_t count, void* self) {

@@ -46,6 +46,7 @@ class CurlTransfer {
  private:
   static size_t OnHeader(char* data, size_t size, size_t count, void* self);
   static size_t OnBody(char* data, size_t size, size_t count, void* self);
+  void ReserveForLength(const std::pair<std::string, std::string>& header);
 
   std::shared_ptr<const HttpRequestMessage> request_;
   HandlerSnapshot handler_;
