@@ -22,6 +22,10 @@ std::string Line(const std::string& name, const std::vector<std::string>& values
   return HttpHeaders::TrimBlanks(joined).empty() ? name + ";" : name + ": " + joined;
 }
 
+std::string BodyPastLimit(size_t limit) {
+  return "the answer's body is larger than the limit of " + std::to_string(limit) + " bytes";
+}
+
 bool SendsContentLength(const std::string& method) {
   return method == "POST" || method == "PUT" || method == "PATCH";
 }
@@ -170,8 +174,7 @@ size_t CurlTransfer::OnBody(char* data, size_t size, size_t count, void* self) {
   auto* t = static_cast<CurlTransfer*>(self);
   size_t bytes = size * count;
   if (bytes > t->maxBodyBytes_ - std::min(t->body_.size(), t->maxBodyBytes_)) {
-    t->refusal_ = "the answer's body is larger than the limit of " +
-                  std::to_string(t->maxBodyBytes_) + " bytes";
+    t->refusal_ = BodyPastLimit(t->maxBodyBytes_);
     return 0;
   }
   t->body_.append(data, bytes);
@@ -188,8 +191,7 @@ HttpResponseMessage CurlTransfer::Finish(CURLcode code) {
         std::make_exception_ptr(async::TimeoutError()));
   }
   if (code == CURLE_FILESIZE_EXCEEDED && refusal_.empty()) {
-    refusal_ =
-        "the answer's body is larger than the limit of " + std::to_string(maxBodyBytes_) + " bytes";
+    refusal_ = BodyPastLimit(maxBodyBytes_);
   }
   if (code != CURLE_OK) {
     std::string detail = !refusal_.empty()   ? refusal_
