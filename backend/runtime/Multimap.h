@@ -6,12 +6,14 @@
 #pragma once
 
 #include <any>
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
-#include <ranges>
 #include <span>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -145,9 +147,48 @@ class Multimap {
     }
   }
 
-  // Live read-only views of the keys and of the stored lists, in key order.
-  auto Keys() const { return std::views::keys(entries_); }
-  auto Values() const { return std::views::values(entries_); }
+  // A live read-only view of one side of the entries (0 the keys, 1 the stored lists), in key
+  // order; valid while the multimap lives.
+  template <size_t Side>
+  class View {
+   public:
+    using Element = std::tuple_element_t<Side, Pair>;
+    class Iterator {
+     public:
+      using iterator_category = std::forward_iterator_tag;
+      using value_type = Element;
+      using difference_type = std::ptrdiff_t;
+      using pointer = const Element*;
+      using reference = const Element&;
+
+      Iterator() = default;
+      explicit Iterator(typename std::vector<Pair>::const_iterator at) : at_(at) {}
+      reference operator*() const { return std::get<Side>(*at_); }
+      pointer operator->() const { return &std::get<Side>(*at_); }
+      Iterator& operator++() {
+        ++at_;
+        return *this;
+      }
+      Iterator operator++(int) { return Iterator(at_++); }
+      difference_type operator-(const Iterator& other) const { return at_ - other.at_; }
+      bool operator==(const Iterator&) const = default;
+
+     private:
+      typename std::vector<Pair>::const_iterator at_;
+    };
+
+    explicit View(const std::vector<Pair>& entries) : entries_(&entries) {}
+    Iterator begin() const { return Iterator(entries_->begin()); }
+    Iterator end() const { return Iterator(entries_->end()); }
+    size_t size() const { return entries_->size(); }
+    const Element& operator[](size_t index) const { return std::get<Side>((*entries_)[index]); }
+
+   private:
+    const std::vector<Pair>* entries_;
+  };
+
+  View<0> Keys() const { return View<0>(entries_); }
+  View<1> Values() const { return View<1>(entries_); }
 
   // Every (key, list) entry, in key order, into `array` from `index` on, each as a Pair.
   void CopyTo(std::span<std::any> array, int index) const {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <any>
 #include <memory>
 #include <span>
@@ -121,7 +120,8 @@ TEST(Multimap, LookupsSetRemoveAndUnimplementedMembers) {
   m.Set("c", std::make_shared<L>(L{"3"}));
   auto keys = m.Keys();
   auto values = m.Values();
-  EXPECT_TRUE(std::ranges::equal(keys, std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.end()),
+            (std::vector<std::string>{"a", "b", "c"}));
   m.Add("d", "4");
   EXPECT_EQ(keys.size(), 4u);
   EXPECT_EQ(*values[3], L{"4"});
