@@ -1,11 +1,15 @@
 // 2,000 sequential GETs of a small JSON document on loopback: through the user package's ApiClient
 // (request building, libcurl, decoding into a record, the typed answer) and through one bare
-// libcurl easy handle. Prints both times and their ratio (target: within 1.5x).
+// libcurl easy handle. Prints both times and their ratio (target: within 1.5x). Then the peak
+// memory that one 64 MiB answer read as text adds to the process, against the body's size.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <boost/describe.hpp>
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <string>
@@ -17,6 +21,7 @@
 namespace {
 
 constexpr int kRequests = 2000;
+constexpr size_t kLargeBody = 64 * 1024 * 1024;
 constexpr const char* kDocument =
     R"({"id":"0123abcd-4567-89ab-cdef-0123456789ab","username":"player","deviceId":"device-1","level":12})";
 
@@ -35,6 +40,16 @@ class Server {
     server_.set_keep_alive_max_count(1000000);
     server_.Get("/doc", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(kDocument, "application/json");
+    });
+    // Streamed from one small piece, so the server adds nothing to the peak it is measured by.
+    server_.Get("/large", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(kLargeBody, "text/plain",
+                               [](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 static const std::string piece(64 * 1024, 'a');
+                                 sink.write(piece.data(), std::min(length, piece.size()));
+                                 (void)offset;
+                                 return true;
+                               });
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -112,6 +127,40 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> times_;
 };
 
+// A field of /proc/self/status in KiB ("VmHWM", "VmRSS"), or 0.
+long StatusKiB(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
+  }
+  return 0;
+}
+
+// The peak resident memory that one large text answer adds, as a multiple of its body.
+void ReportPeakOfLargeAnswer() {
+  using namespace Tarvo::BUserApi::Client;
+  ApiClient client(TheServer().Origin());
+  client.Client()->SetMaxResponseContentBufferSize(2 * kLargeBody);
+  auto config = std::make_shared<Configuration>();
+  std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from now
+  long before = StatusKiB("VmRSS");
+  size_t size = 0;
+  {
+    auto response = client.Get<std::string>("/large", RequestOptions(), config);
+    size = response.Data().size();
+  }
+  long peak = StatusKiB("VmHWM");
+  if (size != kLargeBody || peak == 0) {
+    std::cout << "large answer: not measured (" << size << " bytes read)\n";
+    return;
+  }
+  double added = static_cast<double>(peak - before) * 1024.0;
+  std::cout << "one " << kLargeBody / (1024 * 1024) << " MiB answer read as text: peak "
+            << added / (1024 * 1024) << " MiB above the start, " << added / kLargeBody
+            << "x the body\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,6 +186,7 @@ int main(int argc, char** argv) {
     std::cout << kRequests << " GETs (median): ApiClient " << api << " ms, bare libcurl " << bare
               << " ms, ratio " << api / bare << " (target within 1.5x)\n";
   }
+  ReportPeakOfLargeAnswer();
   benchmark::Shutdown();
   return 0;
 }

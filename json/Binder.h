@@ -640,14 +640,14 @@ void Read(const Value& v, T& t, Context& c, bool populate) {
     if (populate && t) {
       Read(v, *t, c, true);
     } else {
-      Zero(t.emplace());
+      Zero(Fresh::Emplace(t));
       Read(v, *t, c, false);
     }
   } else if constexpr (kind == Kind::kPointer) {
     if (populate && t) {
       Read(v, *t, c, true);
     } else {
-      T fresh(new typename T::element_type());
+      T fresh(Fresh::New<typename T::element_type>());
       Zero(*fresh);
       Read(v, *fresh, c, false);
       t = std::move(fresh);
@@ -662,7 +662,7 @@ void Read(const Value& v, T& t, Context& c, bool populate) {
     if constexpr (requires { t.reserve(std::size_t{}); }) t.reserve(t.size() + elements.size());
     for (std::size_t i = 0; i < elements.size(); ++i) {
       const Context::Scope scope(c, i);
-      typename T::value_type element{};
+      auto element = Fresh::Make<typename T::value_type>();
       Zero(element);
       ReadElement(elements[i], element, c);
       t.push_back(std::move(element));
@@ -673,7 +673,7 @@ void Read(const Value& v, T& t, Context& c, bool populate) {
     for (const auto& member : v.get_object()) {
       const Context::Scope scope(c, member.key());
       auto key = KeyFromText<typename T::key_type>(member.key(), c);
-      typename T::mapped_type mapped{};
+      auto mapped = Fresh::Make<typename T::mapped_type>();
       Zero(mapped);
       ReadElement(member.value(), mapped, c);
       t.insert_or_assign(std::move(key), std::move(mapped));

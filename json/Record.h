@@ -26,9 +26,53 @@
 #include <boost/describe/class.hpp>
 #include <concepts>
 #include <cstddef>
+#include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace json {
+
+namespace detail {
+struct Fresh;
+}
+
+// The pass of the constructor that a record keeps for the reader alone, when the record must
+// not be made empty by anyone else (a model whose other constructors check its required
+// members): `explicit Model(json::ReaderKey) {}`. Only the reader can make one.
+class ReaderKey {
+  ReaderKey() = default;
+  friend struct detail::Fresh;
+};
+
+namespace detail {
+// How the reader makes a fresh value: through the reader's constructor when the type has one.
+struct Fresh {
+  template <class T>
+  static T Make() {
+    if constexpr (std::is_constructible_v<T, ReaderKey>) {
+      return T(ReaderKey());
+    } else {
+      return T{};
+    }
+  }
+  template <class T>
+  static T& Emplace(std::optional<T>& slot) {
+    if constexpr (std::is_constructible_v<T, ReaderKey>) {
+      return slot.emplace(ReaderKey());
+    } else {
+      return slot.emplace();
+    }
+  }
+  template <class T>
+  static T* New() {
+    if constexpr (std::is_constructible_v<T, ReaderKey>) {
+      return new T(ReaderKey());
+    } else {
+      return new T();
+    }
+  }
+};
+}  // namespace detail
 
 struct MemberRule {
   std::string_view member;  // the member's declared name

@@ -65,7 +65,7 @@ class Serializer {
   template <class T>
   static T FromValue(const Value& value, const Settings& settings = {}) {
     detail::Context context(Defaults::Resolve(settings));
-    T result{};
+    T result = detail::Fresh::Make<T>();
     detail::Zero(result);
     detail::ReadElement(value, result, context);
     return result;

@@ -74,13 +74,14 @@ class ApiClient final : public ISynchronousClient<Package>, public IAsynchronous
   // Proxy, client certificates and the request's cookies into the handler.
   void ApplyHandlerSettings(const http::HttpRequestMessage& request,
                             const IReadableConfiguration<Package>& configuration) const;
-  static ApiResponse<std::any> Complete(const http::HttpResponseMessage& response,
+  // Both take the answer's body over instead of copying it.
+  static ApiResponse<std::any> Complete(http::HttpResponseMessage&& response,
                                         const http::HttpRequestMessage& request,
                                         const CustomJsonCodec<Package>& codec,
                                         const ResponseDecoder<Package>& decoder,
                                         const std::shared_ptr<http::HttpClientHandler>& handler);
   static ApiResponse<std::any> ToApiResponse(
-      const http::HttpResponseMessage& response, std::any data, const http::Uri& uri,
+      http::HttpResponseMessage&& response, std::any data, const http::Uri& uri,
       const std::shared_ptr<http::HttpClientHandler>& handler);
 
   std::string baseUrl_;

@@ -237,11 +237,12 @@ void ApiClient<Package>::ApplyHandlerSettings(
 
 template <class Package>
 ApiResponse<std::any> ApiClient<Package>::ToApiResponse(
-    const http::HttpResponseMessage& response, std::any data, const http::Uri& uri,
+    http::HttpResponseMessage&& response, std::any data, const http::Uri& uri,
     const std::shared_ptr<http::HttpClientHandler>& handler) {
   auto headers = std::make_shared<TextMultimap>();
-  ApiResponse<std::any> result(response.StatusCode, headers, std::move(data),
-                               response.Content ? response.Content->Body : std::string());
+  ApiResponse<std::any> result(
+      response.StatusCode, headers, std::move(data),
+      response.Content ? std::move(response.Content->Body) : std::string());
   result.SetErrorText(response.ReasonPhrase ? *response.ReasonPhrase
                                             : http::ReasonPhrases::For(response.StatusCode));
   for (const auto& [name, values] : response.Headers)
@@ -256,12 +257,12 @@ ApiResponse<std::any> ApiClient<Package>::ToApiResponse(
 
 template <class Package>
 ApiResponse<std::any> ApiClient<Package>::Complete(
-    const http::HttpResponseMessage& response, const http::HttpRequestMessage& request,
+    http::HttpResponseMessage&& response, const http::HttpRequestMessage& request,
     const CustomJsonCodec<Package>& codec, const ResponseDecoder<Package>& decoder,
     const std::shared_ptr<http::HttpClientHandler>& handler) {
   std::any data;
   if (response.IsSuccessStatusCode()) data = decoder(response, codec);
-  return ToApiResponse(response, std::move(data), request.RequestUri, handler);
+  return ToApiResponse(std::move(response), std::move(data), request.RequestUri, handler);
 }
 
 template <class Package>
@@ -294,7 +295,7 @@ ApiResponse<std::any> ApiClient<Package>::Exec(
     std::rethrow_exception(error);
   }
   execution.Release();
-  return Complete(response, *request, codec, decoder, handler_);
+  return Complete(std::move(response), *request, codec, decoder, handler_);
 }
 
 template <class Package>
@@ -329,7 +330,7 @@ async::Task<ApiResponse<std::any>> ApiClient<Package>::ExecAsync(
       }
       execution->Release();
       try {
-        promise.SetValue(Complete(send.Get(), *request, codec, decoder, handler));
+        promise.SetValue(Complete(std::move(send.Get()), *request, codec, decoder, handler));
       } catch (...) {
         promise.SetError(std::current_exception());
       }

@@ -63,6 +63,8 @@ class ApiResponse final : public IApiResponse {
     cookies_ = std::move(cookies);
   }
   const std::optional<std::string>& RawContent() const override { return rawContent_; }
+  // Hands the body over to a retyped answer without copying it; the text is none afterwards.
+  std::optional<std::string> TakeRawContent() { return std::exchange(rawContent_, std::nullopt); }
 
  private:
   int statusCode_;

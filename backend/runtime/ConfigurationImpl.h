@@ -4,11 +4,13 @@
 
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <atomic>
 #include <boost/json.hpp>
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "backend/runtime/ApiException.h"
 #include "backend/runtime/Errors.h"
@@ -162,23 +164,22 @@ std::string Configuration<Package>::ServerUrl(const ServerList& servers, int ind
     if (!item.value().is_object())
       throw InvalidDataError("The server variable \"" + name + "\" is not a record.");
     const auto& variable = item.value().get_object();
-    std::string placeholder = "{" + name + "}";
-    auto given = variables.find(name);
-    if (given == variables.end()) {
-      replaceAll(placeholder, text(variable.if_contains("default_value"), "\"default_value\""));
-      continue;
-    }
+    // The whole record is checked before either of its values is used.
+    std::string fallback = text(variable.if_contains("default_value"), "\"default_value\"");
     const boost::json::value* allowed = variable.if_contains("enum_values");
     if (allowed == nullptr || !allowed->is_array())
       throw InvalidDataError("The server variable \"" + name + "\" has no list of allowed values.");
-    bool found = false;
-    std::string list;
-    for (const auto& v : allowed->get_array()) {
-      std::string option = text(&v, "allowed value");
-      found = found || option == given->second;
-      list += (list.empty() ? "" : ", ") + option;
+    std::vector<std::string> options;
+    for (const auto& v : allowed->get_array()) options.push_back(text(&v, "allowed value"));
+    std::string placeholder = "{" + name + "}";
+    auto given = variables.find(name);
+    if (given == variables.end()) {
+      replaceAll(placeholder, fallback);
+      continue;
     }
-    if (!found) {
+    if (std::find(options.begin(), options.end(), given->second) == options.end()) {
+      std::string list;
+      for (const std::string& option : options) list += (list.empty() ? "" : ", ") + option;
       throw InvalidOperationError("The variable `" + name +
                                   "` in the server URL has invalid value #" + given->second +
                                   ". Must be " + list);

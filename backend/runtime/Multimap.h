@@ -5,10 +5,15 @@
 // either holder are seen by both. Not synchronised: one thread at a time.
 #pragma once
 
+#include <any>
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -142,15 +147,57 @@ class Multimap {
     }
   }
 
-  std::vector<K> Keys() const {
-    std::vector<K> keys;
-    for (const Pair& p : entries_) keys.push_back(p.first);
-    return keys;
-  }
-  std::vector<ListPtr> Values() const {
-    std::vector<ListPtr> values;
-    for (const Pair& p : entries_) values.push_back(p.second);
-    return values;
+  // A live read-only view of one side of the entries (0 the keys, 1 the stored lists), in key
+  // order; valid while the multimap lives.
+  template <size_t Side>
+  class View {
+   public:
+    using Element = std::tuple_element_t<Side, Pair>;
+    class Iterator {
+     public:
+      using iterator_category = std::forward_iterator_tag;
+      using value_type = Element;
+      using difference_type = std::ptrdiff_t;
+      using pointer = const Element*;
+      using reference = const Element&;
+
+      Iterator() = default;
+      explicit Iterator(typename std::vector<Pair>::const_iterator at) : at_(at) {}
+      reference operator*() const { return std::get<Side>(*at_); }
+      pointer operator->() const { return &std::get<Side>(*at_); }
+      Iterator& operator++() {
+        ++at_;
+        return *this;
+      }
+      Iterator operator++(int) { return Iterator(at_++); }
+      difference_type operator-(const Iterator& other) const { return at_ - other.at_; }
+      bool operator==(const Iterator&) const = default;
+
+     private:
+      typename std::vector<Pair>::const_iterator at_;
+    };
+
+    explicit View(const std::vector<Pair>& entries) : entries_(&entries) {}
+    Iterator begin() const { return Iterator(entries_->begin()); }
+    Iterator end() const { return Iterator(entries_->end()); }
+    size_t size() const { return entries_->size(); }
+    const Element& operator[](size_t index) const { return std::get<Side>((*entries_)[index]); }
+
+   private:
+    const std::vector<Pair>* entries_;
+  };
+
+  View<0> Keys() const { return View<0>(entries_); }
+  View<1> Values() const { return View<1>(entries_); }
+
+  // Every (key, list) entry, in key order, into `array` from `index` on, each as a Pair.
+  void CopyTo(std::span<std::any> array, int index) const {
+    if (array.data() == nullptr) throw ArgumentNullError("array");
+    if (index < 0 || static_cast<size_t>(index) > array.size())
+      throw ArgumentOutOfRangeError("The index is outside the array.", "index");
+    if (array.size() - static_cast<size_t>(index) < entries_.size())
+      throw ArgumentError("The array has too little room from the index on.", "array");
+    for (const Pair& p : entries_) array[static_cast<size_t>(index++)] = p;
   }
 
  private:

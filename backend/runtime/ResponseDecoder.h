@@ -27,7 +27,8 @@ ResponseDecoder<Package> DecoderFor() {
     if constexpr (SchemaType<Package, T>) {
       // The codec checks that the body is JSON; the schema type builds itself from the text.
       codec.template Decode<json::Value>(response);
-      const std::string body = response.Content ? response.Content->Body : std::string();
+      static const std::string kNone;
+      const std::string& body = response.Content ? response.Content->Body : kNone;
       using S = typename detail::PointeeOf<T>::type;
       if constexpr (std::is_void_v<S>) {
         return std::any(T(T::FromJson(body)));
@@ -54,7 +55,7 @@ ApiResponse<T> ApiResponseCast(ApiResponse<std::any>&& response) {
     data = std::move(*value);
   }
   ApiResponse<T> typed(response.StatusCode(), response.Headers(), std::move(data),
-                       response.RawContent());
+                       response.TakeRawContent());
   typed.SetErrorText(response.ErrorText());
   typed.SetCookies(response.Cookies());
   return typed;

@@ -243,7 +243,7 @@ Authentication::UserRecord Authentication::User() const {
       SetAside(UserDataFileName, e.what());
     }
   }
-  UserRecord placeholder;
+  UserRecord placeholder{UserRecord::Unchecked()};
   placeholder.Username = "username";
   placeholder.DeviceId = "user-device-id";
   placeholder.VendorAdId = "user-vendor-ad-id";

@@ -33,7 +33,7 @@ struct UserJoinedInfo {
   std::string TournamentName;
   std::string MatchId;
   devserver::MatchStatus MatchStatus{};
-  Tarvo::BUserApi::Model::Profile User;
+  Tarvo::BUserApi::Model::Profile User{std::string(), std::string()};
   std::string UserId;
 };
 BOOST_DESCRIBE_STRUCT(UserJoinedInfo, (), (TournamentName, MatchId, MatchStatus, User, UserId))
@@ -41,7 +41,7 @@ BOOST_DESCRIBE_STRUCT(UserJoinedInfo, (), (TournamentName, MatchId, MatchStatus,
 struct ScoreInfo {
   std::int64_t Score = 0;
   std::int32_t Rank = 0;
-  Tarvo::BUserApi::Model::Profile User;
+  Tarvo::BUserApi::Model::Profile User{std::string(), std::string()};
   std::string UserId;
   backend::runtime::DateTimeOffset CreatedAt;
   backend::runtime::DateTimeOffset UpdatedAt;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string_view>
 
+#include "backend/runtime/Errors.h"
 #include "backend/runtime/http/HttpHeaders.h"
 
 namespace backend::http {
@@ -37,6 +38,20 @@ bool PathMatches(const std::string& requestPath, const std::string& cookiePath) 
   return cookiePath.back() == '/' || requestPath[cookiePath.size()] == '/';
 }
 
+// A ";" or "," would end the pair in the "Cookie" header and start a smuggled one.
+bool SafeCookieText(std::string_view text) {
+  return std::none_of(text.begin(), text.end(), [](char ch) {
+    auto c = static_cast<unsigned char>(ch);
+    return c < 0x20 || c == 0x7f || ch == ';' || ch == ',';
+  });
+}
+
+// A domain attribute cannot widen a cookie of an IP address: it stays the host's alone.
+bool IsIpAddress(const std::string& host) {
+  if (host.find(':') != std::string::npos) return true;
+  return !host.empty() && host.find_first_not_of("0123456789.") == std::string::npos;
+}
+
 bool Expired(const Cookie& c) {
   return c.Expires && *c.Expires <= std::chrono::system_clock::now();
 }
@@ -45,8 +60,13 @@ bool Expired(const Cookie& c) {
 
 void CookieContainer::Add(const Uri& uri, Cookie cookie) {
   HttpHeaders::CheckValueIsSafe("Cookie", cookie.Name + cookie.Value + cookie.Domain + cookie.Path);
+  if (!SafeCookieText(cookie.Name) || !SafeCookieText(cookie.Value)) {
+    throw runtime::ArgumentError("The name or value of the cookie '" + cookie.Name +
+                                     "' holds a ';', a ',' or a control character.",
+                                 "cookie");
+  }
   Entry entry;
-  entry.hostOnly = cookie.Domain.empty();
+  entry.hostOnly = cookie.Domain.empty() || IsIpAddress(uri.Host());
   std::string domain = Lower(cookie.Domain);
   if (!domain.empty() && domain[0] == '.') domain.erase(0, 1);
   cookie.Domain = entry.hostOnly ? uri.Host() : domain;
@@ -64,7 +84,10 @@ void CookieContainer::SetCookies(const Uri& uri, const std::string& setCookie) {
   Entry entry;
   entry.cookie.Name = HttpHeaders::TrimBlanks(pair.substr(0, eq));
   entry.cookie.Value = HttpHeaders::TrimBlanks(pair.substr(eq + 1));
-  if (entry.cookie.Name.empty()) return;
+  if (entry.cookie.Name.empty() || !SafeCookieText(entry.cookie.Name) ||
+      !SafeCookieText(entry.cookie.Value)) {
+    return;
+  }
   entry.hostOnly = true;
   entry.cookie.Domain = uri.Host();
   entry.cookie.Path = DefaultPath(uri.Path());
@@ -81,6 +104,7 @@ void CookieContainer::SetCookies(const Uri& uri, const std::string& setCookie) {
       std::string domain = Lower(value);
       if (domain[0] == '.') domain.erase(0, 1);
       if (!DomainMatches(uri.Host(), domain, false)) return;
+      if (IsIpAddress(uri.Host())) continue;
       entry.cookie.Domain = domain;
       entry.hostOnly = false;
     } else if (name == "path") {
@@ -114,6 +138,13 @@ void CookieContainer::Store(Entry entry) {
   } else if (same != entries_.end()) {
     *same = std::move(entry);
   } else {
+    // A full jar drops its oldest cookies: first of the same domain, then of any.
+    auto ofDomain = [&entry](const Entry& e) { return e.cookie.Domain == entry.cookie.Domain; };
+    if (static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), ofDomain)) >=
+        kPerDomainCapacity) {
+      entries_.erase(std::find_if(entries_.begin(), entries_.end(), ofDomain));
+    }
+    if (entries_.size() >= kCapacity) entries_.erase(entries_.begin());
     entries_.push_back(std::move(entry));
   }
 }

@@ -40,6 +40,18 @@ void HttpClient::SetTimeout(std::chrono::milliseconds timeout) {
   timeout_ = timeout;
 }
 
+size_t HttpClient::MaxResponseContentBufferSize() const {
+  std::lock_guard lock(mutex_);
+  return maxBodyBytes_;
+}
+
+void HttpClient::SetMaxResponseContentBufferSize(size_t bytes) {
+  if (bytes == 0)
+    throw runtime::ArgumentOutOfRangeError("The body limit must be positive.", "bytes");
+  std::lock_guard lock(mutex_);
+  maxBodyBytes_ = bytes;
+}
+
 void HttpClient::Dispose() {
   std::lock_guard lock(mutex_);
   disposed_ = true;
@@ -70,7 +82,8 @@ HttpResponseMessage HttpClient::Send(std::shared_ptr<const HttpRequestMessage> r
                                      const async::CancellationToken& token) {
   auto channel = TakeChannel();
   if (token.IsCancellationRequested()) throw async::TaskCanceledError();
-  CurlTransfer transfer(request, handler_->Snapshot(request->RequestUri), Timeout());
+  CurlTransfer transfer(request, handler_->Snapshot(request->RequestUri), Timeout(),
+                        MaxResponseContentBufferSize());
   transfer.Configure(channel->easy);
   curl_multi_add_handle(channel->multi, channel->easy);
   // The callback only wakes the loop, which looks at the token itself.
@@ -101,7 +114,7 @@ HttpResponseMessage HttpClient::Send(std::shared_ptr<const HttpRequestMessage> r
   if (canceled) throw async::TaskCanceledError();
   ReturnChannel(std::move(channel));
   HttpResponseMessage response = transfer.Finish(code);
-  handler_->ReceiveCookies(request->RequestUri, response);
+  handler_->ReceiveCookies(transfer.FinalUri(), response);
   return response;
 }
 
@@ -117,8 +130,8 @@ async::Task<HttpResponseMessage> HttpClient::SendAsync(
     promise.SetError(async::TaskCanceledError());
     return task;
   }
-  auto transfer =
-      std::make_shared<CurlTransfer>(request, handler_->Snapshot(request->RequestUri), Timeout());
+  auto transfer = std::make_shared<CurlTransfer>(request, handler_->Snapshot(request->RequestUri),
+                                                 Timeout(), MaxResponseContentBufferSize());
   struct Guard {
     std::mutex mutex;
     async::CancellationRegistration registration;
@@ -137,7 +150,7 @@ async::Task<HttpResponseMessage> HttpClient::SendAsync(
       }
       try {
         HttpResponseMessage response = transfer->Finish(code);
-        handler->ReceiveCookies(request->RequestUri, response);
+        handler->ReceiveCookies(transfer->FinalUri(), response);
         promise.SetValue(std::move(response));
       } catch (...) {
         promise.SetError(std::current_exception());

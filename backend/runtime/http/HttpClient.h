@@ -3,7 +3,8 @@
 // process-wide engine thread and completes its task on a worker of the default pool, so a
 // continuation may itself make a blocking call. Any thread may call; the client owns its idle
 // connections, and the handler is shared with whoever passed it in. Besides the caller's token,
-// the client's own time-out (100 seconds unless set) bounds every exchange.
+// the client's own time-out (100 seconds unless set) bounds every exchange, and its body limit
+// (32 MiB unless set) every answer.
 #pragma once
 
 #include <chrono>
@@ -33,6 +34,12 @@ class HttpClient {
   // A positive limit; zero or less is an argument error (there is always a limit).
   void SetTimeout(std::chrono::milliseconds timeout);
 
+  // The largest answer body kept, in bytes; a larger one fails the exchange with HttpRequestError.
+  // Zero is an argument error.
+  size_t MaxResponseContentBufferSize() const;
+  void SetMaxResponseContentBufferSize(size_t bytes);
+  static constexpr size_t kDefaultMaxResponseContentBufferSize = 32 * 1024 * 1024;
+
   // The whole answer, body included. Raises HttpRequestError for a transport failure and a
   // task-cancellation error when `token` cancels or the client's time-out elapses.
   HttpResponseMessage Send(std::shared_ptr<const HttpRequestMessage> request,
@@ -52,6 +59,7 @@ class HttpClient {
   std::shared_ptr<HttpClientHandler> handler_;
   mutable std::mutex mutex_;
   std::chrono::milliseconds timeout_{std::chrono::seconds(100)};
+  size_t maxBodyBytes_ = kDefaultMaxResponseContentBufferSize;
   std::vector<std::shared_ptr<Channel>> idle_;
   bool disposed_ = false;
 };

@@ -18,6 +18,13 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The index key: names compare without letter case.
+std::string Lower(std::string_view name) {
+  std::string key(name);
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key;
+}
+
 }  // namespace
 
 bool HttpHeaders::IsContentHeader(std::string_view name) {
@@ -90,21 +97,19 @@ bool HttpHeaders::AddWithoutValidation(std::string_view name, std::string_view v
 }
 
 void HttpHeaders::Append(std::string_view name, std::string_view value) {
-  for (auto& [n, values] : entries_) {
-    if (EqualsIgnoreCase(n, name)) {
-      values.emplace_back(value);
-      return;
-    }
+  auto [at, added] = index_.try_emplace(Lower(name), entries_.size());
+  if (added) {
+    entries_.push_back({std::string(name), {std::string(value)}});
+  } else {
+    entries_[at->second].second.emplace_back(value);
   }
-  entries_.push_back({std::string(name), {std::string(value)}});
 }
 
 bool HttpHeaders::Contains(std::string_view name) const { return Find(name) != nullptr; }
 
 const std::vector<std::string>* HttpHeaders::Find(std::string_view name) const {
-  for (const auto& [n, values] : entries_)
-    if (EqualsIgnoreCase(n, name)) return &values;
-  return nullptr;
+  auto at = index_.find(Lower(name));
+  return at == index_.end() ? nullptr : &entries_[at->second].second;
 }
 
 }  // namespace backend::http

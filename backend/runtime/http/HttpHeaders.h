@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,8 @@ class HttpHeaders {
   void Append(std::string_view name, std::string_view value);
   Kind kind_;
   std::vector<Entry> entries_;
+  // Lower-case name to its place in `entries_`, so a long answer's headers add in linear time.
+  std::unordered_map<std::string, size_t> index_;
 };
 
 }  // namespace backend::http

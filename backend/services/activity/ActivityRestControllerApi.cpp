@@ -4,14 +4,15 @@ namespace Tarvo::BActivityApi::Api {
 
 using namespace backend::services;
 
-const Operation<std::string> ActivityRestControllerApi::kCreate{"Create",
-                                                                Verb::kPost,
-                                                                "/activities",
-                                                                {Query("name"), Query("data")},
-                                                                kNoContentTypes,
-                                                                kJsonAccept,
-                                                                HeaderSteps::kGameIdAndBearer};
-const Operation<std::string> ActivityRestControllerApi::kSave{
+const Operation<std::optional<std::string>> ActivityRestControllerApi::kCreate{
+    "Create",
+    Verb::kPost,
+    "/activities",
+    {Query("name"), Query("data")},
+    kNoContentTypes,
+    kJsonAccept,
+    HeaderSteps::kGameIdAndBearer};
+const Operation<std::optional<std::string>> ActivityRestControllerApi::kSave{
     "Save",
     Verb::kPost,
     "/activities/save",

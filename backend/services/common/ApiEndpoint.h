@@ -232,22 +232,29 @@ class ApiEndpoint : public Interface {
     return http::HttpMethod::Delete();
   }
 
-  // The package decoder of a success answer, except that a result of any JSON value (and the
-  // dropped answer of an operation without a result) reads a blank body as null: a service that
-  // answers such an operation with no body has not failed.
+  // The package decoder of a success answer, with one rule for a success without a body (a 204,
+  // or an empty or blank body): a service that sends nothing has not failed, so every result
+  // that is not a text is empty. An optional model and any JSON value read as none, a list or a
+  // map as empty; a text result keeps the body as it is. The optional text of the text results
+  // is the body itself, never a JSON string, and none only when nothing was decoded.
   template <class D>
   static runtime::ResponseDecoder<Package> DecoderOf() {
-    if constexpr (std::is_same_v<D, json::Value>) {
+    if constexpr (std::is_same_v<D, std::string>) {
+      return runtime::DecoderFor<Package, D>();
+    } else if constexpr (std::is_same_v<D, std::optional<std::string>>) {
+      return [](const http::HttpResponseMessage& response,
+                const runtime::CustomJsonCodec<Package>& codec) -> std::any {
+        return D(codec.template Decode<std::string>(response));
+      };
+    } else {
       return [](const http::HttpResponseMessage& response,
                 const runtime::CustomJsonCodec<Package>& codec) -> std::any {
         if (!response.Content ||
             response.Content->Body.find_first_not_of(" \t\r\n") == std::string::npos) {
-          return json::Value();
+          return D{};
         }
-        return codec.template Decode<json::Value>(response);
+        return runtime::DecoderFor<Package, D>()(response, codec);
       };
-    } else {
-      return runtime::DecoderFor<Package, D>();
     }
   }
 

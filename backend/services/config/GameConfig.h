@@ -16,7 +16,8 @@ namespace Tarvo::BConfigApi::Model {
 
 class GameConfig : public backend::services::ModelBase<GameConfig> {
  public:
-  GameConfig() = default;
+  // For the JSON reader alone: the other constructors check the required members.
+  explicit GameConfig(json::ReaderKey) {}
   // Raises the argument-null error for an absent tag, then for absent data.
   explicit GameConfig(std::optional<std::string> tag,
                       std::optional<json::Object> data = std::nullopt);

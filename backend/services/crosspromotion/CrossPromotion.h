@@ -28,7 +28,8 @@ class CrossPromotion : public backend::services::ModelBase<CrossPromotion> {
     return {json::EnumStyle::kWireTexts, {{TypeEnum::_1, "TYPE_1"}, {TypeEnum::_2, "TYPE_2"}}};
   }
 
-  CrossPromotion() = default;
+  // For the JSON reader alone: the other constructors check the required members.
+  explicit CrossPromotion(json::ReaderKey) {}
   // Raises the argument-null error for the first absent record: source, game, user.
   explicit CrossPromotion(backend::runtime::Guid id,
                           std::optional<Model::Game> source = std::nullopt,

@@ -41,7 +41,8 @@ class CrossPromotionInfo : public backend::services::ModelBase<CrossPromotionInf
   using StatusEnum = PromotionStatusEnum;
   using IconMap = std::map<std::string, std::string>;
 
-  CrossPromotionInfo() = default;
+  // For the JSON reader alone: the other constructors check the required members.
+  explicit CrossPromotionInfo(json::ReaderKey) {}
   // Raises the argument-null error for the first absent member: source, game, displayName,
   // iconUrl, trackerUrl, icons.
   explicit CrossPromotionInfo(backend::runtime::Guid id,

@@ -15,7 +15,8 @@ namespace Tarvo::BCrossPromotionApi::Model {
 
 class Game : public backend::services::ModelBase<Game> {
  public:
-  Game() = default;
+  // For the JSON reader alone: the other constructors check the required members.
+  explicit Game(json::ReaderKey) {}
   // Raises the argument-null error for an absent name, then for an absent description.
   explicit Game(backend::runtime::Guid id, std::optional<std::string> name = std::nullopt,
                 std::optional<std::string> description = std::nullopt);

@@ -32,7 +32,8 @@ class ProgressLog : public backend::services::ModelBase<ProgressLog> {
   }
   using PlatformEnum = backend::services::PlatformEnum;
 
-  ProgressLog() = default;
+  // For the JSON reader alone: the other constructors check the required members.
+  explicit ProgressLog(json::ReaderKey) {}
   // Raises the argument-null error for the first absent text: network, campaign, channel.
   explicit ProgressLog(std::int32_t level, LevelTypeEnum levelType = {},
                        std::optional<PlatformEnum> platform = std::nullopt,

@@ -4,7 +4,7 @@ namespace Tarvo::BLevelApi::Api {
 
 using namespace backend::services;
 
-const Operation<std::string> ProgressLogRestControllerApi::kSubmitProgress{
+const Operation<std::optional<std::string>> ProgressLogRestControllerApi::kSubmitProgress{
     "SubmitProgress",
     Verb::kPost,
     "/v1/progress",
@@ -12,7 +12,7 @@ const Operation<std::string> ProgressLogRestControllerApi::kSubmitProgress{
     kJsonContentType,
     kJsonAccept,
     HeaderSteps::kGameIdAndBearer};
-const Operation<std::string> ProgressLogRestControllerApi::kSubmitProgress1{
+const Operation<std::optional<std::string>> ProgressLogRestControllerApi::kSubmitProgress1{
     "SubmitProgress1",
     Verb::kPost,
     "/v1/progress/",

@@ -1,5 +1,6 @@
 // The endpoint of the level-progress service: a whole progress record as JSON, or only a level
-// number in the query. Both answer the body as text. VANTORA_API_ENDPOINT declares
+// number in the query. Both answer the body as text (no text for an answer below 400 that is not
+// a success). VANTORA_API_ENDPOINT declares
 // `ProgressLogRestControllerApi` with its interfaces `IProgressLogRestControllerApiSync`,
 // `IProgressLogRestControllerApiAsync` and `IProgressLogRestControllerApi`, built on ApiEndpoint
 // (its constructors, accessors, threading and ownership); both operations send the game identifier
@@ -17,10 +18,10 @@
 namespace Tarvo::BLevelApi::Api {
 
 // clang-format off
-#define VANTORA_PROGRESS_LOG_REST_CONTROLLER_API(OP)                                         \
-  OP(SubmitProgress, std::string, (const std::optional<Model::ProgressLog>& progressLog),    \
-     (progressLog))                                                                           \
-  OP(SubmitProgress1, std::string, (std::int32_t level), (level))
+#define VANTORA_PROGRESS_LOG_REST_CONTROLLER_API(OP)                                               \
+  OP(SubmitProgress, std::optional<std::string>,                                                   \
+     (const std::optional<Model::ProgressLog>& progressLog), (progressLog))                        \
+  OP(SubmitProgress1, std::optional<std::string>, (std::int32_t level), (level))
 // clang-format on
 
 VANTORA_API_ENDPOINT(ProgressLogRestControllerApi, VANTORA_PROGRESS_LOG_REST_CONTROLLER_API)

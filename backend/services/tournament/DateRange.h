@@ -13,7 +13,8 @@ namespace Tarvo::BTournamentApi::Model {
 
 class DateRange : public backend::services::ModelBase<DateRange> {
  public:
-  DateRange() = default;
+  // For the JSON reader alone: the other constructors check the required members.
+  explicit DateRange(json::ReaderKey) {}
   explicit DateRange(backend::runtime::DateTimeOffset startDate,
                      backend::runtime::DateTimeOffset endDate = {})
       : StartDate(startDate), EndDate(endDate) {}

@@ -23,7 +23,8 @@ class Event : public backend::services::ModelBase<Event> {
     return {json::EnumStyle::kWireTexts, {}};
   }
 
-  Event() = default;
+  // For the JSON reader alone: the other constructors check the required members.
+  explicit Event(json::ReaderKey) {}
   // Raises the argument-null error for an absent date range.
   explicit Event(DayOfWeekEnum dayOfWeek, std::optional<Model::DateRange> dateRange = std::nullopt);
 

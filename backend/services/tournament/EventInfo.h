@@ -14,7 +14,8 @@ namespace Tarvo::BTournamentApi::Model {
 
 class EventInfo : public backend::services::ModelBase<EventInfo> {
  public:
-  EventInfo() = default;
+  // For the JSON reader alone: the other constructors check the required members.
+  explicit EventInfo(json::ReaderKey) {}
   // Raises the argument-null error for an absent event.
   explicit EventInfo(bool active, std::optional<Event> eventData = std::nullopt);
 

@@ -25,7 +25,8 @@ class Match : public backend::services::ModelBase<Match> {
     return {json::EnumStyle::kWireTexts, {}};
   }
 
-  Match() = default;
+  // For the JSON reader alone: the other constructors check the required members.
+  explicit Match(json::ReaderKey) {}
   // Raises the argument-null error for an absent name, then for an absent date range.
   explicit Match(backend::runtime::Guid id, std::optional<std::string> name = std::nullopt,
                  StatusEnum status = {}, std::optional<Model::DateRange> dateRange = std::nullopt);

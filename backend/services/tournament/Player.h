@@ -26,7 +26,8 @@ class Player : public backend::services::ModelBase<Player> {
     return {json::EnumStyle::kWireTexts, {}};
   }
 
-  Player() = default;
+  // For the JSON reader alone: the other constructors check the required members.
+  explicit Player(json::ReaderKey) {}
   // Raises the argument-null error for an absent user, then for an absent match.
   explicit Player(backend::runtime::Guid id, std::int64_t score = 0,
                   std::optional<Model::User> user = std::nullopt,

@@ -17,7 +17,8 @@ namespace Tarvo::BTournamentApi::Model {
 
 class Rank : public backend::services::ModelBase<Rank> {
  public:
-  Rank() = default;
+  // For the JSON reader alone: the other constructors check the required members.
+  explicit Rank(json::ReaderKey) {}
   // Raises the argument-null error for an absent user.
   explicit Rank(std::int32_t varRank, std::int64_t score = 0,
                 backend::runtime::DateTimeOffset createdAt = {},

@@ -38,7 +38,8 @@ class Tournament : public backend::services::ModelBase<Tournament> {
     return {json::EnumStyle::kWireTexts, {}};
   }
 
-  Tournament() = default;
+  // For the JSON reader alone: the other constructors check the required members.
+  explicit Tournament(json::ReaderKey) {}
   // Raises the argument-null error for the first absent member: name, eventDays, dateRange.
   explicit Tournament(backend::runtime::Guid id, std::optional<std::string> name = std::nullopt,
                       std::optional<std::vector<EventDaysEnum>> eventDays = std::nullopt,

@@ -25,7 +25,8 @@ class User : public backend::services::ModelBase<User> {
   using PlatformEnum = backend::services::PlatformEnum;
   using GameDataMap = std::map<std::string, json::Object>;
 
-  User() = default;
+  // For the JSON reader alone: the other constructors check the required members.
+  explicit User(json::ReaderKey) {}
   // Raises the argument-null error for the first absent member: username, deviceId, vendorAdId,
   // profile, gameData.
   explicit User(backend::runtime::Guid id, std::optional<std::string> username = std::nullopt,

@@ -14,7 +14,8 @@ namespace Tarvo::BUserApi::Model {
 
 class Profile : public backend::services::ModelBase<Profile> {
  public:
-  Profile() = default;
+  // For the JSON reader alone: the other constructors check the required members.
+  explicit Profile(json::ReaderKey) {}
   // Raises the argument-null error for an absent display name or icon address.
   explicit Profile(std::optional<std::string> displayName,
                    std::optional<std::string> avatarIconUrl = std::nullopt);

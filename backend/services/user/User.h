@@ -24,7 +24,12 @@ class User : public backend::services::ModelBase<User> {
   using RegionEnum = backend::services::RegionEnum;
   using PlatformEnum = backend::services::PlatformEnum;
 
-  User() = default;
+  // For the JSON reader alone: the other constructors check the required members.
+  explicit User(json::ReaderKey) {}
+  // Skips the checks as well, for a record that its maker fills itself on purpose (the SDK's
+  // placeholder of a user not yet created).
+  struct Unchecked {};
+  explicit User(Unchecked) {}
   // Raises the argument-null error for the first absent text, profile or game data, in this
   // order: username, deviceId, vendorAdId, game, profile, gameData.
   explicit User(backend::runtime::Guid id, std::optional<std::string> username = std::nullopt,

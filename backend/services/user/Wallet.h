@@ -14,7 +14,8 @@ namespace Tarvo::BUserApi::Model {
 
 class Wallet : public backend::services::ModelBase<Wallet> {
  public:
-  Wallet() = default;
+  // For the JSON reader alone: the other constructors check the required members.
+  explicit Wallet(json::ReaderKey) {}
   // Raises the argument-null error for absent data.
   explicit Wallet(std::optional<json::Object> data);
 

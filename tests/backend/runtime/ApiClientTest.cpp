@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 
+#include "backend/runtime/http/HttpRequestError.h"
 #include "backend/runtime/packages/ActivityPackage.h"
 #include "backend/runtime/packages/UserPackage.h"
 #include "tests/backend/runtime/ErrorText.h"
@@ -233,6 +235,7 @@ TEST(ApiClientRaw, HeadersGoOutInOrder) {
   options.HeaderParameters.Add("Content-Type", "application/json");
   options.HeaderParameters.Add("Accept", "application/json");
   options.HeaderParameters.Add("X-GAME-ID", "game ");
+  options.HeaderParameters.Add("X-Blank", "  ");
   options.HeaderParameters.Add("bad name", "skipped");
   options.HeaderParameters.Add("Authorization", "Bearer t");
   options.Data = Pet{"R", 1, std::nullopt};
@@ -242,6 +245,7 @@ TEST(ApiClientRaw, HeadersGoOutInOrder) {
                                     "X-Default: d\r\n",
                                     "Accept: application/json\r\n",
                                     "X-GAME-ID: game \r\n",
+                                    "X-Blank:\r\n",
                                     "Authorization: Bearer t\r\n",
                                     "Content-Type: application/json; charset=utf-8\r\n"};
   size_t at = 0;
@@ -266,8 +270,7 @@ TEST_F(ApiClientTest, AnswersOfEveryStatusComeBackAsResponses) {
   struct Case {
     int status;
     bool decoded;
-  } cases[] = {{200, true},  {201, true},  {299, true}, {300, false},
-               {302, false}, {404, false}, {500, false}};
+  } cases[] = {{200, true}, {201, true}, {299, true}, {300, false}, {404, false}, {500, false}};
   for (const auto& c : cases) {
     auto r =
         client_.Get<std::shared_ptr<Pet>>("/status/" + std::to_string(c.status), options_, config_);
@@ -297,7 +300,7 @@ TEST_F(ApiClientTest, AnswersOfEveryStatusComeBackAsResponses) {
 
 TEST_F(ApiClientTest, HeadersOfTheAnswerAndUndecodableBodies) {
   auto r = client_.Get<std::string>("/headers", options_, config_);
-  std::vector<std::string> keys = r.Headers()->Keys();
+  auto keys = r.Headers()->Keys();
   auto position = [&keys](const std::string& k) {
     return std::find(keys.begin(), keys.end(), k) - keys.begin();
   };
@@ -451,6 +454,30 @@ TEST_F(ApiClientTest, ConstructorsAndDispose) {
   EXPECT_EQ(client_.SerializerSettings()->naming, json::NamingPolicy::kCamelCase);
 }
 
+// One client shared by threads that call at once, blocking and asynchronously: every answer
+// reaches its own call, and the cookie store takes the answers' cookies under its lock.
+TEST_F(ApiClientTest, ConcurrentCallsOnOneClientGetTheirOwnAnswers) {
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([this, t, &wrong] {
+      RequestOptions options;
+      for (int i = 0; i < 20; ++i) {
+        bool post = (t + i) % 2 == 0;
+        std::string expected = post ? "\"POST\"" : "\"GET\"";
+        std::string data =
+            (i % 3 == 0) ? client_.Get<std::string>("/cookie", options, config_).Data()
+            : post       ? client_.PostAsync<std::string>("/v", options, config_).Get().Data()
+                         : client_.Get<std::string>("/v", options, config_).Data();
+        if (data != (i % 3 == 0 ? "\"ok\"" : expected)) ++wrong;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(client_.Get<std::string>("/v", options_, config_).Cookies()->size(), 1u);
+}
+
 TEST_F(ApiClientTest, ResiliencePolicyHook) {
   auto failing = std::make_shared<backend::runtime::AsyncRetryPolicyFunction>(
       [](std::function<async::Task<backend::http::HttpResponseMessage>()>) {
@@ -488,3 +515,76 @@ TEST_F(ApiClientTest, SchemaAndStreamResultTypes) {
 }
 
 }  // namespace
+
+// Answers of a hostile server, each with the kind of error the caller sees.
+TEST(ApiClientRaw, HostileAnswersEndAsTheirErrorKinds) {
+  auto answer = [](const std::string& head, const std::string& body) {
+    return "HTTP/1.1 200 OK\r\nConnection: close\r\n" + head + "\r\n" + body;
+  };
+  auto length = [](const std::string& body) {
+    return "Content-Length: " + std::to_string(body.size()) + "\r\n";
+  };
+  RawServer target(answer(length(R"({"name":"Rex"})"), R"({"name":"Rex"})"));
+  std::string manyHeaders;
+  for (int i = 0; i < 1500; ++i) manyHeaders += "X-" + std::to_string(i) + ": v\r\n";
+  std::string oversize(2048, 'a');
+  struct Case {
+    std::string name, response, kind;
+  } cases[] = {
+      {"oversize body", answer(length(oversize), oversize), "transport"},
+      {"oversize body without a length", answer("", oversize), "transport"},
+      {"truncated body", answer("Content-Length: 100\r\n", "{\"na"), "transport"},
+      {"bare CR in a header", answer("X-A: a\rb\r\n" + length("{}"), "{}"), "transport"},
+      {"many headers", answer(manyHeaders + length("{}"), "{}"), "transport"},
+      {"redirect followed",
+       "HTTP/1.1 302 Found\r\nLocation: " + target.Origin() +
+           "/pet\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+       "Rex"},
+      {"redirect to another scheme",
+       "HTTP/1.1 302 Found\r\nLocation: ftp://127.0.0.1/x\r\nContent-Length: 0\r\n\r\n",
+       "transport"},
+      {"invalid UTF-8", answer(length("{\"name\":\"\xff\xfe\"}"), "{\"name\":\"\xff\xfe\"}"),
+       "500"},
+      {"deep JSON", answer(length(std::string(900, '[')), std::string(900, '[')), "500"},
+  };
+  auto kindOf = [](auto call) -> std::string {
+    try {
+      auto pet = call();
+      return pet ? pet->Name.value_or("") : "none";
+    } catch (const backend::http::HttpRequestError&) {
+      return "transport";
+    } catch (const ApiException& e) {
+      return std::to_string(e.ErrorCode());
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+  };
+  auto config = std::make_shared<Configuration>();
+  config->SetTimeout(5s);
+  for (const auto& c : cases) {
+    RawServer raw(c.response);
+    ApiClient client(raw.Origin());
+    client.Client()->SetMaxResponseContentBufferSize(1024);
+    EXPECT_EQ(kindOf([&] {
+                return client.Get<std::shared_ptr<Pet>>("/pet", RequestOptions(), config).Data();
+              }),
+              c.kind)
+        << c.name;
+    EXPECT_EQ(kindOf([&] {
+                return client.GetAsync<std::shared_ptr<Pet>>("/pet", RequestOptions(), config)
+                    .Get()
+                    .Data();
+              }),
+              c.kind)
+        << c.name << " (asynchronous)";
+  }
+
+  // A server that redirects to itself: the loop ends after the platform's bound.
+  RawServer loop("HTTP/1.1 302 Found\r\nLocation: /again\r\nContent-Length: 0\r\n\r\n");
+  ApiClient client(loop.Origin());
+  EXPECT_EQ(kindOf([&] {
+              return client.Get<std::shared_ptr<Pet>>("/pet", RequestOptions(), config).Data();
+            }),
+            "transport");
+  EXPECT_EQ(loop.Requests().size(), 51u);
+}

@@ -150,6 +150,13 @@ TEST(Configuration, ServerVariables) {
                          .as_object());
   servers->push_back(boost::json::parse(R"({"description": "no url"})").as_object());
   servers->push_back(boost::json::parse(R"({"url": 3})").as_object());
+  for (const char* variable : {R"({"default_value": "1", "enum_values": [1]})",
+                               R"({"default_value": "1", "enum_values": "1"})",
+                               R"({"default_value": "1"})", R"({"enum_values": ["1"]})"}) {
+    boost::json::object entry{{"url", "https://{v}"}};
+    entry["variables"] = boost::json::object{{"v", boost::json::parse(variable)}};
+    servers->push_back(entry);
+  }
   c.SetServers(servers);
   EXPECT_EQ(c.GetServerUrl(0), "https://s1.example/1/{free}");
   EXPECT_EQ(c.GetServerUrl(0, {{"v", "2"}, {"other", "x"}}), "https://s2.example/2/{free}");
@@ -160,6 +167,11 @@ TEST(Configuration, ServerVariables) {
   EXPECT_EQ(c.GetServerUrl(1), "https://9");
   EXPECT_THROW(c.GetServerUrl(2), backend::runtime::InvalidDataError);
   EXPECT_THROW(c.GetServerUrl(3), backend::runtime::InvalidDataError);
+  // A malformed variable record fails whether its default or a given value would be used.
+  for (int index = 4; index < 8; ++index) {
+    EXPECT_THROW(c.GetServerUrl(index), backend::runtime::InvalidDataError) << index;
+    EXPECT_THROW(c.GetServerUrl(index, {{"v", "1"}}), backend::runtime::InvalidDataError) << index;
+  }
 
   EXPECT_EQ(c.GetOperationServerUrl(std::nullopt, 0), std::nullopt);
   EXPECT_EQ(c.GetOperationServerUrl("op", 7), std::nullopt);

@@ -15,6 +15,12 @@ using backend::runtime::ByteArray;
 using backend::runtime::StreamPtr;
 using backend::testing::Pet;
 
+// A member whose camelCase and snake_case spellings differ.
+struct Owner {
+  std::optional<std::string> FullName;
+};
+BOOST_DESCRIBE_STRUCT(Owner, (), (FullName))
+
 HttpResponseMessage Answer(std::string body,
                            std::vector<std::pair<std::string, std::string>> headers = {},
                            std::vector<std::pair<std::string, std::string>> contentHeaders = {}) {
@@ -121,10 +127,12 @@ TEST_F(CodecTest, SerializeAndSettings) {
   EXPECT_EQ(codec_.Serialize(schema), "{\"schema\":1}");
   EXPECT_EQ(codec_.Serialize(std::make_shared<backend::testing::PetSchema>("2")), "{\"schema\":2}");
 
+  // The codec reads the settings it shares when it writes, not when it was made.
   auto settings = std::make_shared<json::Settings>(CustomJsonCodec::DefaultSettings());
   CustomJsonCodec shared(settings, config_);
+  EXPECT_EQ(shared.Serialize(Owner{"A"}), R"({"fullName":"A"})");
   settings->naming = json::NamingPolicy::kSnakeCase;
-  EXPECT_EQ(shared.Serialize(Pet{"A", 1, std::nullopt}), R"({"name":"A","age":1})");
+  EXPECT_EQ(shared.Serialize(Owner{"A"}), R"({"full_name":"A"})");
   EXPECT_EQ(shared.ContentType(), "application/json");
   try {
     shared.SetContentType("text/plain");

@@ -198,5 +198,22 @@ TEST(HttpClientRaw, HeadersGoOutInOrderAndMissingReasonGetsTheStandardOne) {
   EXPECT_EQ(text.substr(text.size() - 4), "\r\n{}");
 }
 
+TEST(HttpClientRaw, BodyLimitKeepsABodyOfItsSizeAndRefusesOneByteMore) {
+  HttpClient client;
+  EXPECT_EQ(client.MaxResponseContentBufferSize(), 32u * 1024 * 1024);
+  EXPECT_THROW(client.SetMaxResponseContentBufferSize(0), runtime::ArgumentError);
+  for (const char* head : {"Content-Length: 4\r\n", "Transfer-Encoding: chunked\r\n"}) {
+    std::string body =
+        std::string(head).find("chunked") != std::string::npos ? "4\r\nabcd\r\n0\r\n\r\n" : "abcd";
+    RawServer raw(std::string("HTTP/1.1 200 OK\r\nConnection: close\r\n") + head + "\r\n" + body);
+    auto request = std::make_shared<HttpRequestMessage>(HttpMethod::Get(), Uri(raw.Origin()));
+    client.SetMaxResponseContentBufferSize(4);
+    EXPECT_EQ(client.Send(request).Content->Body, "abcd") << head;
+    client.SetMaxResponseContentBufferSize(3);
+    EXPECT_THROW(client.Send(request), HttpRequestError) << head;
+    EXPECT_THROW(client.SendAsync(request).Get(), HttpRequestError) << head;
+  }
+}
+
 }  // namespace
 }  // namespace backend::http

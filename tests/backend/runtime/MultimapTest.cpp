@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <any>
 #include <memory>
+#include <span>
 
 #include "backend/runtime/Multimap.h"
 
@@ -116,7 +118,13 @@ TEST(Multimap, LookupsSetRemoveAndUnimplementedMembers) {
   m.Add("b", "2");
   m.Set("a", std::make_shared<L>(L{"new"}));
   m.Set("c", std::make_shared<L>(L{"3"}));
-  EXPECT_EQ(m.Keys(), (std::vector<std::string>{"a", "b", "c"}));
+  auto keys = m.Keys();
+  auto values = m.Values();
+  EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.end()),
+            (std::vector<std::string>{"a", "b", "c"}));
+  m.Add("d", "4");
+  EXPECT_EQ(keys.size(), 4u);
+  EXPECT_EQ(*values[3], L{"4"});
   EXPECT_EQ(ListOf(m, "a"), L{"new"});
 
   m.Set("null", nullptr);
@@ -131,6 +139,28 @@ TEST(Multimap, LookupsSetRemoveAndUnimplementedMembers) {
   EXPECT_THROW(m.Contains(M::Pair{"a", nullptr}), NotImplementedError);
   EXPECT_THROW(m.CopyTo(arr, 0), NotImplementedError);
   EXPECT_THROW(m.Remove(M::Pair{"a", nullptr}), NotImplementedError);
+}
+
+TEST(Multimap, UntypedCopyToPlacesEveryEntryFromTheIndexOn) {
+  M m;
+  m.Add("k", "1");
+  m.Add("k", "2");
+  m.Add("j", "3");
+  std::vector<std::any> array(4);
+  m.CopyTo(array, 1);
+  EXPECT_FALSE(array[0].has_value());
+  const auto& first = std::any_cast<const M::Pair&>(array[1]);
+  EXPECT_EQ(first.first, "k");
+  EXPECT_EQ(first.second, m["k"]);
+  EXPECT_EQ(std::any_cast<const M::Pair&>(array[2]).first, "j");
+  EXPECT_FALSE(array[3].has_value());
+
+  EXPECT_THROW(m.CopyTo(std::span<std::any>(), 0), ArgumentNullError);
+  EXPECT_THROW(m.CopyTo(array, -1), ArgumentOutOfRangeError);
+  EXPECT_THROW(m.CopyTo(array, 5), ArgumentOutOfRangeError);
+  EXPECT_THROW(m.CopyTo(array, 3), ArgumentError);
+  m.CopyTo(array, 2);
+  EXPECT_EQ(std::any_cast<const M::Pair&>(array[3]).first, "j");
 }
 
 }  // namespace

@@ -612,14 +612,30 @@ TEST_F(Endpoints, ResponsesCarryStatusHeadersAndRawBody) {
   Answer(200, R"({"launched":true})");
   const auto launched = api->LaunchWithHttpInfo();
   EXPECT_EQ(launched.Data().at("launched"), json::Value(true));
-  // A success without a body: nothing to drop, and any JSON value is null.
+  // A success without a body: nothing to drop, any JSON value is null, an optional model is none
+  // and a list is empty; a text result is the empty text.
   for (int status : {200, 204}) {
     Answer(status, "");
     EXPECT_EQ(Make<AA::ActivityRestControllerApi>(Base())->Create("n", "d"), "");
     EXPECT_NO_THROW(api->Launch());
     EXPECT_NO_THROW(api->DeleteAsync(Guid()).Get());
     EXPECT_TRUE(Make<UA::WalletRestControllerApi>(Base())->Get1("k").is_null());
+    EXPECT_EQ(api->Create(Guid()), std::nullopt);
+    EXPECT_EQ(api->AwardAsync(Guid()).Get(), std::nullopt);
+    EXPECT_TRUE(api->FindAll().empty());
+    EXPECT_TRUE(Make<TA::TournamentRestControllerApi>(Base())->TournamentsAsync().Get().empty());
   }
+  // An answer below 400 that is no success gives the text results no text, not an empty one.
+  Answer(304, "");
+  auto activity = Make<AA::ActivityRestControllerApi>(Base());
+  auto level = Make<LA::ProgressLogRestControllerApi>(Base());
+  EXPECT_EQ(activity->Create("n", "d"), std::nullopt);
+  EXPECT_EQ(activity->SaveAsync("dev", "n", "d").Get(), std::nullopt);
+  EXPECT_EQ(level->SubmitProgress1(1), std::nullopt);
+  EXPECT_EQ(level->SubmitProgress1Async(2).Get(), std::nullopt);
+  // A text that looks like JSON stays the body itself.
+  Answer(200, "\"quoted\"");
+  EXPECT_EQ(activity->Create("n", "d"), "\"quoted\"");
 }
 
 TEST_F(Endpoints, AbsentTokenAndGameKeySendNeitherHeader) {

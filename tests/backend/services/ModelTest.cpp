@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "backend/runtime/Errors.h"
@@ -266,7 +267,7 @@ TEST_F(Models, ConstructorsTestTheirRequiredMembersInSchemaOrder) {
   using backend::runtime::ArgumentNullError;
   const UM::Profile profile("Dana", "http://i/a.png");
   const XM::Game game(Guid(), "n", "d");
-  const TM::DateRange range;
+  const TM::DateRange range{backend::runtime::DateTimeOffset()};
   struct Case {
     std::function<void()> build;
     std::string member;
@@ -318,6 +319,21 @@ TEST_F(Models, ConstructorsTestTheirRequiredMembersInSchemaOrder) {
       R"({"displayName":"Dana","avatarIconUrl":"http://i/a.png"},"gameData":{}})");
   EXPECT_NO_THROW(TM::DateRange(range.StartDate));
   EXPECT_NO_THROW(XM::SseEmitter(5));
+  // No model with required members can be made empty but by the reader.
+  auto noEmptyModel = []<class... M>() { return (!std::is_default_constructible_v<M> && ...); };
+  static_assert(
+      noEmptyModel.template
+      operator()<XM::Game, XM::CrossPromotionInfo, XM::CrossPromotion, UM::Wallet, UM::Profile,
+                 UM::User, LM::ProgressLog, CM::GameConfig, TM::Rank, TM::Event, TM::Tournament,
+                 TM::EventInfo, TM::DateRange, TM::Player, TM::Match, TM::User>());
+}
+
+// A profile whose texts are none, which only a caller's own changes can make.
+UM::Profile WithoutTexts() {
+  UM::Profile profile("d", "a");
+  profile.DisplayName.reset();
+  profile.AvatarIconUrl.reset();
+  return profile;
 }
 
 TEST_F(Models, TextFormListsMembersInSchemaOrder) {
@@ -365,17 +381,17 @@ TEST_F(Models, TextFormListsMembersInSchemaOrder) {
             std::string::npos);
   EXPECT_EQ(XM::SseEmitter(30000).ToString(), "class SseEmitter {\n  Timeout: 30000\n}\n");
   // None gives nothing and never fails.
-  EXPECT_EQ(UM::Profile().ToString(), "class Profile {\n  DisplayName: \n  AvatarIconUrl: \n}\n");
+  EXPECT_EQ(WithoutTexts().ToString(), "class Profile {\n  DisplayName: \n  AvatarIconUrl: \n}\n");
 }
 
 TEST_F(Models, JsonFormIsIndentedUnderTheDefaultsAndValidationFindsNothing) {
   EXPECT_EQ(UM::Profile("Dana", "a").ToJson(),
             "{\n  \"displayName\": \"Dana\",\n  \"avatarIconUrl\": \"a\"\n}");
-  EXPECT_EQ(UM::Profile().ToJson(), "{}");
+  EXPECT_EQ(WithoutTexts().ToJson(), "{}");
   const auto tournament = Serializer::Read<TM::Tournament>(kTournamentJson);
   EXPECT_EQ(Serializer::Read<TM::Tournament>(tournament.ToJson()).ToJson(), tournament.ToJson());
   EXPECT_TRUE(tournament.Validate({}).empty());
-  EXPECT_TRUE(UM::Profile().Validate({&tournament}).empty());
+  EXPECT_TRUE(WithoutTexts().Validate({&tournament}).empty());
 }
 
 }  // namespace

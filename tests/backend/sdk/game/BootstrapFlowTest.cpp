@@ -18,7 +18,7 @@ class BootstrapFlowTest : public BackendFlowTest {
  protected:
   // The one user the server knows.
   Tarvo::BUserApi::Model::User OnlyUser() {
-    Tarvo::BUserApi::Model::User user;
+    Tarvo::BUserApi::Model::User user{Tarvo::BUserApi::Model::User::Unchecked()};
     Server().Inspect([&user](const devserver::Store& s) {
       EXPECT_EQ(s.users.size(), 1u);
       if (!s.users.empty()) user = s.users.begin()->second;

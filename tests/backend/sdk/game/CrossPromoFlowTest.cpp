@@ -29,9 +29,9 @@ class CrossPromoFlowTest : public BackendFlowTest {
                 XM::PromotionStatusEnum::DEFAULT, Info::IconMap{});
   }
   static XM::Game SeededGame(size_t index) {
-    XM::Game game;
+    std::optional<XM::Game> game;
     Server().Inspect([&](const devserver::Store& s) { game = s.games.at(index); });
-    return game;
+    return game.value();
   }
   std::string IconUrl() { return Server().Origin() + "/icons/any.png"; }
   engine::Image& NewImage(const std::string& name) { return Add<engine::Image>(name); }
