@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/ads/AdSdk.h"
 #include "platform/consent/ConsentSdk.h"
 #include "platform/geolocation/IpGeolocation.h"
 #include "services/consent/GdprController.h"
@@ -98,6 +99,8 @@ TEST_F(ConsentTest, EachWayTheConsentStepEndsStartsTheAdsAtMostOnce) {
     bool form;
     const char* tap;
     int notices;
+    // What the ad SDK was told of consent; none when the ads did not start.
+    std::optional<bool> consented;
   };
   ConsentSdk::Options offline = Eea();
   offline.updateError = "No network";
@@ -106,12 +109,13 @@ TEST_F(ConsentTest, EachWayTheConsentStepEndsStartsTheAdsAtMostOnce) {
   ConsentSdk::Options testDevice;
   testDevice.deviceHashedId = "A1B2C3D4E5F60718293A4B5C6D7E8F90";
   const Case cases[] = {
-      {"not required", ConsentSdk::Options(), false, nullptr, 1},
-      {"update failed", offline, false, nullptr, 1},
-      {"form failed", brokenForm, false, nullptr, 1},
-      {"declined", Eea(), true, "Do not consent", 1},
-      {"closed unanswered", Eea(), true, "Close", 0},
-      {"a test device gets the debug region", testDevice, true, "Consent", 1},
+      {"not required", ConsentSdk::Options(), false, nullptr, 1, true},
+      {"update failed", offline, false, nullptr, 1, false},
+      {"form failed", brokenForm, false, nullptr, 1, false},
+      {"consented", Eea(), true, "Consent", 1, true},
+      {"declined", Eea(), true, "Do not consent", 1, false},
+      {"closed unanswered", Eea(), true, "Close", 0, std::nullopt},
+      {"a test device gets the debug region", testDevice, true, "Consent", 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,6 +124,7 @@ TEST_F(ConsentTest, EachWayTheConsentStepEndsStartsTheAdsAtMostOnce) {
     if (c.tap) Do(std::string("tap-label ") + c.tap);
     Advance(1);
     EXPECT_EQ(notices_, c.notices);
+    EXPECT_EQ(platform::ads::AdSdk::CurrentSetup().hasUserConsent, c.consented);
     EXPECT_FALSE(FormShown());
     engine::Prefs::DeleteAll();
     EndEngine();
