@@ -6,6 +6,7 @@
 
 #include "engine/Application.h"
 #include "engine/Prefs.h"
+#include "engine/Settings.h"
 #include "engine/document/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -184,6 +185,45 @@ TEST_F(ConsentTest, AFailedRegionRequestCountsAsNoCustomRegionAndIsAskedAgain) {
   }
 }
 
+TEST_F(ConsentTest, ARegionAnswerLaterThanTheTimeOutFailsAndAnEmptyOneIsStored) {
+  struct Case {
+    const char* name;
+    double delay;
+    bool neverAnswers;
+    const char* answer;
+    TarvoGdprType type;
+    int stored;  // -1: nothing stored, so the next run asks again
+  };
+  const char* california = R"({"country": "US", "region": "California"})";
+  const Case cases[] = {
+      {"in time", 0.05, false, california, TarvoGdprType::Custom, 1},
+      {"too slow", 0.6, false, california, TarvoGdprType::None, -1},
+      {"never answers", 0, true, california, TarvoGdprType::None, -1},
+      {"empty answer", 0, false, "", TarvoGdprType::None, 0},
+  };
+  engine::Settings& settings = engine::Settings::Global();
+  settings.SetFlag("ip_geolocation_timeout", "0.2");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.Clear();
+    ConsentSdk::SetOptions(ConsentSdk::Options());
+    IpGeolocation::Options service;
+    service.answer = c.answer;
+    service.delay = c.delay;
+    service.neverAnswers = c.neverAnswers;
+    IpGeolocation::SetOptions(service);
+    const int before = IpGeolocation::Requests();
+    Engine();
+    EXPECT_EQ(TarvoGdprManager::GdprType(), c.type);
+    EXPECT_EQ(IpGeolocation::Requests(), before + 1);
+    EXPECT_EQ(engine::Prefs::GetInt("com.tarvo.isCustomGdprRegion", -1), c.stored);
+    EXPECT_EQ(log_.Has("Exception : No answer within 0.2 seconds."), c.stored == -1);
+    engine::Prefs::DeleteAll();
+    EndEngine();
+  }
+  settings.SetFlag("ip_geolocation_timeout", "5");
+}
+
 TEST_F(ConsentTest, TheDoNotSellSwitchStoresItsChoiceAndThePanelOpensItsLinks) {
   Run(ConsentSdk::Options(), "California");
   Engine().Facts().systemLanguage = "German";
@@ -259,6 +299,7 @@ TEST_F(ConsentTest, TheRegionScreenShowsInListedCountriesAndCaliforniaAndIsPasse
       {"California", answer(R"({"country": "US", "region": "California"})"), true, "_US_Ca", true},
       {"Virginia", answer(R"({"country": "US", "region": "Virginia"})"), false, "", true},
       {"no country", answer("{}"), false, "", true},
+      {"empty answer", answer(""), false, "", true},
       {"offline", offline, false, "", false},
   };
   for (const Case& c : cases) {
