@@ -122,6 +122,24 @@ TEST_F(OffersTest, TheOfferButtonCountsDownAndHidesWhenTheWindowCloses) {
   EXPECT_FALSE(button.ActiveSelf());
 }
 
+TEST_F(OffersTest, ALabelCheckedAgainRunsOneCountdownWithTheLastPrefix) {
+  Start();
+  engine::Prefs::SetInt("IsFirstInterstitialShowed", 1);
+  engine::Prefs::SetInt("GameAlreadyOpened", 1);
+  Visit();
+  game::RemoveAddsTimerScript& timer = *Offers().timerText;
+  timer.CheckOffer("Sale ends in : ");
+  timer.CheckOffer("Sale ends in : ");
+  for (int second = 0; second < 3; ++second) {
+    Advance(1);
+    EXPECT_EQ(timer.timeText->Text().rfind("Sale ends in : 02:59:5", 0), 0u)
+        << timer.timeText->Text();
+  }
+  MoveClock(3h);
+  Advance(2.1);
+  EXPECT_EQ(log_.With("Time is over").size(), 1u);
+}
+
 TEST_F(OffersTest, EachLaunchQueuesOneBundleSaleTakingTurnsFromTheMayorsChoice) {
   Start();
   engine::Prefs::SetInt("IsFirstInterstitialShowed", 1);
