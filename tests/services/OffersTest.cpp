@@ -35,6 +35,13 @@ class OffersTest : public ShopTest {
     }
     Engine().Wall().Set(engine::WallClock::Parse("2024-03-05T15:00:00Z")->utc, 0min);
   }
+  // Started, then a visit that opens a window and shows the menu's offer button.
+  void StartWithOfferButton() {
+    Start();
+    engine::Prefs::SetInt("IsFirstInterstitialShowed", 1);
+    engine::Prefs::SetInt("GameAlreadyOpened", 1);
+    Visit();
+  }
   PopupAddRemoveController& Offers() { return *PopupAddRemoveController::instance(); }
   // A visit of the town menu.
   void Visit() {
@@ -106,10 +113,7 @@ TEST_F(OffersTest, AWindowEndsWhenTheClockPassesItsEndOrItCannotBeRead) {
 }
 
 TEST_F(OffersTest, TheOfferButtonCountsDownAndHidesWhenTheWindowCloses) {
-  Start();
-  engine::Prefs::SetInt("IsFirstInterstitialShowed", 1);
-  engine::Prefs::SetInt("GameAlreadyOpened", 1);
-  Visit();
+  StartWithOfferButton();
   engine::SceneObject& button = *Offers().offerButtonRemoveAds;
   ASSERT_TRUE(button.ActiveSelf());
   EXPECT_EQ(Offers().timerText->timeText->Text(), "03:00:00");
@@ -123,10 +127,7 @@ TEST_F(OffersTest, TheOfferButtonCountsDownAndHidesWhenTheWindowCloses) {
 }
 
 TEST_F(OffersTest, ALabelCheckedAgainRunsOneCountdownWithTheLastPrefix) {
-  Start();
-  engine::Prefs::SetInt("IsFirstInterstitialShowed", 1);
-  engine::Prefs::SetInt("GameAlreadyOpened", 1);
-  Visit();
+  StartWithOfferButton();
   game::RemoveAddsTimerScript& timer = *Offers().timerText;
   timer.CheckOffer("Sale ends in : ");
   timer.CheckOffer("Sale ends in : ");
