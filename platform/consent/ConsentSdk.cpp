@@ -106,6 +106,12 @@ void ConsentSdk::RequestConsentInfoUpdate(const ConsentRequestParameters& parame
 
 ConsentStatus ConsentSdk::GetConsentStatus() { return TheState().status; }
 
+bool ConsentSdk::HasUserConsent() {
+  const ConsentStatus status = TheState().status;
+  return status == ConsentStatus::NotRequired ||
+         (status == ConsentStatus::Obtained && engine::Prefs::GetInt(kAnswerKey, 0) == 1);
+}
+
 bool ConsentSdk::CanRequestAds() {
   const ConsentStatus status = TheState().status;
   return status == ConsentStatus::Obtained || status == ConsentStatus::NotRequired;

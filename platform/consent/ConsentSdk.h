@@ -57,6 +57,9 @@ class ConsentSdk {
   static ConsentStatus GetConsentStatus();
   // Consent was obtained, or is not required.
   static bool CanRequestAds();
+  // The player consented, or consent is not required; false after a refusal, before an answer
+  // and after a failed update.
+  static bool HasUserConsent();
   static bool IsConsentFormAvailable();
   // Shows the form when consent is required; `onDismissed` once it is closed (at once when no
   // form was needed).

@@ -21,22 +21,33 @@ void CodelessIAPButton::PurchaseProduct() {
   }
   engine::Ref<CodelessIAPButton> self(this);
   StoreSdk::InitiatePurchase(productId, [self](PurchaseFailureReason) {
-    if (self) self->Raise(self->onPurchaseFailed);
+    if (!self) return;
+    const auto calls = self->onPurchaseFailed;
+    for (const engine::BoundCall& call : calls) {
+      engine::CallGuarded(call,
+                          [&] { return call.operation + " bound to '" + self->OwnerPath() + "'"; });
+    }
   });
 }
 
-void CodelessIAPButton::Update() {
-  if (buttonType != ButtonType::Purchase || productId.empty()) return;
-  if (!StoreSdk::TakeDelivery(productId)) return;
-  engine::Log::Info("Purchase of " + productId + " delivered to " + OwnerPath());
-  Raise(onPurchaseComplete);
-}
-
-void CodelessIAPButton::Raise(const std::vector<engine::BoundCall>& handlers) {
-  const auto calls = handlers;
+bool CodelessIAPButton::CompletePurchase() {
+  const auto calls = onPurchaseComplete;
   for (const engine::BoundCall& call : calls) {
-    engine::CallGuarded(call, [&] { return call.operation + " bound to '" + OwnerPath() + "'"; });
+    const std::string what = call.operation + " bound to '" + OwnerPath() + "'";
+    if (!call.target) {
+      engine::Log::Error(what + " has no target");
+      return false;
+    }
+    engine::CallbackScope scope;
+    try {
+      call();
+    } catch (...) {
+      engine::Log::Error(what + " failed: " + engine::DescribeCurrentException());
+      return false;
+    }
   }
+  engine::Log::Info("Purchase of " + productId + " delivered to " + OwnerPath());
+  return true;
 }
 
 }  // namespace platform::store

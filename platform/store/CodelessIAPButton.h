@@ -1,9 +1,8 @@
 // CodelessIAPButton is the purchasing SDK's codeless button, placed beside a Button: a tap buys
-// its product, or restores the account's purchases for a restore button. A delivery of its
-// product (a purchase just made, one left from an earlier run, or a restore) is taken by the
-// first such button that is active, once, and raises its onPurchaseComplete handlers; a purchase
-// that does not go through raises onPurchaseFailed on the button that asked. Main thread only;
-// owned by its object.
+// its product, or restores the account's purchases for a restore button. The game hands a
+// delivery of its product to one of its buttons, shown or not, whose onPurchaseComplete handlers
+// grant it; a purchase that does not go through raises onPurchaseFailed on the button that asked.
+// Main thread only; owned by its object.
 #pragma once
 
 #include <boost/describe/class.hpp>
@@ -29,14 +28,12 @@ class CodelessIAPButton : public engine::Behaviour {
 
   // What a tap does.
   void PurchaseProduct();
+  // Raises onPurchaseComplete; false (logged) when a handler failed or its target is gone, so
+  // the delivery is not yet granted.
+  bool CompletePurchase();
 
  protected:
   void Awake() override;
-  // Takes a waiting delivery of the product.
-  void Update() override;
-
- private:
-  void Raise(const std::vector<engine::BoundCall>& handlers);
 
   // The members that scene and template documents set, each under its own name.
   BOOST_DESCRIBE_CLASS(CodelessIAPButton, (engine::Behaviour),

@@ -23,6 +23,8 @@ struct Product {
   std::string id;
   ProductType type = ProductType::Consumable;
   ProductMetadata metadata;
+  // What the account keeps owned and a restore brings back; "" for nothing lasting.
+  std::string entitlement;
 };
 
 enum class PurchaseFailureReason {

@@ -5,6 +5,8 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <boost/json/value_from.hpp>
+#include <cstdio>
+#include <random>
 
 #include "engine/Application.h"
 #include "engine/Behaviour.h"
@@ -36,6 +38,12 @@ constexpr double kAnswerSeconds = 0.5;
 
 using Ids = std::vector<std::string>;
 
+struct Waiting {
+  std::string transaction;
+  std::string productId;
+  bool restored = false;
+};
+
 struct State {
   bool initialized = false;
   bool available = false;
@@ -43,7 +51,7 @@ struct State {
   StoreSdk::Listener listener;
   std::string accountPath;
   Ids owned;
-  Ids waiting;
+  std::vector<Waiting> waiting;
   bool purchasing = false;
   bool askPlayer = false;
 };
@@ -81,13 +89,19 @@ Product ProductFrom(const boost::json::value& entry) {
   if (!o) throw std::runtime_error("a product is not an object");
   Product product{TextMember(*o, "id"),
                   ProductType::Consumable,
-                  {TextMember(*o, "title"), TextMember(*o, "price")}};
+                  {TextMember(*o, "title"), TextMember(*o, "price")},
+                  ""};
   if (product.id.empty()) throw std::runtime_error("a product has no \"id\"");
   const std::string type = TextMember(*o, "type");
   if (type == "NonConsumable") {
     product.type = ProductType::NonConsumable;
   } else if (type != "Consumable") {
     throw std::runtime_error("product " + product.id + " has the unknown type \"" + type + "\"");
+  }
+  product.entitlement = TextMember(*o, "entitlement");
+  // A non-consumable is its own lasting entitlement unless the catalogue names one.
+  if (product.entitlement.empty() && product.type == ProductType::NonConsumable) {
+    product.entitlement = product.id;
   }
   return product;
 }
@@ -136,6 +150,38 @@ Ids IdsFrom(const boost::json::object& account, const char* key) {
   return ids;
 }
 
+// Unique across runs and reinstalls, so a granted id is never mistaken for a new purchase.
+std::string NewTransactionId() {
+  static std::mt19937_64 random{std::random_device{}()};
+  char text[24];
+  std::snprintf(text, sizeof text, "T%016llx", static_cast<unsigned long long>(random()));
+  return text;
+}
+
+// Older account files list waiting deliveries as bare product identifiers.
+std::vector<Waiting> WaitingFrom(const boost::json::object& account) {
+  std::vector<Waiting> waiting;
+  const boost::json::value* list = account.if_contains("waiting");
+  if (!list || !list->is_array()) return waiting;
+  for (const boost::json::value& entry : list->get_array()) {
+    if (entry.is_string()) {
+      waiting.push_back({NewTransactionId(), std::string(entry.get_string()), false});
+      continue;
+    }
+    const boost::json::object* o = entry.if_object();
+    const boost::json::value* transaction = o ? o->if_contains("transaction") : nullptr;
+    const boost::json::value* product = o ? o->if_contains("product") : nullptr;
+    if (!transaction || !transaction->is_string() || !product || !product->is_string()) {
+      engine::Log::Error("The store account holds a delivery that is not one; it is left out");
+      continue;
+    }
+    const boost::json::value* restored = o->if_contains("restored");
+    waiting.push_back({std::string(transaction->get_string()), std::string(product->get_string()),
+                       restored && restored->is_bool() && restored->get_bool()});
+  }
+  return waiting;
+}
+
 void LoadAccount() {
   const std::string& path = S().accountPath;
   if (path.empty()) return;
@@ -146,7 +192,7 @@ void LoadAccount() {
     const boost::json::value account = ParseJson(*text);
     if (!account.is_object()) throw std::runtime_error("not an object");
     S().owned = IdsFrom(account.as_object(), "owned");
-    S().waiting = IdsFrom(account.as_object(), "waiting");
+    S().waiting = WaitingFrom(account.as_object());
   } catch (const std::exception& e) {
     engine::Log::Error("The store account " + path +
                        " cannot be read; it starts empty: " + e.what());
@@ -158,7 +204,12 @@ void SaveAccount() {
   if (path.empty()) return;
   boost::json::object account;
   account["owned"] = boost::json::value_from(S().owned);
-  account["waiting"] = boost::json::value_from(S().waiting);
+  boost::json::array waiting;
+  for (const Waiting& w : S().waiting) {
+    waiting.push_back(
+        {{"transaction", w.transaction}, {"product", w.productId}, {"restored", w.restored}});
+  }
+  account["waiting"] = std::move(waiting);
   try {
     engine::Engine::Current().Files().WriteFileAtomically(path, boost::json::serialize(account));
   } catch (const engine::FileError& e) {
@@ -190,10 +241,10 @@ void Complete(const std::string& productId, std::optional<PurchaseFailureReason>
   S().purchasing = false;
   if (failure) return Fail(productId, *failure, onFailed);
   const Product* product = S().listener.GetProduct(productId);
-  if (product && product->type == ProductType::NonConsumable && !Holds(S().owned, productId)) {
+  if (product && !product->entitlement.empty() && !Holds(S().owned, productId)) {
     S().owned.push_back(productId);
   }
-  S().waiting.push_back(productId);
+  S().waiting.push_back({NewTransactionId(), productId, false});
   SaveAccount();
   engine::Log::Info("Purchase of " + productId + " went through");
 }
@@ -343,10 +394,21 @@ bool StoreSdk::RestorePurchases() {
     engine::Log::Info("Restoring purchases failed: the store has not started");
     return false;
   }
+  // One delivery per entitlement: a bundle and the product that gives the same lasting part
+  // bring it back once.
+  Ids entitlements;
+  for (const Waiting& w : S().waiting) {
+    const Product* product = S().listener.GetProduct(w.productId);
+    if (w.restored && product) entitlements.push_back(product->entitlement);
+  }
   int restored = 0;
   for (const std::string& id : S().owned) {
-    if (Holds(S().waiting, id)) continue;
-    S().waiting.push_back(id);
+    const Product* product = S().listener.GetProduct(id);
+    if (!product || product->entitlement.empty() || Holds(entitlements, product->entitlement)) {
+      continue;
+    }
+    entitlements.push_back(product->entitlement);
+    S().waiting.push_back({NewTransactionId(), id, true});
     ++restored;
   }
   SaveAccount();
@@ -354,16 +416,27 @@ bool StoreSdk::RestorePurchases() {
   return true;
 }
 
-std::optional<Product> StoreSdk::TakeDelivery(std::string_view productId) {
+std::vector<StoreSdk::Delivery> StoreSdk::Deliveries() {
+  std::vector<Delivery> deliveries;
   const Listener* store = StoreListener();
-  if (!store) return std::nullopt;
-  Ids& waiting = S().waiting;
-  auto it = std::find(waiting.begin(), waiting.end(), productId);
-  if (it == waiting.end()) return std::nullopt;
+  if (!store) return deliveries;
+  for (const Waiting& w : S().waiting) {
+    const Product* product = store->GetProduct(w.productId);
+    deliveries.push_back(
+        {w.transaction, product ? *product : Product{w.productId, ProductType::Consumable, {}, ""},
+         w.restored});
+  }
+  return deliveries;
+}
+
+void StoreSdk::ConfirmDelivery(std::string_view transactionId) {
+  std::vector<Waiting>& waiting = S().waiting;
+  auto it = std::find_if(waiting.begin(), waiting.end(),
+                         [&](const Waiting& w) { return w.transaction == transactionId; });
+  if (it == waiting.end()) return;
+  engine::Log::Info("Delivery " + it->transaction + " of " + it->productId + " confirmed");
   waiting.erase(it);
   SaveAccount();
-  if (const Product* product = store->GetProduct(productId)) return *product;
-  return Product{std::string(productId), ProductType::Consumable, {}};
 }
 
 void StoreSdk::AskPlayer(bool ask) { S().askPlayer = ask; }

@@ -4,10 +4,10 @@
 // "store_start_seconds" of real time later, or never when "store_available" is false. A purchase
 // asks the player in a confirmation dialog when the program has a window (AskPlayer) and otherwise
 // answers after a moment as "store_purchase_answer" says: confirm, cancel or fail. A product bought
-// becomes a delivery that waits in the player's store account, kept in a file with the
-// non-consumables owned, until a codeless purchase button of the product takes it, once; a restore
-// makes a delivery of every non-consumable owned. Main thread only; the state is process-wide and
-// the dialog belongs to the engine.
+// becomes a delivery with its own transaction id that waits in the player's store account, kept in
+// a file with the products whose entitlement is owned, until the game confirms it after granting
+// it; a restore makes one restored delivery per entitlement owned. Main thread only; the state is
+// process-wide and the dialog belongs to the engine.
 #pragma once
 
 #include <functional>
@@ -37,6 +37,12 @@ class StoreSdk {
     std::vector<Product> products_;
   };
   using OnFailed = std::function<void(PurchaseFailureReason reason)>;
+  // A purchase, or an owned entitlement brought back by a restore, waiting to be granted.
+  struct Delivery {
+    std::string transactionId;
+    Product product;
+    bool restored = false;
+  };
 
   static void DefineSettings(engine::Settings& settings);
 
@@ -48,12 +54,14 @@ class StoreSdk {
   // Buys `productId`: when it goes through, its delivery waits for a button of the product;
   // otherwise `onFailed` (may be none) runs with the reason, now or when the store answers.
   static void InitiatePurchase(const std::string& productId, OnFailed onFailed);
-  // Makes a delivery of every non-consumable the account owns (none twice); false when the
-  // store has not started.
+  // Makes a restored delivery of every entitlement the account owns (none twice); false when
+  // the store has not started.
   static bool RestorePurchases();
-  // Takes the waiting delivery of `productId` out of the account: the product, or none when
-  // there is none or the store has not started.
-  static std::optional<Product> TakeDelivery(std::string_view productId);
+  // The deliveries waiting in the account, oldest first; none before the store has started.
+  static std::vector<Delivery> Deliveries();
+  // Takes the delivery out of the account once the game has granted it; an unknown id does
+  // nothing.
+  static void ConfirmDelivery(std::string_view transactionId);
 
   // Whether a purchase asks the player in a dialog; set by a program with a window.
   static void AskPlayer(bool ask);

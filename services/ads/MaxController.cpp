@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Settings.h"
+#include "platform/consent/ConsentSdk.h"
 #include "services/ads/AdController.h"
 #include "services/consent/TarvoGdprManager.h"
 
@@ -62,8 +63,9 @@ void MaxController::Init() {
   AdSdk::OnSdkInitializedEvent().Add([self] {
     if (self) self->OnSdkInitialized();
   });
-  // The consent manager lets the ads start only once its consent step allows them.
-  AdSdk::SetHasUserConsent(true);
+  // The consent manager lets the ads start once its consent step is over, whatever the answer:
+  // the SDK is told what the player chose.
+  AdSdk::SetHasUserConsent(platform::consent::ConsentSdk::HasUserConsent());
   AdSdk::SetDoNotSell(VadavAzavov::TarvoLibs::GDPR::TarvoGdprManager::IsDoNotSell());
   AdSdk::SetSdkKey(sdkKey);
   AdSdk::InitializeSdk();

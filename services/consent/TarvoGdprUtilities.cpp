@@ -11,6 +11,8 @@
 namespace VadavAzavov::TarvoLibs::GDPR {
 namespace {
 
+constexpr double kDefaultTimeout = 5;
+
 std::string Member(const boost::json::object& object, std::string_view name) {
   const boost::json::value* value = object.if_contains(name);
   return value && value->is_string() ? std::string(value->as_string()) : "";
@@ -21,11 +23,21 @@ std::string Member(const boost::json::object& object, std::string_view name) {
 void TarvoGdprUtilities::DefineSettings(engine::Settings& settings) {
   settings.Define("ip_geolocation_url", "https://geolocation.invalid/",
                   "the IP-geolocation service's address");
+  settings.Define("ip_geolocation_timeout", "5",
+                  "seconds the region request waits for the IP-geolocation service's answer");
 }
 
 TarvoGdprUtilities::IPInfo TarvoGdprUtilities::AskIpGeolocation() {
-  const std::string text = platform::geolocation::IpGeolocation::Get(
-      engine::Settings::Global().Get("ip_geolocation_url"));
+  const engine::Settings& settings = engine::Settings::Global();
+  double timeout = settings.GetDouble("ip_geolocation_timeout", kDefaultTimeout);
+  if (!(timeout > 0)) {
+    engine::Log::Error("Setting ip_geolocation_timeout is not a positive number of seconds");
+    timeout = kDefaultTimeout;
+  }
+  const std::string text =
+      platform::geolocation::IpGeolocation::Get(settings.Get("ip_geolocation_url"), timeout);
+  // An empty answer names no country, as an empty object does.
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return {};
   boost::system::error_code error;
   boost::json::value answer = boost::json::parse(text, error);
   if (error || !answer.is_object()) {

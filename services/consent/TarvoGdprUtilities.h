@@ -1,8 +1,8 @@
 // TarvoGdprUtilities answers whether the player is in a region that gets the game's own
 // do-not-sell panel (California or Virginia in the US). The answer is asked once of the
-// IP-geolocation service, whose address is a setting, with a blocking request on the calling
-// thread, then kept in the preference "com.tarvo.isCustomGdprRegion" and in memory; a failed
-// request counts as not custom for the run and is asked again at the next. Main thread only.
+// IP-geolocation service, whose address and time-out are settings, with a blocking request on the
+// calling thread, then kept in the preference "com.tarvo.isCustomGdprRegion" and in memory; a
+// failed request counts as not custom for the run and is asked again at the next. Main thread only.
 #pragma once
 
 #include <optional>
@@ -29,8 +29,9 @@ class TarvoGdprUtilities {
 
   static bool IsCustomGdprRegion();
 
-  // Asks the IP-geolocation service; throws for a failed request or an answer that is not a
-  // JSON object (members that are missing or not texts read as empty).
+  // Asks the IP-geolocation service; throws for a failed or timed-out request or an answer that
+  // is not a JSON object (an empty answer, and members that are missing or not texts, read as
+  // empty).
   static IPInfo AskIpGeolocation();
   // Forgets the answer kept in memory, as a new process starts; for tests.
   static void ResetProcessState();

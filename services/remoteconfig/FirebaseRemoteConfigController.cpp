@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 
+#include "async/MainThreadQueue.h"
 #include "async/WorkerPool.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -70,6 +71,38 @@ struct FirebaseRemoteConfigController::Link {
   // The SDK calls that are not waited for.
   std::vector<async::Task<bool>> unawaited;
 };
+
+void LatchedEvent::Add(std::function<void()> handler) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!raised_) {
+      handlers_.push_back(std::move(handler));
+      return;
+    }
+  }
+  async::MainThreadQueue& main = async::MainThreadQueue::Instance();
+  if (main.IsMainThread()) {
+    handler();
+  } else {
+    main.Post(std::move(handler));
+  }
+}
+
+void LatchedEvent::Invoke() {
+  std::vector<std::function<void()>> handlers;
+  {
+    std::lock_guard lock(mutex_);
+    raised_ = true;
+    handlers.swap(handlers_);
+  }
+  for (const auto& handler : handlers) handler();
+}
+
+void LatchedEvent::Clear() {
+  std::lock_guard lock(mutex_);
+  raised_ = false;
+  handlers_.clear();
+}
 
 FirebaseRemoteConfigController::FirebaseRemoteConfigController() = default;
 FirebaseRemoteConfigController::~FirebaseRemoteConfigController() = default;

@@ -3,11 +3,14 @@
 // as defaults, fetches once and copies the values active at that moment into its fields; it is
 // the capping countdown's source of values. A single-instance behaviour whose object survives
 // scene changes; the start-up's continuations run on workers, which write the (atomic) fields and
-// raise Initialized there.
+// raise Initialized there; Initialized stays raised, so a later handler runs at once on the main
+// thread.
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,9 +19,24 @@
 #include "foundation/MyUtil.h"
 #include "foundation/SingletonBehaviour.h"
 #include "platform/remoteconfig/RemoteConfigSdk.h"
-#include "story/data/CallbackList.h"
 
 namespace game {
+
+// An event that is raised once and stays raised: handlers added before run where it is raised,
+// each once; a handler added after runs at once on the main thread (posted there from another
+// thread). Any thread may add.
+class LatchedEvent {
+ public:
+  void Add(std::function<void()> handler);
+  void Invoke();
+  // Not raised, no handlers.
+  void Clear();
+
+ private:
+  std::mutex mutex_;
+  bool raised_ = false;
+  std::vector<std::function<void()>> handlers_;
+};
 
 class FirebaseRemoteConfigController
     : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<FirebaseRemoteConfigController>,
@@ -53,8 +71,8 @@ class FirebaseRemoteConfigController
   std::atomic<DependencyStatus> dependencyStatus{DependencyStatus::UnavailableOther};
 
   // Raised once per launch, on a worker, when the dependency check has finished, whatever its
-  // outcome; any thread may add and remove handlers.
-  static inline CallbackList Initialized;
+  // outcome.
+  static inline LatchedEvent Initialized;
   // Set when the defaults are being registered (the dependencies were available).
   static inline std::atomic<bool> IsInitialized{false};
 

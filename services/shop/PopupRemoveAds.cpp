@@ -1,5 +1,7 @@
 #include "services/shop/PopupRemoveAds.h"
 
+#include <stdexcept>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/tween/Tweens.h"
@@ -13,13 +15,12 @@ namespace {
 
 using Tarvo::TarvoLibs::Utils::AudioManager;
 
-// The shop's grant `grant`; the shop is part of the town scene the popups open in.
+// The shop's grant `grant`; the shop is part of the town scene the popups open in. Without it
+// the purchase is not granted and its delivery stays with the store.
 void HandToShop(void (ShopManager::*grant)()) {
-  if (ShopManager* shop = ShopManager::instance()) {
-    (shop->*grant)();
-  } else {
-    engine::Log::Error("A purchase from an offer popup found no shop to grant it");
-  }
+  ShopManager* shop = ShopManager::instance();
+  if (!shop) throw std::runtime_error("A purchase from an offer popup found no shop to grant it");
+  (shop->*grant)();
 }
 
 }  // namespace

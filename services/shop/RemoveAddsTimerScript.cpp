@@ -21,10 +21,13 @@ std::string RemoveAddsTimerScript::ProductId(OfferType offerType) {
 }
 
 void RemoveAddsTimerScript::CheckOffer(const std::string& preTextTimer) {
+  using Tarvo::TarvoLibs::Utils::CoroutineManagerExtensions;
+  // A second countdown would write the label too and switch the layout once more at the end.
+  if (countdown_.IsRunning()) CoroutineManagerExtensions::StopCoroutine(countdown_);
   if (PopupAddRemoveController::IsOpenOffer4RemoveAds()) {
     Owner().SetActive(true);
     timeText->Owner().SetActive(true);
-    Tarvo::TarvoLibs::Utils::CoroutineManagerExtensions::StartCoroutine(
+    countdown_ = CoroutineManagerExtensions::StartCoroutine(
         UpdateBottomText(engine::Ref<RemoveAddsTimerScript>(this), preTextTimer,
                          engine::Prefs::GetString(PopupAddRemoveController::kOfferKey)));
     return;

@@ -2,8 +2,8 @@
 // the time left after a prefix, once a second, and when the window closes it switches its
 // screen elements back to the regular layout (hides one list, shows the other, then its own
 // object). Its offerType also names the product whose regular price an offer popup shows. The
-// countdown runs on the routine host and ends with the label. Main thread only; the engine owns
-// it, its elements belong to the scene.
+// countdown runs on the routine host and ends with the label; a label runs one at a time. Main
+// thread only; the engine owns it, its elements belong to the scene.
 #pragma once
 
 #include <boost/describe/class.hpp>
@@ -32,14 +32,16 @@ class RemoveAddsTimerScript : public engine::Behaviour {
   // The store product of an offer type.
   static std::string ProductId(OfferType offerType);
 
-  // Starts a countdown with `preTextTimer` before the time while a window is open; hides the
-  // label otherwise.
+  // Starts a countdown with `preTextTimer` before the time while a window is open, in place of
+  // the label's earlier one; hides the label otherwise.
   void CheckOffer(const std::string& preTextTimer);
 
  private:
   static engine::Routine UpdateBottomText(engine::Ref<RemoveAddsTimerScript> self,
                                           std::string preTextTimer, std::string startTimeOfOffer);
   void TimeIsOver();
+
+  engine::RoutineHandle countdown_;
 
   // The members that scene and template documents set, each under its own name.
   BOOST_DESCRIBE_CLASS(RemoveAddsTimerScript, (engine::Behaviour),

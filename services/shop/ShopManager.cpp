@@ -8,6 +8,7 @@
 #include "services/analytics/FirebaseEventController.h"
 #include "services/shop/PopupAddRemoveController.h"
 #include "services/shop/RemoveAddsTimerScript.h"
+#include "services/shop/StoreDeliveries.h"
 #include "story/data/DataManagerNEW.h"
 #include "town/CoinAnimator.h"
 #include "town/MenuManagerNEW.h"
@@ -44,6 +45,8 @@ void ShopManager::Awake() {
   LayOut(PopupAddRemoveController::IsOpenOffer4GoodMayorPack(), mayorChoiceButton.Get(),
          buttonYesOfferedMayorChoice.Get(), timerTextMayorChoice.Get());
 }
+
+void ShopManager::Update() { deliveries_.Process(); }
 
 void ShopManager::LayOut(bool onSale, engine::Button* regular, engine::Button* sale,
                          RemoveAddsTimerScript* timer) {

@@ -2,7 +2,8 @@
 // opens or leaves the shop, lays out the regular or the sale versions of the remove-ads and
 // bundle buttons when it is created, and grants what a purchase bought (gems with their fly-in,
 // free boosters, the removal of ads), each purchase with its analytics event; the purchase
-// buttons' deliveries are bound to the grant handlers in the scene. It also offers 25 gems for a
+// buttons' deliveries are bound to the grant handlers in the scene, and the shop hands the store's
+// deliveries to them every frame. It also offers 25 gems for a
 // rewarded ad, and leaving the shop without that ad opens the gems-for-ad popup.
 // A single-instance behaviour of the town scene; main thread only; the engine owns it, its
 // elements belong to the scene.
@@ -16,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "foundation/SingletonBehaviour.h"
 #include "services/analytics/FirebaseEventKeys.h"
+#include "services/shop/StoreDeliveries.h"
 
 namespace game {
 
@@ -63,19 +65,23 @@ class ShopManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<ShopManag
 
   // Nine gems fly from the middle of the screen to the gem counter.
   static void FlyGemsFromMiddle();
+  // Ends a running sale, hides the offer button and removes the ads; no analytics event.
+  static void RemoveAds();
 
  protected:
   void Awake() override;
+  void Update() override;
 
  private:
   // The analytics event, then gems, free boosters of each kind and the removal of ads.
   static void Grant(FirebaseEventKeys event, int gems, int boosters, bool removeAds);
   static void GemPurchased(int amount);
   static void GiveFreeBoosters(int amount);
-  static void RemoveAds();
   // The sale button with its countdown while a sale runs, the regular button otherwise.
   static void LayOut(bool onSale, engine::Button* regular, engine::Button* sale,
                      RemoveAddsTimerScript* timer);
+
+  StoreDeliveries deliveries_;
 
   // The members that scene and template documents set, each under its own name.
   BOOST_DESCRIBE_CLASS(ShopManager, (Tarvo::TarvoLibs::Utils::SingletonBehaviour<ShopManager>),

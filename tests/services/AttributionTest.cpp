@@ -111,6 +111,17 @@ TEST_F(AttributionTest, AReportWaitsForTheRemoteConfigurationAndGoesOutOnce) {
   EXPECT_TRUE(Logged());
 }
 
+TEST_F(AttributionTest, AReportAfterTheRemoteConfigurationCameUpWithoutItsDependenciesGoesOut) {
+  // Raised on a worker while the dependencies were missing, so IsInitialized stays false.
+  AttributionSdk::SetAttribution(Record("Late Net"));
+  Engine();
+  std::thread([] { game::FirebaseRemoteConfigController::Initialized.Invoke(); }).join();
+  Add<AdjustController>("Attribution");
+  Frames(3);
+  EXPECT_EQ(AnalyticsNames(), (std::vector<std::string>{"c_adj_LateNet", "c_adjust_attribution"}));
+  EXPECT_TRUE(Logged());
+}
+
 TEST_F(AttributionTest, EachMilestoneEventIsSentOncePerInstallation) {
   using game::AdjustEventController;
   Engine();

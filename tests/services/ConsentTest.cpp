@@ -6,10 +6,12 @@
 
 #include "engine/Application.h"
 #include "engine/Prefs.h"
+#include "engine/Settings.h"
 #include "engine/document/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/ads/AdSdk.h"
 #include "platform/consent/ConsentSdk.h"
 #include "platform/geolocation/IpGeolocation.h"
 #include "services/consent/GdprController.h"
@@ -98,6 +100,8 @@ TEST_F(ConsentTest, EachWayTheConsentStepEndsStartsTheAdsAtMostOnce) {
     bool form;
     const char* tap;
     int notices;
+    // What the ad SDK was told of consent; none when the ads did not start.
+    std::optional<bool> consented;
   };
   ConsentSdk::Options offline = Eea();
   offline.updateError = "No network";
@@ -106,12 +110,13 @@ TEST_F(ConsentTest, EachWayTheConsentStepEndsStartsTheAdsAtMostOnce) {
   ConsentSdk::Options testDevice;
   testDevice.deviceHashedId = "A1B2C3D4E5F60718293A4B5C6D7E8F90";
   const Case cases[] = {
-      {"not required", ConsentSdk::Options(), false, nullptr, 1},
-      {"update failed", offline, false, nullptr, 1},
-      {"form failed", brokenForm, false, nullptr, 1},
-      {"declined", Eea(), true, "Do not consent", 1},
-      {"closed unanswered", Eea(), true, "Close", 0},
-      {"a test device gets the debug region", testDevice, true, "Consent", 1},
+      {"not required", ConsentSdk::Options(), false, nullptr, 1, true},
+      {"update failed", offline, false, nullptr, 1, false},
+      {"form failed", brokenForm, false, nullptr, 1, false},
+      {"consented", Eea(), true, "Consent", 1, true},
+      {"declined", Eea(), true, "Do not consent", 1, false},
+      {"closed unanswered", Eea(), true, "Close", 0, std::nullopt},
+      {"a test device gets the debug region", testDevice, true, "Consent", 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,6 +125,7 @@ TEST_F(ConsentTest, EachWayTheConsentStepEndsStartsTheAdsAtMostOnce) {
     if (c.tap) Do(std::string("tap-label ") + c.tap);
     Advance(1);
     EXPECT_EQ(notices_, c.notices);
+    EXPECT_EQ(platform::ads::AdSdk::CurrentSetup().hasUserConsent, c.consented);
     EXPECT_FALSE(FormShown());
     engine::Prefs::DeleteAll();
     EndEngine();
@@ -177,6 +183,45 @@ TEST_F(ConsentTest, AFailedRegionRequestCountsAsNoCustomRegionAndIsAskedAgain) {
     EXPECT_FALSE(engine::Prefs::HasKey("com.tarvo.isCustomGdprRegion"));
     EndEngine();
   }
+}
+
+TEST_F(ConsentTest, ARegionAnswerLaterThanTheTimeOutFailsAndAnEmptyOneIsStored) {
+  struct Case {
+    const char* name;
+    double delay;
+    bool neverAnswers;
+    const char* answer;
+    TarvoGdprType type;
+    int stored;  // -1: nothing stored, so the next run asks again
+  };
+  const char* california = R"({"country": "US", "region": "California"})";
+  const Case cases[] = {
+      {"in time", 0.05, false, california, TarvoGdprType::Custom, 1},
+      {"too slow", 0.6, false, california, TarvoGdprType::None, -1},
+      {"never answers", 0, true, california, TarvoGdprType::None, -1},
+      {"empty answer", 0, false, "", TarvoGdprType::None, 0},
+  };
+  engine::Settings& settings = engine::Settings::Global();
+  settings.SetFlag("ip_geolocation_timeout", "0.2");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.Clear();
+    ConsentSdk::SetOptions(ConsentSdk::Options());
+    IpGeolocation::Options service;
+    service.answer = c.answer;
+    service.delay = c.delay;
+    service.neverAnswers = c.neverAnswers;
+    IpGeolocation::SetOptions(service);
+    const int before = IpGeolocation::Requests();
+    Engine();
+    EXPECT_EQ(TarvoGdprManager::GdprType(), c.type);
+    EXPECT_EQ(IpGeolocation::Requests(), before + 1);
+    EXPECT_EQ(engine::Prefs::GetInt("com.tarvo.isCustomGdprRegion", -1), c.stored);
+    EXPECT_EQ(log_.Has("Exception : No answer within 0.2 seconds."), c.stored == -1);
+    engine::Prefs::DeleteAll();
+    EndEngine();
+  }
+  settings.SetFlag("ip_geolocation_timeout", "5");
 }
 
 TEST_F(ConsentTest, TheDoNotSellSwitchStoresItsChoiceAndThePanelOpensItsLinks) {
@@ -254,6 +299,7 @@ TEST_F(ConsentTest, TheRegionScreenShowsInListedCountriesAndCaliforniaAndIsPasse
       {"California", answer(R"({"country": "US", "region": "California"})"), true, "_US_Ca", true},
       {"Virginia", answer(R"({"country": "US", "region": "Virginia"})"), false, "", true},
       {"no country", answer("{}"), false, "", true},
+      {"empty answer", answer(""), false, "", true},
       {"offline", offline, false, "", false},
   };
   for (const Case& c : cases) {

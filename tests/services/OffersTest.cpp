@@ -35,6 +35,13 @@ class OffersTest : public ShopTest {
     }
     Engine().Wall().Set(engine::WallClock::Parse("2024-03-05T15:00:00Z")->utc, 0min);
   }
+  // Started, then a visit that opens a window and shows the menu's offer button.
+  void StartWithOfferButton() {
+    Start();
+    engine::Prefs::SetInt("IsFirstInterstitialShowed", 1);
+    engine::Prefs::SetInt("GameAlreadyOpened", 1);
+    Visit();
+  }
   PopupAddRemoveController& Offers() { return *PopupAddRemoveController::instance(); }
   // A visit of the town menu.
   void Visit() {
@@ -106,10 +113,7 @@ TEST_F(OffersTest, AWindowEndsWhenTheClockPassesItsEndOrItCannotBeRead) {
 }
 
 TEST_F(OffersTest, TheOfferButtonCountsDownAndHidesWhenTheWindowCloses) {
-  Start();
-  engine::Prefs::SetInt("IsFirstInterstitialShowed", 1);
-  engine::Prefs::SetInt("GameAlreadyOpened", 1);
-  Visit();
+  StartWithOfferButton();
   engine::SceneObject& button = *Offers().offerButtonRemoveAds;
   ASSERT_TRUE(button.ActiveSelf());
   EXPECT_EQ(Offers().timerText->timeText->Text(), "03:00:00");
@@ -120,6 +124,21 @@ TEST_F(OffersTest, TheOfferButtonCountsDownAndHidesWhenTheWindowCloses) {
   EXPECT_FALSE(Active(Offers().timerText->Owner())) << "the countdown switched off";
   Visit();
   EXPECT_FALSE(button.ActiveSelf());
+}
+
+TEST_F(OffersTest, ALabelCheckedAgainRunsOneCountdownWithTheLastPrefix) {
+  StartWithOfferButton();
+  game::RemoveAddsTimerScript& timer = *Offers().timerText;
+  timer.CheckOffer("Sale ends in : ");
+  timer.CheckOffer("Sale ends in : ");
+  for (int second = 0; second < 3; ++second) {
+    Advance(1);
+    EXPECT_EQ(timer.timeText->Text().rfind("Sale ends in : 02:59:5", 0), 0u)
+        << timer.timeText->Text();
+  }
+  MoveClock(3h);
+  Advance(2.1);
+  EXPECT_EQ(log_.With("Time is over").size(), 1u);
 }
 
 TEST_F(OffersTest, EachLaunchQueuesOneBundleSaleTakingTurnsFromTheMayorsChoice) {

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "foundation/MyUtil.h"
 #include "platform/remoteconfig/RemoteConfigSdk.h"
@@ -120,6 +122,23 @@ TEST_F(RemoteConfigTest, FailuresKeepTheBuiltInValues) {
       EXPECT_TRUE(log_.Has(c.logged));
     }
   }
+}
+
+TEST_F(RemoteConfigTest, InitializedStaysRaisedForHandlersAddedLaterOnTheMainThread) {
+  RemoteConfigSdk::Options server;
+  server.dependencies = DependencyStatus::UnavailableMissing;
+  Launch(server);
+  ASSERT_EQ(initializedEvents_, 1);
+  const std::thread::id mainThread = std::this_thread::get_id();
+  std::vector<std::thread::id> ranOn;
+  auto late = [&] { ranOn.push_back(std::this_thread::get_id()); };
+  FirebaseRemoteConfigController::Initialized.Add(late);
+  EXPECT_EQ(ranOn, std::vector<std::thread::id>{mainThread}) << "at once";
+  std::thread([&] { FirebaseRemoteConfigController::Initialized.Add(late); }).join();
+  EXPECT_EQ(ranOn.size(), 1u) << "a worker's handler waits for the main thread";
+  Advance(0.1);
+  EXPECT_EQ(ranOn, (std::vector<std::thread::id>{mainThread, mainThread}));
+  EXPECT_EQ(initializedEvents_, 1) << "the first handler ran once";
 }
 
 TEST_F(RemoteConfigTest, ARemoteValueThatIsNoNumberKeepsItsFieldAndIsLoggedOnce) {

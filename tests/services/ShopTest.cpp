@@ -9,6 +9,7 @@
 #include "engine/Prefs.h"
 #include "engine/Time.h"
 #include "platform/ads/AdSdk.h"
+#include "platform/store/CodelessIAPButton.h"
 #include "platform/store/StoreSdk.h"
 #include "services/ads/AdPopup.h"
 #include "services/shop/OfferTime.h"
@@ -128,39 +129,144 @@ TEST_F(ShopGrantTest, InTheWindowThePlayerConfirmsEachPurchase) {
   ExpectGrant(before, 100, 0, false, "confirmed");
 }
 
-TEST_F(ShopGrantTest, ARestoreGivesBackTheRemovalOfAdsOnceAndNoGems) {
+// After a reinstall (an empty data directory, the same store account) a restore gives back
+// exactly the lasting entitlements bought, once, whichever layout the shop has, as no sale.
+class RestoreTest : public ShopGrantTest {
+ protected:
+  void Reinstall() {
+    EndEngine();
+    std::filesystem::remove_all(dataDir_);
+    std::filesystem::create_directories(dataDir_);
+  }
+  // The restored grants logged.
+  int Restored() {
+    int n = 0;
+    for (const std::string& line : log_.With(" restored"))
+      n += line.find("Purchase of ") != std::string::npos;
+    return n;
+  }
+  void RestoreEachProductUnder(bool saleLayout) {
+    struct Case {
+      const char* product;
+      bool noAds;
+    };
+    int n = 0;
+    for (Case c : {Case{"removeads", true},
+                   {"removeads.sale", true},
+                   {"pack6", true},
+                   {"pack6.sale", true},
+                   {"pack7", true},
+                   {"pack7.sale", true},
+                   {"pack5", false},
+                   {"pack8", false},
+                   {"pack9", false},
+                   {"gems100", false},
+                   {"gems550", false},
+                   {"gems1200", false}}) {
+      const std::string id = std::string("com.vadavazavov.vantora2.") + c.product;
+      Set("store_account_file", (dir_ / ("account" + std::to_string(n++) + ".json")).string());
+      Reinstall();
+      Engine();
+      Advance(1.2);
+      platform::store::StoreSdk::InitiatePurchase(id, nullptr);
+      Advance(1);
+      ASSERT_EQ(DataManagerNEW::AdsRemoved(), c.noAds) << id << " bought";
+      Reinstall();
+      if (saleLayout) {
+        Engine();
+        engine::Prefs::SetString(game::PopupAddRemoveController::kOfferKey, "2099-01-01 00:00:00");
+        Engine().Scenes().Load(size_t{0});
+        Advance(0.5);
+      }
+      OpenShop();
+      ASSERT_EQ(Shop().buttonYesOfferedRemoveAds->Owner().ActiveSelf(), saleLayout);
+      const Wallet before = Now();
+      ASSERT_FALSE(before.adsRemoved) << id;
+      Restore();
+      Restore();
+      Advance(1);
+      ExpectGrant(before, 0, 0, c.noAds, id + " restored");
+      EXPECT_EQ(Restored(), c.noAds ? 2 : 0) << id << ": once for each restore";
+      EXPECT_EQ(ShopEvents(), std::vector<std::string>{}) << id << ": a restore is no sale";
+      log_.Clear();
+    }
+  }
+};
+
+TEST_F(RestoreTest, EveryProductUnderTheRegularLayout) { RestoreEachProductUnder(false); }
+
+TEST_F(RestoreTest, EveryProductUnderTheSaleLayout) { RestoreEachProductUnder(true); }
+
+TEST_F(RestoreTest, ABundleAndRemoveAdsOwnedTogetherAreRestoredOnce) {
   Set("store_account_file", (dir_ / "account.json").string());
   OpenShop();
   Buy("RemoveAds/Buy");
-  Buy("Gems/Pack100/Buy");
-  ASSERT_TRUE(DataManagerNEW::AdsRemoved());
-  EndEngine();
-  // The game installed again: a fresh data directory, the same store account.
-  std::filesystem::remove_all(dataDir_);
-  std::filesystem::create_directories(dataDir_);
+  Buy("MayorChoice/Buy");
+  Reinstall();
   OpenShop();
-  ASSERT_FALSE(DataManagerNEW::AdsRemoved());
-  const Wallet before = Now();
-  Restore();
-  ExpectGrant(before, 0, 0, true, "restored");
-  EXPECT_EQ(Count("c_shop_buy_remove_ads"), 1);
   Restore();
   Advance(1);
-  EXPECT_EQ(Count("c_shop_buy_remove_ads"), 2) << "each restore delivers the purchase once";
-  EXPECT_EQ(Now().gems, before.gems);
+  EXPECT_TRUE(DataManagerNEW::AdsRemoved());
+  EXPECT_EQ(Restored(), 1) << "one entitlement, one grant";
 }
 
-TEST_F(ShopGrantTest, APurchaseNoButtonTookIsGrantedOnceWhenTheShopOpensAgain) {
+TEST_F(ShopGrantTest, APurchaseIsGrantedOnceWhileItsButtonIsHidden) {
   OpenShop();
+  const Wallet before = Now();
   Do(std::string("tap ") + kContainer + "/Gems/Pack550/Buy");
   Engine().FindByPath("Town/Shop")->SetActive(false);
   Advance(1);
-  const Wallet before = Now();
+  ExpectGrant(before, 550, 0, false, "the hidden button's delivery");
   EndEngine();
   OpenShop();
   Advance(2);
-  ExpectGrant(before, 550, 0, false, "the waiting delivery");
+  ExpectGrant(before, 550, 0, false, "granted once");
   EXPECT_EQ(Count("c_shop_buy_gem_550"), 1);
+}
+
+// A delivery is confirmed only once granted and saved: wherever the process dies, the next
+// start grants it exactly once.
+TEST_F(ShopGrantTest, ADeliveryLeftByADeadProcessIsGrantedOnceAtTheNextStart) {
+  const std::filesystem::path account = dir_ / "account.json";
+  const std::filesystem::path copy = dir_ / "account-before-confirm.json";
+  Set("store_account_file", account.string());
+  enum class Death { BeforeTheGrant, GrantThrows, BetweenGrantAndConfirm };
+  for (Death death : {Death::BeforeTheGrant, Death::GrantThrows, Death::BetweenGrantAndConfirm}) {
+    const int row = static_cast<int>(death);
+    OpenShop();
+    const Wallet before = Now();
+    const int sold = Count("c_shop_buy_gem_100");
+    if (death == Death::GrantThrows) {
+      auto* button = Engine().FindByPath(std::string(kContainer) + "/Gems/Pack100/Buy");
+      auto& iap = *button->GetComponent<platform::store::CodelessIAPButton>();
+      iap.onPurchaseComplete.insert(
+          iap.onPurchaseComplete.begin(),
+          engine::BoundCall{engine::Ref<engine::Component>(&Shop()), "Test.Throw",
+                            [](engine::Component&) { throw std::runtime_error("disk full"); }});
+    } else {
+      Shop().SetEnabled(false);
+    }
+    Buy("Gems/Pack100/Buy");
+    Advance(1);
+    ExpectGrant(before, 0, 0, false, "not granted in the dying run");
+    if (death == Death::BetweenGrantAndConfirm) {
+      std::filesystem::copy_file(account, copy, std::filesystem::copy_options::overwrite_existing);
+      Shop().SetEnabled(true);
+      Advance(0.5);
+      ExpectGrant(before, 100, 0, false, "granted before the death");
+      EndEngine();
+      // The store never heard the confirmation.
+      std::filesystem::copy_file(copy, account, std::filesystem::copy_options::overwrite_existing);
+    } else {
+      EndEngine();
+    }
+    OpenShop();
+    Advance(1);
+    ExpectGrant(before, 100, 0, false, "row " + std::to_string(row));
+    EXPECT_EQ(Count("c_shop_buy_gem_100") - sold, 1) << row;
+    EXPECT_EQ(platform::store::StoreSdk::Deliveries().size(), 0u) << row << ": confirmed";
+    EndEngine();
+  }
 }
 
 class PriceLabelTest : public ShopTest {
