@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -61,7 +61,8 @@ void UnreadableSaveFiles::Prune(engine::FileSystem& files, const std::string& da
     }
   }
   std::sort(copies.begin(), copies.end());
-  for (size_t i = 0; i + kKeptCopies < copies.size(); ++i) files.Remove(dir + "/" + copies[i].second);
+  for (size_t i = 0; i + kKeptCopies < copies.size(); ++i)
+    files.Remove(dir + "/" + copies[i].second);
 }
 
 }  // namespace Tarvo::TarvoLibs::Utils
