@@ -33,7 +33,8 @@ std::string TemporaryPathFor(const std::string& path) {
 }  // namespace
 
 bool FileSystem::IsTemporaryName(const std::string& name) {
-  return name.find(kTemporaryMark) != std::string::npos;
+  // Plain ".tmp" is the name that earlier builds used.
+  return name.find(kTemporaryMark) != std::string::npos || name.ends_with(".tmp");
 }
 
 void FileSystem::WriteFileAtomically(const std::string& path, std::string_view data) {
