@@ -65,8 +65,12 @@ TEST_F(ProgramTest, AFirstStartWritesBothSaveFilesAndTheirBackups) {
   auto saveFile = [this](const char* name, const char* extension) {
     return FileText((dir_ / "data" / name).replace_extension(extension));
   };
-  auto first = Play("--headless", "until-idle\nquit\n");
+  auto first = Play("--headless", "until-idle\ndump\nquit\n");
   EXPECT_EQ(first.exitCode, 0);
+  // The developer test panel is in the scene and hides itself.
+  EXPECT_NE(first.output.find("\nTestManager\n"), std::string::npos) << first.output;
+  EXPECT_EQ(first.output.find("TestBG"), std::string::npos);
+  EXPECT_EQ(first.output.find("PanelFakeBanner"), std::string::npos);
   const std::string houses = saveFile("HousesSaveData", ".dat");
   const std::string progress = saveFile("GameProgressSaveData", ".dat");
   EXPECT_FALSE(houses.empty());

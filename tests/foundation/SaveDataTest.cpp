@@ -3,6 +3,7 @@
 #include <optional>
 #include <thread>
 
+#include "foundation/ISaveDataProcessor.h"
 #include "foundation/LocalSaveDataProcessor.h"
 #include "foundation/SaveData.h"
 #include "foundation/SerializationExtensions.h"
@@ -22,6 +23,9 @@ struct Progress {
   std::vector<std::string> notes;
 };
 BOOST_DESCRIBE_STRUCT(Progress, (), (Version, stars, notes))
+
+// The interface names the steps that the back ends declare themselves.
+static_assert(std::is_abstract_v<ISaveDataProcessor>);
 
 class ProgressSaveData : public SaveData<ProgressSaveData, Progress> {
  public:
@@ -107,6 +111,7 @@ TEST_F(SaveDataTest, ASaveStampsTheVersionWritesTheProtectedTextAndBacksItUp) {
   Container().Version = "0.9";
   ASSERT_TRUE(Save({1, 0, 1}));
   EXPECT_EQ(Container().Version, "1.0.0");
+  EXPECT_EQ(ProgressSaveData().Version(), "1.0.0");
   EXPECT_EQ(Read(kData), Protected({1, 0, 1}));
   EXPECT_EQ(Read(kBackup), Read(kData));
   EXPECT_EQ(Load(), FileOperationResult::Succeed);
