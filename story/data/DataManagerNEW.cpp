@@ -134,6 +134,11 @@ void DataManagerNEW::LoadStories() {
         engine::Log::Error("The story content holds a null story; it is left out");
         continue;
       }
+      // Authored values at the edges of their type would overflow the turn and bar sums.
+      story->turn = std::clamp(story->turn, 0, LocalStoryData::kMaxTurns);
+      for (auto& [code, value] : story->attributes) {
+        value = LocalStoryData::ClampedAttribute(code, value);
+      }
       const int id = story->storyID;
       dictStoryDatas_.insert_or_assign(id, std::move(*story));
     }
@@ -180,6 +185,8 @@ void DataManagerNEW::RepairHouses() {
     }
     if (wrongStory || nowPlayable || noLife) {
       house = HousesSaveDataContainer::FreshHouse(static_cast<int>(k));
+    } else {
+      house.localStoryData.ClampToRanges();
     }
   }
 }

@@ -394,6 +394,24 @@ TEST_F(DataManagerStartUpTest, DamagedHousesFilesKeepTheirProgressOrStayAside) {
   }
 }
 
+TEST_F(DataManagerStartUpTest, SavedValuesAtTheEdgesOfTheirTypeAreBroughtIntoRange) {
+  Launch();
+  NextLaunch();
+  bj::value json = SaveJson(kHouses);
+  bj::object& life = json.at("Houses").at(4).at("localStoryData").as_object();
+  life["totalTurn"] = 2147483647;
+  life["remainingTurn"] = -2147483648LL;
+  life["attributes"] = bj::object{{"hp", 2147483647}, {"b", -5}, {"w", 2147483647}};
+  WriteSaveJson(kHouses, json);
+  Launch();
+  const LocalStoryData& state = House(4).localStoryData;
+  EXPECT_EQ(state.totalTurn, LocalStoryData::kMaxTurns);
+  EXPECT_EQ(state.remainingTurn, 0);
+  EXPECT_EQ(state.attributes.at(EditorUtil::Attribute::hp), 100);
+  EXPECT_EQ(state.attributes.at(EditorUtil::Attribute::b), 0);
+  EXPECT_EQ(state.attributes.at(EditorUtil::Attribute::w), 2147483647) << "money is free";
+}
+
 TEST_F(DataManagerStartUpTest, NullHousesAndTableReadAsEmpty) {
   WriteSaveFile(kHouses, R"({"Houses": null, "Version": null})");
   WriteSaveFile(kProgress, R"({"CompletedTaskAmount": null})");
