@@ -10,7 +10,8 @@
 namespace app {
 
 std::optional<DataDirectoryLock> DataDirectoryLock::Take(const std::string& dataDir,
-                                                         std::string& why) {
+                                                         std::string& why, bool& busy) {
+  busy = false;
   const std::string path = dataDir + "/vantora.lock";
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
@@ -20,8 +21,9 @@ std::optional<DataDirectoryLock> DataDirectoryLock::Take(const std::string& data
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     ::close(fd);
-    why = error == EWOULDBLOCK ? "another game is already running on the data directory " + dataDir
-                               : "cannot lock " + path + ": " + std::strerror(error);
+    busy = error == EWOULDBLOCK;
+    why = busy ? "another game is already running on the data directory " + dataDir
+               : "cannot lock " + path + ": " + std::strerror(error);
     return std::nullopt;
   }
   return DataDirectoryLock(fd);

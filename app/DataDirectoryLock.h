@@ -13,8 +13,10 @@ namespace app {
 
 class DataDirectoryLock {
  public:
-  // The lock, or none when another process holds it; `why` tells the reason.
-  static std::optional<DataDirectoryLock> Take(const std::string& dataDir, std::string& why);
+  // The lock, or none with the reason in `why`; `busy` tells whether another process holds it
+  // (rather than the lock file being out of reach, as in a read-only folder).
+  static std::optional<DataDirectoryLock> Take(const std::string& dataDir, std::string& why,
+                                               bool& busy);
 
   DataDirectoryLock(DataDirectoryLock&& other) noexcept;
   DataDirectoryLock& operator=(DataDirectoryLock&&) = delete;

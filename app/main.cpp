@@ -78,8 +78,10 @@ int main(int argc, char** argv) {
   }
   // Two processes on one folder would overwrite each other's progress.
   std::string lockError;
-  std::optional<app::DataDirectoryLock> lock = app::DataDirectoryLock::Take(dataDir, lockError);
-  if (!lock) {
+  bool lockBusy = false;
+  std::optional<app::DataDirectoryLock> lock =
+      app::DataDirectoryLock::Take(dataDir, lockError, lockBusy);
+  if (lockBusy) {
     std::cerr << "vantora: " << lockError << "\n";
     return 1;
   }
@@ -87,6 +89,8 @@ int main(int argc, char** argv) {
   if (!engine::Log::OpenFile(dataDir + "/vantora.log")) {
     engine::Log::Warning("The log file cannot be opened in " + dataDir);
   }
+  // Without a lock file (a folder it cannot write) the game plays on, as it did before.
+  if (!lock) engine::Log::Warning("Playing without the data directory lock: " + lockError);
   app::ProgramSettings::ApplyToFoundation(settings);
   try {
     if (int stale = app::DataDirectoryLock::RemoveStaleTemporaryFiles(engine::FileSystem::Real(),
