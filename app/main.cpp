@@ -3,9 +3,11 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/DataDirectoryLock.h"
 #include "app/GameComponents.h"
 #include "app/ProgramSettings.h"
 #include "async/MainThreadQueue.h"
@@ -74,11 +76,30 @@ int main(int argc, char** argv) {
     std::cerr << "vantora: cannot create the data directory: " << e.what() << "\n";
     return 1;
   }
+  // Two processes on one folder would overwrite each other's progress.
+  std::string lockError;
+  bool lockBusy = false;
+  std::optional<app::DataDirectoryLock> lock =
+      app::DataDirectoryLock::Take(dataDir, lockError, lockBusy);
+  if (lockBusy) {
+    std::cerr << "vantora: " << lockError << "\n";
+    return 1;
+  }
   settings.LoadFile(engine::FileSystem::Real(), dataDir + "/settings.json");
   if (!engine::Log::OpenFile(dataDir + "/vantora.log")) {
     engine::Log::Warning("The log file cannot be opened in " + dataDir);
   }
+  // Without a lock file (a folder it cannot write) the game plays on, as it did before.
+  if (!lock) engine::Log::Warning("Playing without the data directory lock: " + lockError);
   app::ProgramSettings::ApplyToFoundation(settings);
+  try {
+    if (int stale = app::DataDirectoryLock::RemoveStaleTemporaryFiles(engine::FileSystem::Real(),
+                                                                      dataDir)) {
+      engine::Log::Info("Removed " + std::to_string(stale) + " temporary files of an earlier run");
+    }
+  } catch (const engine::FileError& e) {
+    engine::Log::Error(std::string("The data directory cannot be listed: ") + e.what());
+  }
   if (!settings.Get("seed").empty()) {
     engine::Random::Seed(static_cast<uint64_t>(settings.GetInt("seed")));
   }

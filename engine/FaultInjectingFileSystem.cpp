@@ -120,6 +120,17 @@ void FaultInjectingFileSystem::CreateDirs(const std::string& dir) {
   }
 }
 
+std::vector<std::string> FaultInjectingFileSystem::ListFiles(const std::string& dir) {
+  std::lock_guard lock(mutex_);
+  const std::string folder = Normal(dir);
+  std::vector<std::string> names;
+  for (const auto& [path, node] : live_) {
+    std::filesystem::path p(path);
+    if (p.parent_path().string() == folder) names.push_back(p.filename().string());
+  }
+  return names;  // the map keeps them sorted
+}
+
 void FaultInjectingFileSystem::FailNext(Step step) {
   std::lock_guard lock(mutex_);
   failNext_.insert(step);

@@ -28,6 +28,7 @@ class FaultInjectingFileSystem : public FileSystem {
   bool Remove(const std::string& path) override;
   void SyncDir(const std::string& dir) override;
   void CreateDirs(const std::string& dir) override;
+  std::vector<std::string> ListFiles(const std::string& dir) override;
 
   // The next step of this kind throws FileError of kind Injected and has no effect.
   void FailNext(Step step);

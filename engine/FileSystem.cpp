@@ -1,5 +1,9 @@
 #include "engine/FileSystem.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 
 #include "engine/PosixFileSystem.h"
@@ -15,8 +19,26 @@ std::optional<std::string> FileSystem::ReadFileIfExists(const std::string& path)
   }
 }
 
+namespace {
+
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
+// Unique per process and write, so two writers of one path never share a temporary file.
+std::string TemporaryPathFor(const std::string& path) {
+  static std::atomic<uint64_t> counter{0};
+  return path + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" +
+         std::to_string(++counter);
+}
+
+}  // namespace
+
+bool FileSystem::IsTemporaryName(const std::string& name) {
+  // Plain ".tmp" is the name that earlier builds used.
+  return name.find(kTemporaryMark) != std::string::npos || name.ends_with(".tmp");
+}
+
 void FileSystem::WriteFileAtomically(const std::string& path, std::string_view data) {
-  const std::string temp = path + ".tmp";
+  const std::string temp = TemporaryPathFor(path);
   auto file = NewWritableFile(temp);
   file->Append(data);
   file->Sync();

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -49,6 +50,8 @@ class FileSystem {
   virtual void SyncDir(const std::string& dir) = 0;
   // Creates the folder and its missing parents.
   virtual void CreateDirs(const std::string& dir) = 0;
+  // Names of the files directly in the folder, sorted; none when the folder is missing.
+  virtual std::vector<std::string> ListFiles(const std::string& dir) = 0;
 
   // The file's content, none when it is missing; other failures throw.
   std::optional<std::string> ReadFileIfExists(const std::string& path);
@@ -56,6 +59,8 @@ class FileSystem {
   void WriteFileAtomically(const std::string& path, std::string_view data);
   // Copies `from` over `to` the same way.
   void CopyFileAtomically(const std::string& from, const std::string& to);
+  // Whether a file name is one of the atomic writes' temporary files.
+  static bool IsTemporaryName(const std::string& name);
 
   static std::string ParentOf(const std::string& path);
 

@@ -15,6 +15,7 @@ class PosixFileSystem : public FileSystem {
   bool Remove(const std::string& path) override;
   void SyncDir(const std::string& dir) override;
   void CreateDirs(const std::string& dir) override;
+  std::vector<std::string> ListFiles(const std::string& dir) override;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
@@ -52,16 +53,42 @@ void PreferenceStore::Load() {
   try {
     text = files_.ReadFileIfExists(path_);
   } catch (const FileError& e) {
-    Log::Error(std::string("Preferences could not be read, starting empty: ") + e.what());
+    Log::Error(std::string("Preferences could not be read: ") + e.what());
+    LoadBackup();
     return;
   }
-  if (!text) return;
+  if (!text) {
+    if (files_.Exists(BackupPath())) LoadBackup();
+    return;
+  }
   std::map<std::string, Value, std::less<>> parsed;
   if (Parse(*text, parsed)) {
     values_ = std::move(parsed);
     return;
   }
   SetAside();
+  LoadBackup();
+}
+
+std::string PreferenceStore::BackupPath() const { return path_ + ".bkp"; }
+
+void PreferenceStore::LoadBackup() {
+  std::map<std::string, Value, std::less<>> parsed;
+  try {
+    const std::optional<std::string> text = files_.ReadFileIfExists(BackupPath());
+    if (!text) return;
+    if (!Parse(*text, parsed)) {
+      Log::Error("The preference backup " + BackupPath() + " is damaged too; starting empty.");
+      return;
+    }
+  } catch (const FileError& e) {
+    Log::Error(std::string("The preference backup could not be read: ") + e.what());
+    return;
+  }
+  values_ = std::move(parsed);
+  // The file itself is rewritten from the backup at the next save.
+  dirty_ = true;
+  Log::Warning("Preferences read from the backup " + BackupPath());
 }
 
 void PreferenceStore::SetAside() {
@@ -70,11 +97,10 @@ void PreferenceStore::SetAside() {
   try {
     files_.Rename(path_, aside);
     files_.SyncDir(FileSystem::ParentOf(path_));
-    Log::Error("Preference file " + path_ + " is damaged; kept as " + aside +
-               ", starting with empty preferences.");
+    Log::Error("Preference file " + path_ + " is damaged; kept as " + aside + ".");
   } catch (const FileError& e) {
     Log::Error("Preference file " + path_ + " is damaged and could not be set aside (" + e.what() +
-               "); starting with empty preferences.");
+               ").");
   }
 }
 
@@ -85,20 +111,27 @@ bool PreferenceStore::Parse(const std::string& text,
   if (ec || !root.is_object()) return false;
   const json::value* entries = root.as_object().if_contains("entries");
   if (!entries || !entries->is_object()) return false;
+  // One entry of a wrong type or out of range costs that entry only.
   for (const auto& [key, entry] : entries->get_object()) {
-    if (!entry.is_object() || entry.get_object().size() != 1) return false;
-    const auto& [type, v] = *entry.get_object().begin();
     std::string name(key);
-    if (type == "int" && v.is_int64() && v.get_int64() >= INT32_MIN && v.get_int64() <= INT32_MAX) {
-      out[name] = static_cast<int>(v.get_int64());
-    } else if (type == "float") {
+    std::optional<Value> value;
+    if (entry.is_object() && entry.get_object().size() == 1) {
+      const auto& [type, v] = *entry.get_object().begin();
       float f;
-      if (!ReadFloat(v, f)) return false;
-      out[name] = f;
-    } else if (type == "text" && v.is_string()) {
-      out[name] = std::string(v.get_string());
+      if (type == "int" && v.is_int64() && v.get_int64() >= INT32_MIN &&
+          v.get_int64() <= INT32_MAX) {
+        value = static_cast<int>(v.get_int64());
+      } else if (type == "float" && ReadFloat(v, f)) {
+        value = f;
+      } else if (type == "text" && v.is_string()) {
+        value = std::string(v.get_string());
+      }
+    }
+    if (value) {
+      out[name] = std::move(*value);
     } else {
-      return false;
+      Log::Error("Preference entry \"" + name + "\" of " + path_ +
+                 " has no value of its type; it is left out.");
     }
   }
   return true;
@@ -126,14 +159,21 @@ std::string PreferenceStore::Serialize() const {
 bool PreferenceStore::Save() {
   if (path_.empty()) dirty_ = false;
   if (!dirty_) return true;
+  const std::string text = Serialize();
   try {
-    files_.WriteFileAtomically(path_, Serialize());
+    files_.WriteFileAtomically(path_, text);
     dirty_ = false;
-    return true;
   } catch (const FileError& e) {
     Log::Error(std::string("Preferences could not be saved: ") + e.what());
     return false;
   }
+  // Written after the file itself, so the backup is always a whole file.
+  try {
+    files_.WriteFileAtomically(BackupPath(), text);
+  } catch (const FileError& e) {
+    Log::Warning(std::string("The preference backup could not be written: ") + e.what());
+  }
+  return true;
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {

@@ -119,6 +119,12 @@ void AudioManager::PlayGameplaySound(const std::string& sound, float delay) {
   if (const engine::AudioClip* clip = GameplayClip(sound)) Play(*clip, delay);
 }
 
+void AudioManager::Stop(const engine::AudioClip& clip) {
+  for (const engine::Ref<engine::AudioSource>& source : inUseSources) {
+    if (source && source->IsPlaying() && source->Clip() == clip) source->Stop();
+  }
+}
+
 void AudioManager::Play(const engine::AudioClip& clip) {
   if (clip.IsNone()) return;
   for (size_t i = inUseSources.size(); i-- > 0;) {

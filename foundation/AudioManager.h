@@ -83,6 +83,8 @@ class AudioManager : public engine::Behaviour {
   void PlayGameplaySound(const std::string& sound, float delay);
   // On a pooled source; a none clip is ignored.
   void Play(const engine::AudioClip& clip);
+  // Stops every handed-out source that is playing this clip.
+  void Stop(const engine::AudioClip& clip);
 
  protected:
   void Awake() override;

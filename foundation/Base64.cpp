@@ -1,7 +1,9 @@
 #include "foundation/Base64.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 
 #include "foundation/ProtectedTextErrors.h"
 
@@ -48,7 +50,23 @@ std::string Base64::Encode(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+bool IsAsciiSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+}  // namespace
+
 std::string Base64::Decode(std::string_view text) {
+  // A hand edit or a copy tool adds line breaks; they carry nothing, as for the platform's reader.
+  if (std::any_of(text.begin(), text.end(), IsAsciiSpace)) {
+    std::string compact;
+    compact.reserve(text.size());
+    std::copy_if(text.begin(), text.end(), std::back_inserter(compact),
+                 [](char c) { return !IsAsciiSpace(c); });
+    return Decode(compact);
+  }
   if (text.size() % 4 != 0) Malformed();
   std::size_t padding = 0;
   if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;

@@ -2,7 +2,10 @@
 // container's protected text and the backup file a copy of the last data file that was written
 // whole. Every write, backup and restore replaces its file atomically through the engine's file
 // system (temporary file in the same folder, fsync, rename, fsync of the folder), so a process
-// that dies at any moment leaves each file with its old or its new content.
+// that dies at any moment leaves each file with its old or its new content. Nothing unreadable is
+// replaced unread: a restore keeps the damaged data file aside, and the first save after a failed
+// load moves both files aside. A container may define HoldsSavedData(): a file read into it that
+// answers false counts as unreadable, and an empty data file with a non-empty backup does too.
 //
 // Threads: the version stamp and the serialisation run on the calling (main) thread, the file
 // write and the read-and-fill on a worker; the backup and the restore on the main thread. Writes
@@ -11,6 +14,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "async/WorkerPool.h"
@@ -19,6 +24,7 @@
 #include "engine/FileSystem.h"
 #include "foundation/SaveDataProcessor.h"
 #include "foundation/SerializationHelper.h"
+#include "foundation/UnreadableSaveFiles.h"
 
 namespace Tarvo::TarvoLibs::Utils {
 
@@ -38,7 +44,19 @@ class LocalSaveDataProcessor : public SaveDataProcessor<T> {
     engine::FileSystem& files = Files();
     return async::RunOn(async::WorkerPool::Default(), [this, &files] {
       const std::string text = files.ReadFile(saveDataPath);
+      if (text.empty()) {
+        // Nothing to read; a backup with content is the better copy, and the next save's
+        // backup step would replace it.
+        const std::optional<std::string> backup = files.ReadFileIfExists(saveBackupDataPath);
+        if (backup && !backup->empty()) throw std::runtime_error(saveDataPath + " is empty");
+        return;
+      }
       SerializationHelper<T>::DeserializeInto(text, this->DataContainer(), true);
+      if constexpr (requires(const T& c) { c.HoldsSavedData(); }) {
+        if (!this->DataContainer().HoldsSavedData()) {
+          throw std::runtime_error(saveDataPath + " holds no saved data");
+        }
+      }
     });
   }
 
@@ -78,11 +96,38 @@ class LocalSaveDataProcessor : public SaveDataProcessor<T> {
     }
   }
 
+  void KeepUnreadableAside() override {
+    std::lock_guard lock(this->saveLock);
+    try {
+      engine::FileSystem& files = Files();
+      const std::optional<std::string> data = files.ReadFileIfExists(saveDataPath);
+      const std::optional<std::string> backup = files.ReadFileIfExists(saveBackupDataPath);
+      std::string kept;
+      if (backup) kept = UnreadableSaveFiles::MoveAside(files, saveBackupDataPath);
+      // A data file restored from the backup is a copy of it: the save replaces it.
+      if (data && !data->empty() && data != backup) {
+        kept += (kept.empty() ? "" : ", ") + UnreadableSaveFiles::MoveAside(files, saveDataPath);
+      }
+      if (kept.empty()) return;
+      UnreadableSaveFiles::Prune(files, saveDataPath, saveBackupDataPath);
+      engine::Log::Error("The save could not be read and starts over; kept the files as " + kept);
+    } catch (...) {
+      engine::Log::Error("Unable to keep the unreadable save files aside --> " +
+                         engine::DescribeCurrentException());
+    }
+  }
+
   FileOperationResult RestoreData() override {
     std::lock_guard lock(this->saveLock);
     try {
       engine::FileSystem& files = Files();
       if (!files.Exists(saveBackupDataPath)) return FileOperationResult::NoData;
+      // The data file could not be read: keep it rather than let the backup replace it.
+      if (const auto damaged = files.ReadFileIfExists(saveDataPath); damaged && !damaged->empty()) {
+        const std::string aside = UnreadableSaveFiles::CopyAside(files, saveDataPath);
+        engine::Log::Warning("Kept the unreadable " + saveDataPath + " as " + aside);
+        UnreadableSaveFiles::Prune(files, saveDataPath, saveBackupDataPath);
+      }
       files.CopyFileAtomically(saveBackupDataPath, saveDataPath);
       return FileOperationResult::Succeed;
     } catch (...) {

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "async/Task.h"
 #include "foundation/FileOperationResult.h"
@@ -38,6 +39,9 @@ class SaveData {
   static async::Task<FileOperationResult> LoadAsync() {
     return Instance().saveDataProcessor->LoadAsync();
   }
+
+  // The application version that last saved the container.
+  const std::string& Version() const { return DataContainer().Version; }
 
  protected:
   SaveData() = default;

@@ -1,7 +1,8 @@
 // SaveDataProcessor<T> is the storage back end of one save container: LoadAsync makes one load
 // attempt and, when it does not succeed, one restore from the backup and a second attempt;
-// SaveAsync writes the container and then backs it up. Failures are logged and answered as a
-// result, never raised. Subclasses give the five storage steps (LocalSaveDataProcessor: files).
+// SaveAsync writes the container and then backs it up; the first save after a failed load first
+// keeps the unreadable files aside. Failures are logged and answered as a result, never raised.
+// Subclasses give the five storage steps (LocalSaveDataProcessor: files).
 //
 // Threads: LoadAsync and SaveAsync are called on the main thread, and their tasks complete there
 // (in the engine's drain of the main-thread queue when a worker did part of the work); the
@@ -68,6 +69,8 @@ class SaveDataProcessor {
   virtual FileOperationResult RestoreData() { return FileOperationResult::Failed; }
   // Main thread.
   virtual bool BackupData() { return true; }
+  // Main thread, before the first save after a load that failed: keeps what could not be read.
+  virtual void KeepUnreadableAside() {}
 
   std::mutex saveLock;
 
@@ -75,6 +78,8 @@ class SaveDataProcessor {
   async::Task<FileOperationResult> LoadInternalAsync();
 
   T* dataContainer_ = nullptr;
+  // The last load failed, so the files on disk are not what the container holds.
+  bool unreadableOnDisk_ = false;
 };
 
 template <ISaveDataContainer T>
@@ -86,6 +91,7 @@ async::Task<FileOperationResult> SaveDataProcessor<T>::LoadAsync() {
     const FileOperationResult again = co_await second;
     result = again;
   }
+  unreadableOnDisk_ = result == FileOperationResult::Failed;
   co_return result;
 }
 
@@ -114,6 +120,10 @@ async::Task<FileOperationResult> SaveDataProcessor<T>::LoadInternalAsync() {
 
 template <ISaveDataContainer T>
 async::Task<bool> SaveDataProcessor<T>::SaveAsync() {
+  if (unreadableOnDisk_) {
+    unreadableOnDisk_ = false;
+    KeepUnreadableAside();
+  }
   std::exception_ptr error;
   try {
     auto write = SaveDataAsync();

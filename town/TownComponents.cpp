@@ -20,6 +20,8 @@
 #include "town/ProgressBarStar.h"
 #include "town/SettingsManager.h"
 #include "town/SplashController.h"
+#include "town/TestCompression.h"
+#include "town/TestManager.h"
 #include "town/TownObject.h"
 #include "town/TutorialManager.h"
 
@@ -82,6 +84,8 @@ void RegisterTown(engine::ComponentRegistry& r) {
 void RegisterPeriphery(engine::ComponentRegistry& r) {
   engine::RegisterComponent<SplashController>(r, "SplashController").DescribedFields();
   engine::RegisterComponent<ArrowScript>(r, "ArrowScript").DescribedFields();
+  engine::RegisterComponent<TestManager>(r, "TestManager").DescribedFields();
+  engine::RegisterComponent<TestCompression>(r, "TestCompression").DescribedFields();
   engine::RegisterComponent<HowToManager>(r, "HowToManager")
       .DescribedFields()
       .Operation("ButtonNext_Clicked", &HowToManager::ButtonNext_Clicked)

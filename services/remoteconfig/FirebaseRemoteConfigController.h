@@ -62,6 +62,8 @@ class FirebaseRemoteConfigController
 
   std::atomic<int> first_interstitial_level{kFirstInterstitialLevel};
   AtomicText rate_us_android{"[4, 5, 5]"};
+  // Kept with its default for the other platform's build: neither registered nor fetched here.
+  AtomicText rate_us_iOS{"[4, 5, 5]"};
   std::atomic<int> interstitial_capping_seconds{
       Tarvo::TarvoLibs::Utils::MyUtil::kDefaultInterstitialCap};
   std::atomic<int> interstitial_capping_seconds_iOS{

@@ -56,30 +56,6 @@ bool Compare(int x, Comparer comparer, int v) {
   }
 }
 
-// The value of an attribute after a change: the skills stay within 0 and their maximum, money
-// and karma are free, the rest stays within 0 and 100.
-int Clamped(A code, std::int64_t value) {
-  std::int64_t low = std::numeric_limits<int>::min();
-  std::int64_t high = std::numeric_limits<int>::max();
-  switch (code) {
-    case A::b:
-    case A::m:
-    case A::a:
-    case A::c:
-      low = 0;
-      high = MyConstants::MAXVALSTATBMAC;
-      break;
-    case A::w:
-    case A::karma:
-      break;
-    default:
-      low = 0;
-      high = 100;
-      break;
-  }
-  return static_cast<int>(std::clamp(value, low, high));
-}
-
 int Saturated(std::int64_t value) {
   return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
                                                    std::numeric_limits<int>::max()));
@@ -579,15 +555,15 @@ std::optional<int> ChoiceManager::ApplyAttributeChange(const ChoiceResultChange&
   int amount = 0;
   switch (change.modifier) {
     case Modifier::add:
-      entry->second = Clamped(code, std::int64_t{old} + *v);
+      entry->second = LocalStoryData::ClampedAttribute(code, std::int64_t{old} + *v);
       amount = *v;  // the nominal amount, before the clamp
       break;
     case Modifier::remove:
-      entry->second = Clamped(code, std::int64_t{old} - *v);
+      entry->second = LocalStoryData::ClampedAttribute(code, std::int64_t{old} - *v);
       amount = Saturated(-std::int64_t{*v});
       break;
     case Modifier::set:
-      entry->second = Clamped(code, *v);
+      entry->second = LocalStoryData::ClampedAttribute(code, *v);
       amount = Saturated(std::int64_t{entry->second} - old);
       break;
     default:

@@ -134,6 +134,11 @@ void DataManagerNEW::LoadStories() {
         engine::Log::Error("The story content holds a null story; it is left out");
         continue;
       }
+      // Authored values at the edges of their type would overflow the turn and bar sums.
+      story->turn = std::clamp(story->turn, 0, LocalStoryData::kMaxTurns);
+      for (auto& [code, value] : story->attributes) {
+        value = LocalStoryData::ClampedAttribute(code, value);
+      }
       const int id = story->storyID;
       dictStoryDatas_.insert_or_assign(id, std::move(*story));
     }
@@ -164,14 +169,25 @@ void DataManagerNEW::RepairHouses() {
     HouseData& house = houses[k];
     const int expected = MyConstants::DICT_RELATION_HOUSE_STORY().at(static_cast<int>(k));
     const bool wrongStory = house.storyID != expected;
-    const bool nowPlayable =
-        house.localStoryData.storyID == -1 && dictStoryDatas_.contains(expected);
+    const bool storyKnown = dictStoryDatas_.contains(expected);
+    const bool nowPlayable = house.localStoryData.storyID == -1 && storyKnown;
+    // A record saved without its running state would open as a life of no turns.
+    const bool noLife =
+        !wrongStory && storyKnown &&
+        (house.localStoryData.storyID != expected || house.localStoryData.totalTurn <= 0);
     if (wrongStory) {
       engine::Log::Warning("House " + std::to_string(k) + " has story " +
                            std::to_string(house.storyID) + " instead of story " +
                            std::to_string(expected) + "; it starts a fresh life");
+    } else if (noLife) {
+      engine::Log::Warning("House " + std::to_string(k) +
+                           " was saved without the state of its life; it starts a fresh life");
     }
-    if (wrongStory || nowPlayable) house = HousesSaveDataContainer::FreshHouse(static_cast<int>(k));
+    if (wrongStory || nowPlayable || noLife) {
+      house = HousesSaveDataContainer::FreshHouse(static_cast<int>(k));
+    } else {
+      house.localStoryData.ClampToRanges();
+    }
   }
 }
 

@@ -31,6 +31,9 @@ class HousesSaveDataContainer {
   // then carries, so the rest of the game still starts.
   static HouseData FreshHouse(int houseIndex);
 
+  // A file that reads without any house is damaged: the save framework restores the backup.
+  bool HoldsSavedData() const { return !houses.empty(); }
+
   std::string Version;
 
   static constexpr json::Rules kJson{json::Named("houses", "Houses"),

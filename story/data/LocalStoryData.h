@@ -6,6 +6,7 @@
 #pragma once
 
 #include <boost/describe/class.hpp>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +29,14 @@ class LocalStoryData {
                  StoryData::AttributeMap attributes, std::vector<StoryStatus> statusChangePerTurn);
 
   int GetPlayedTurnAmount() const { return totalTurn - remainingTurn; }
+
+  // More turns than any life has; with it, sums of turns stay within an int.
+  static constexpr int kMaxTurns = 1'000'000;
+  // The value of an attribute within its range: the skills within 0 and their maximum, money
+  // and karma free, the rest within 0 and 100.
+  static int ClampedAttribute(EditorUtil::Attribute code, std::int64_t value);
+  // Brings a state read from a file into the ranges that the game's arithmetic expects.
+  void ClampToRanges();
 
   int storyID = -1;
   ItemSet items;

@@ -1,10 +1,13 @@
 // Plays the game program headless through its driver, as a player or a test script would.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <thread>
 
 #include "tests/e2e/E2eSupport.h"
 
@@ -62,8 +65,12 @@ TEST_F(ProgramTest, AFirstStartWritesBothSaveFilesAndTheirBackups) {
   auto saveFile = [this](const char* name, const char* extension) {
     return FileText((dir_ / "data" / name).replace_extension(extension));
   };
-  auto first = Play("--headless", "until-idle\nquit\n");
+  auto first = Play("--headless", "until-idle\ndump\nquit\n");
   EXPECT_EQ(first.exitCode, 0);
+  // The developer test panel is in the scene and hides itself.
+  EXPECT_NE(first.output.find("\nTestManager\n"), std::string::npos) << first.output;
+  EXPECT_EQ(first.output.find("TestBG"), std::string::npos);
+  EXPECT_EQ(first.output.find("PanelFakeBanner"), std::string::npos);
   const std::string houses = saveFile("HousesSaveData", ".dat");
   const std::string progress = saveFile("GameProgressSaveData", ".dat");
   EXPECT_FALSE(houses.empty());
@@ -74,9 +81,63 @@ TEST_F(ProgramTest, AFirstStartWritesBothSaveFilesAndTheirBackups) {
   Play("--headless", "until-idle\n");
   EXPECT_EQ(saveFile("HousesSaveData", ".dat"), houses);
   EXPECT_EQ(saveFile("GameProgressSaveData", ".dat"), progress);
-  // Under another pass phrase the files cannot be read: the start is a first start again.
+  // Under another pass phrase the files cannot be read: the start is a first start again, and
+  // the files it could not read are kept aside.
   Play("--headless --set save_pass_phrase=AnotherPhrase1234567", "until-idle\nquit\n");
   EXPECT_NE(saveFile("HousesSaveData", ".dat"), houses);
+  int kept = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_ / "data")) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("HousesSaveData.") && name.find(".unreadable-") != std::string::npos) {
+      EXPECT_EQ(FileText(entry.path()), houses) << name;
+      ++kept;
+    }
+  }
+  EXPECT_GE(kept, 1);
+}
+
+// Every file of the folder with its content.
+std::map<std::string, std::string> FolderContent(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> content;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    if (entry.is_regular_file()) {
+      content[entry.path().lexically_relative(dir).string()] = FileText(entry.path());
+    }
+  }
+  return content;
+}
+
+TEST_F(ProgramTest, ASecondGameOnTheSameDataDirectoryIsRefusedAndTouchesNothing) {
+  // A write that a killed run cut short left its temporary file.
+  std::filesystem::create_directories(dir_ / "data");
+  std::ofstream(dir_ / "data" / "HousesSaveData.dat.tmp-99-1") << "half a save";
+  // The first game waits for driver commands on its standard input.
+  const std::string command = std::string("'") + VANTORA_PROGRAM + "' --headless --data-dir '" +
+                              (dir_ / "data").string() + "' > '" + (dir_ / "first.txt").string() +
+                              "' 2>/dev/null";
+  FILE* first = popen(command.c_str(), "w");
+  ASSERT_TRUE(first);
+  std::fputs("until-idle\n", first);
+  std::fflush(first);
+  for (int i = 0; i < 3000 && FileText(dir_ / "first.txt").find("ok") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_NE(FileText(dir_ / "first.txt").find("ok"), std::string::npos);
+  const auto before = FolderContent(dir_ / "data");
+  ASSERT_TRUE(before.contains("HousesSaveData.dat"));
+  EXPECT_FALSE(before.contains("HousesSaveData.dat.tmp-99-1")) << "removed at start-up";
+
+  const Result second = Play("--headless", "until-idle\nquit\n", true);
+  EXPECT_NE(second.exitCode, 0);
+  EXPECT_NE(second.output.find("another game is already running on the data directory"),
+            std::string::npos)
+      << second.output;
+  EXPECT_EQ(FolderContent(dir_ / "data"), before);
+
+  std::fputs("quit\n", first);
+  EXPECT_EQ(WEXITSTATUS(pclose(first)), 0);
+  // Once the first has ended, the folder is free again.
+  EXPECT_EQ(Play("--headless", "until-idle\nquit\n").exitCode, 0);
 }
 
 TEST_F(ProgramTest, BadFlagsStopWithAMessage) {

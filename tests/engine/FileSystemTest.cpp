@@ -22,9 +22,11 @@ TEST(FileSystemTest, PosixWritesCopiesAndRemovesAtomically) {
   fs.WriteFileAtomically(file, "one");
   fs.WriteFileAtomically(file, "two");
   EXPECT_EQ(fs.ReadFile(file), "two");
-  EXPECT_FALSE(fs.Exists(file + ".tmp"));
+  EXPECT_EQ(fs.ListFiles((dir / "a/b").string()), (std::vector<std::string>{"f.dat"}));
   fs.CopyFileAtomically(file, file + ".bkp");
   EXPECT_EQ(fs.ReadFile(file + ".bkp"), "two");
+  EXPECT_EQ(fs.ListFiles((dir / "a/b").string()), (std::vector<std::string>{"f.dat", "f.dat.bkp"}));
+  EXPECT_TRUE(fs.ListFiles((dir / "missing").string()).empty());
   EXPECT_TRUE(fs.Remove(file));
   EXPECT_FALSE(fs.Remove(file));
   try {
@@ -59,9 +61,12 @@ TEST(FileSystemTest, InjectedFaultsFailTheChosenStepOnly) {
   fs.FailNext(FaultInjectingFileSystem::Step::Rename);
   EXPECT_THROW(fs.WriteFileAtomically("d/f", "data"), FileError);
   EXPECT_FALSE(fs.Exists("d/f"));
-  EXPECT_TRUE(fs.Exists("d/f.tmp"));
+  const std::vector<std::string> left = fs.ListFiles("d");
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_TRUE(engine::FileSystem::IsTemporaryName(left[0])) << left[0];
   fs.WriteFileAtomically("d/f", "data");
   EXPECT_EQ(fs.ReadFile("d/f"), "data");
+  EXPECT_EQ(fs.ListFiles("d").size(), 2u) << "each write has a temporary name of its own";
   EXPECT_THROW(fs.NewWritableFile("nowhere/f"), FileError);
 }
 

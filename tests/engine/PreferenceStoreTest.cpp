@@ -1,4 +1,5 @@
 #include <cmath>
+#include <optional>
 
 #include "engine/FaultInjectingFileSystem.h"
 #include "engine/PreferenceStore.h"
@@ -79,18 +80,70 @@ TEST_F(PreferenceStoreTest, ACrashAtAnyStepOfASaveLeavesTheOldOrTheNewFile) {
 }
 
 TEST_F(PreferenceStoreTest, ADamagedFileIsKeptAsideAndReadAsEmpty) {
-  for (std::string text : {"{not json", "{\"version\":1,\"entries\":{\"k\":{\"int\":\"x\"}}}"}) {
+  for (std::string text : {"{not json", "{\"version\":1,\"entries\":[]}"}) {
     fs_.WriteFileAtomically(kPath, text);
     auto store = Reopened();
     EXPECT_FALSE(store.HasKey("k"));
     store.SetInt("k", 3);
     store.Save();
     EXPECT_EQ(Reopened().GetInt("k"), 3);
+    fs_.Remove(kPath + ".bkp");
   }
   auto files = fs_.Files();
   EXPECT_EQ(files["data/preferences.json.damaged"], "{not json");
   EXPECT_EQ(files["data/preferences.json.damaged.1"].substr(0, 12), "{\"version\":1");
   EXPECT_TRUE(log_.Has("damaged"));
+}
+
+// What could be read survives: a bad entry costs itself only, a damaged file its backup's age.
+TEST_F(PreferenceStoreTest, DamagedPreferenceFilesKeepTheirGoodEntries) {
+  const std::string saved = [this] {
+    PreferenceStore store(fs_, kPath);
+    store.SetInt("Diamonds", 25);
+    store.SetInt("ShowedTutorialWelcome", 1);
+    store.SetString("Offer", "seen");
+    EXPECT_TRUE(store.Save());
+    return fs_.ReadFile(kPath);
+  }();
+  EXPECT_EQ(fs_.ReadFile(kPath + ".bkp"), saved) << "each save leaves a backup";
+  const std::string badEntries =
+      R"({"version":1,"entries":{"Diamonds":{"int":"25"},"ShowedTutorialWelcome":{"int":1},)"
+      R"("Offer":{"text":"seen"},"Huge":{"int":99999999999},"Odd":[1]}})";
+  struct Case {
+    const char* name;
+    std::optional<std::string> file;
+    bool backup;
+    bool diamonds, welcome, offer;
+  };
+  const Case cases[] = {
+      {"one bad entry", badEntries, true, false, true, true},
+      {"one bad entry, no backup", badEntries, false, false, true, true},
+      {"wrong shape", R"({"version":1,"entries":[1,2]})", true, true, true, true},
+      {"wrong shape, no backup", R"({"version":1,"entries":[1,2]})", false, false, false, false},
+      {"truncated", saved.substr(0, saved.size() / 2), true, true, true, true},
+      {"truncated, no backup", saved.substr(0, saved.size() / 2), false, false, false, false},
+      {"missing, backup", std::nullopt, true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto& [path, content] : fs_.Files()) fs_.Remove(path);
+    if (c.file) fs_.WriteFileAtomically(kPath, *c.file);
+    if (c.backup) fs_.WriteFileAtomically(kPath + ".bkp", saved);
+    auto store = Reopened();
+    EXPECT_EQ(store.GetInt("Diamonds", -1), c.diamonds ? 25 : -1);
+    EXPECT_EQ(store.GetInt("ShowedTutorialWelcome", 0), c.welcome ? 1 : 0);
+    EXPECT_EQ(store.GetString("Offer"), c.offer ? "seen" : "");
+    // The next save writes what was kept.
+    store.SetInt("Played", 1);
+    ASSERT_TRUE(store.Save());
+    auto again = Reopened();
+    EXPECT_EQ(again.GetInt("ShowedTutorialWelcome", 0), c.welcome ? 1 : 0);
+    EXPECT_EQ(again.GetInt("Played"), 1);
+  }
+  EXPECT_TRUE(log_.Has("Preference entry \"Diamonds\" of data/preferences.json has no value"));
+  EXPECT_TRUE(log_.Has("Preference entry \"Huge\""));
+  EXPECT_TRUE(log_.Has("Preference entry \"Odd\""));
+  EXPECT_TRUE(log_.Has("Preferences read from the backup"));
 }
 
 TEST_F(PreferenceStoreTest, TheEngineLoadsItsStoreFromTheDataDirectory) {

@@ -141,6 +141,23 @@ TEST_F(AudioManagerTest, ThePoolGrowsToTheMostSoundsAtOnceAndReusesTheLastHanded
             1);
 }
 
+TEST_F(AudioManagerTest, StopEndsEverySourceOfThatClipAndNoOther) {
+  AudioManager& audio = Make();
+  const auto click = engine::AudioClip::Load("Sounds/click");
+  const auto win = engine::AudioClip::Load("Sounds/win");
+  audio.Play(click);
+  audio.Play(click);
+  audio.Play(win);
+  audio.Stop(click);
+  std::vector<std::string> playing;
+  for (AudioSource* s : audio.Owner().GetComponents<AudioSource>()) {
+    if (s->IsPlaying() && s->Clip() != audio.musicTown) playing.push_back(s->Clip().name);
+  }
+  EXPECT_EQ(playing, (Strings{"Sounds/win"}));
+  audio.Play(click);
+  EXPECT_EQ(audio.Owner().GetComponents<AudioSource>().size(), 4u) << "stopped sources are reused";
+}
+
 TEST_F(AudioManagerTest, ASecondManagerRemovesItsWholeObject) {
   AudioManager& first = Make();
   AudioManager& second = Make();

@@ -32,10 +32,18 @@ TEST(Base64, EveryByteRoundTrips) {
 }
 
 TEST(Base64, MalformedTextRaises) {
-  for (const char* text : {"Z", "Zg=", "Zg===", "Z===", "====", "Zm9v\n", "Zm 9",
-                           "Zm9v====", "Zg==Zm9v", "Zm-v", "Zm_v", "Zm9\xC3\xA9"}) {
+  for (const char* text : {"Z", "Zg=", "Zg===", "Z===", "====", "Zm 9", "Zm9v====", "Zg==Zm9v",
+                           "Zm-v", "Zm_v", "Zm9\xC3\xA9"}) {
     EXPECT_THROW(Base64::Decode(text), Base64Error) << text;
   }
+}
+
+TEST(Base64, AsciiWhitespaceIsSkipped) {
+  for (const char* text : {"Zm9v\n", "Zm9v\r\n", " Zm9v", "Zm\t9v", "Zm9\nv", "Zm9v\f\v"}) {
+    EXPECT_EQ(Base64::Decode(text), "foo") << text;
+  }
+  EXPECT_EQ(Base64::Decode("Zm8=\n"), "fo");
+  EXPECT_EQ(Base64::Decode("\n"), "");
 }
 
 TEST(Base64, UrlFormsSwapTwoCharactersAndDropPadding) {

@@ -1,10 +1,13 @@
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <thread>
 
+#include "foundation/ISaveDataProcessor.h"
 #include "foundation/LocalSaveDataProcessor.h"
 #include "foundation/SaveData.h"
 #include "foundation/SerializationExtensions.h"
+#include "foundation/UnreadableSaveFiles.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -20,6 +23,9 @@ struct Progress {
   std::vector<std::string> notes;
 };
 BOOST_DESCRIBE_STRUCT(Progress, (), (Version, stars, notes))
+
+// The interface names the steps that the back ends declare themselves.
+static_assert(std::is_abstract_v<ISaveDataProcessor>);
 
 class ProgressSaveData : public SaveData<ProgressSaveData, Progress> {
  public:
@@ -73,6 +79,19 @@ class SaveDataTest : public EngineTest {
   std::vector<int> Stars() const {
     return std::vector<int>(Container().stars.begin(), Container().stars.end());
   }
+  void ClearData() {
+    for (auto& [path, content] : files_.Files()) {
+      if (path.starts_with("data/")) files_.Remove(path);
+    }
+  }
+  // Contents of the files kept aside, in name order.
+  Strings SetAside() const {
+    Strings kept;
+    for (auto& [path, content] : files_.Files()) {
+      if (path.find(".unreadable-") != std::string::npos) kept.push_back(content);
+    }
+    return kept;
+  }
   int Count(const std::string& line) const {
     int n = 0;
     for (auto& l : log_.Lines()) n += l.find(line) != std::string::npos;
@@ -92,6 +111,7 @@ TEST_F(SaveDataTest, ASaveStampsTheVersionWritesTheProtectedTextAndBacksItUp) {
   Container().Version = "0.9";
   ASSERT_TRUE(Save({1, 0, 1}));
   EXPECT_EQ(Container().Version, "1.0.0");
+  EXPECT_EQ(ProgressSaveData().Version(), "1.0.0");
   EXPECT_EQ(Read(kData), Protected({1, 0, 1}));
   EXPECT_EQ(Read(kBackup), Read(kData));
   EXPECT_EQ(Load(), FileOperationResult::Succeed);
@@ -110,18 +130,51 @@ TEST_F(SaveDataTest, LoadOutcomesForDamagedAndMissingFiles) {
     std::vector<int> stars;
     int loadErrors;
     std::optional<std::string> dataAfter;
+    Strings kept;  // contents set aside by the load
   };
   const Case cases[] = {
-      {"nothing", std::nullopt, std::nullopt, FileOperationResult::NoData, {}, 0, std::nullopt},
-      {"no data file", std::nullopt, good, FileOperationResult::Succeed, {1, 1, 1}, 0, good},
-      {"garbage data file", garbage, good, FileOperationResult::Succeed, {1, 1, 1}, 1, good},
-      {"garbage, no backup", garbage, std::nullopt, FileOperationResult::Failed, {}, 1, garbage},
-      {"both garbage", garbage, garbage, FileOperationResult::Failed, {}, 2, garbage},
-      {"empty data file", "", good, FileOperationResult::Succeed, {}, 0, ""},
-      {"good data file", other, good, FileOperationResult::Succeed, {0, 0, 1}, 0, other},
+      {"nothing", std::nullopt, std::nullopt, FileOperationResult::NoData, {}, 0, std::nullopt, {}},
+      {"no data file", std::nullopt, good, FileOperationResult::Succeed, {1, 1, 1}, 0, good, {}},
+      {"garbage data file",
+       garbage,
+       good,
+       FileOperationResult::Succeed,
+       {1, 1, 1},
+       1,
+       good,
+       {garbage}},
+      {"garbage, no backup",
+       garbage,
+       std::nullopt,
+       FileOperationResult::Failed,
+       {},
+       1,
+       garbage,
+       {}},
+      {"both garbage",
+       "bm90IGEgc2F2ZQ==",
+       garbage,
+       FileOperationResult::Failed,
+       {},
+       2,
+       garbage,
+       {"bm90IGEgc2F2ZQ=="}},
+      // An empty data file would let the next save's backup step replace the good backup.
+      {"empty data file", "", good, FileOperationResult::Succeed, {1, 1, 1}, 1, good, {}},
+      {"empty data file alone", "", std::nullopt, FileOperationResult::Succeed, {}, 0, "", {}},
+      {"trailing line break",
+       other + "\r\n",
+       good,
+       FileOperationResult::Succeed,
+       {0, 0, 1},
+       0,
+       other + "\r\n",
+       {}},
+      {"good data file", other, good, FileOperationResult::Succeed, {0, 0, 1}, 0, other, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ClearData();
     Plant(kData, c.data);
     Plant(kBackup, c.backup);
     const int before = Count("Unable to load data! --> ");
@@ -130,7 +183,53 @@ TEST_F(SaveDataTest, LoadOutcomesForDamagedAndMissingFiles) {
     EXPECT_EQ(Count("Unable to load data! --> ") - before, c.loadErrors);
     EXPECT_EQ(Read(kData), c.dataAfter);
     EXPECT_EQ(Read(kBackup), c.backup) << "a load never changes the backup";
+    EXPECT_EQ(SetAside(), c.kept);
   }
+}
+
+// After a load that failed, the first save starts over but keeps both unreadable files.
+TEST_F(SaveDataTest, TheFirstSaveAfterAFailedLoadKeepsTheUnreadableFilesAside) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> data, backup;
+    Strings kept;
+  };
+  const std::string wrongKey = "U2FsdGVkX1+c2VjcmV0IHByb2dyZXNz";
+  const Case cases[] = {
+      {"both garbage", "ZGFtYWdlZA==", "b2xkZXI=", {"ZGFtYWdlZA==", "b2xkZXI="}},
+      {"garbage, no backup", "ZGFtYWdlZA==", std::nullopt, {"ZGFtYWdlZA=="}},
+      {"another pass phrase", wrongKey, wrongKey, {wrongKey, wrongKey}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearData();
+    Plant(kData, c.data);
+    Plant(kBackup, c.backup);
+    ASSERT_EQ(Load(), FileOperationResult::Failed);
+    ASSERT_TRUE(Save({1}));
+    EXPECT_EQ(Read(kData), Protected({1}));
+    EXPECT_EQ(Read(kBackup), Protected({1}));
+    Strings kept = SetAside();
+    std::sort(kept.begin(), kept.end());
+    Strings expected = c.kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kept, expected);
+    EXPECT_TRUE(log_.Has("The save could not be read and starts over; kept the files as "));
+    ASSERT_TRUE(Save({1, 1}));
+    EXPECT_EQ(SetAside().size(), c.kept.size()) << "only the first save sets files aside";
+  }
+}
+
+TEST_F(SaveDataTest, OnlyTheNewestUnreadableCopiesAreKept) {
+  for (int round = 0; round < 6; ++round) {
+    Plant(kData, "cm91bmQ" + std::string(1, static_cast<char>('A' + round)));
+    Plant(kBackup, "b2xk" + std::to_string(round));
+    ASSERT_EQ(Load(), FileOperationResult::Failed);
+    ASSERT_TRUE(Save({round}));
+  }
+  const Strings kept = SetAside();
+  EXPECT_EQ(kept.size(), static_cast<size_t>(UnreadableSaveFiles::kKeptCopies));
+  EXPECT_NE(std::find(kept.begin(), kept.end(), "cm91bmQF"), kept.end()) << "the newest stays";
 }
 
 TEST_F(SaveDataTest, ARestoreThatFailsLeavesTheFirstAttemptsResult) {

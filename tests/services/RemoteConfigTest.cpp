@@ -42,6 +42,7 @@ class RemoteConfigTest : public GameplayTest {
     EXPECT_EQ(config.GetInterstitialCap(), 120);
     EXPECT_EQ(config.GetAfterRewardedIntDelay(), 30);
     EXPECT_EQ(config.rate_us_android.Load(), "[4, 5, 5]");
+    EXPECT_EQ(config.rate_us_iOS.Load(), "[4, 5, 5]");
   }
 
   std::atomic<int> initializedEvents_ = 0;
@@ -51,7 +52,7 @@ TEST_F(RemoteConfigTest, FetchedValuesApplyFromTheNextLaunchAndFeedTheCappingCou
   RemoteConfigSdk::Options server;
   server.values =
       R"({"first_interstitial_level": 2, "interstitial_capping_seconds": 4294967356,
-          "after_rewarded_int_delay": "10", "rate_us_android": "[3,6]"})";
+          "after_rewarded_int_delay": "10", "rate_us_android": "[3,6]", "rate_us_iOS": "[1]"})";
   {
     auto& config = Launch(server);
     // The values are read before the activation has finished: the defaults, this first time.
@@ -69,6 +70,7 @@ TEST_F(RemoteConfigTest, FetchedValuesApplyFromTheNextLaunchAndFeedTheCappingCou
   EXPECT_EQ(config.GetRateScreenShowLevel(0), 3);
   EXPECT_EQ(config.GetRateScreenShowLevel(1), 6);
   EXPECT_EQ(config.GetRateScreenShowLevel(2), 5);
+  EXPECT_EQ(config.rate_us_iOS.Load(), "[4, 5, 5]") << "never read remotely";
 
   MyUtil::SetTimeValueForInterstitial(MyUtil::InterstitialTimeValues::InterstitialShowed);
   EXPECT_EQ(MyUtil::remainingTimeForInterstitial, 59);

@@ -13,6 +13,7 @@
 #include "services/ads/PopupRateUs.h"
 #include "services/analytics/AdjustEventController.h"
 #include "services/analytics/FirebaseEventController.h"
+#include "services/analytics/IOS14Support.h"
 #include "services/remoteconfig/FirebaseRemoteConfigController.h"
 #include "story/data/DataManagerNEW.h"
 #include "story/popups/PopupManager.h"
@@ -30,6 +31,8 @@ class ServicesTest : public GameplayTest {
   bool AdOnScreen() { return Engine().FindByPath("AdOverlay") != nullptr; }
   game::AdController& Ads() { return *game::AdController::instance(); }
 };
+
+static_assert(std::is_default_constructible_v<game::IOS14Support>);
 
 TEST_F(ServicesTest, TheRatingPromptsTurnListIsReadWithFive) {
   Engine();

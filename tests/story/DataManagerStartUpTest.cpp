@@ -2,6 +2,7 @@
 // the ready callback, the guarded saves and the save on pause.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/json.hpp>
 
 #include "engine/ComponentRegistry.h"
@@ -9,7 +10,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/document/Documents.h"
 #include "foundation/AudioManager.h"
+#include "foundation/Crypto.h"
 #include "foundation/FoundationComponents.h"
+#include "foundation/SerializationHelper.h"
 #include "story/content/MyConstants.h"
 #include "story/data/DataManagerNEW.h"
 #include "story/data/GameProggressSaveData.h"
@@ -311,6 +314,102 @@ TEST_F(DataManagerStartUpTest, DamagedFilesStartTheGame) {
   EXPECT_EQ(saved.at("Houses").at(10).at("storyID"), 42);
   EXPECT_EQ(saved.at("Houses").at(10).at("localStoryData"),
             json.at("Houses").at(10).at("localStoryData"));
+}
+
+// After a start and a save, what could be read is kept and what could not is still on disk.
+TEST_F(DataManagerStartUpTest, DamagedHousesFilesKeepTheirProgressOrStayAside) {
+  Launch();
+  House(2).retryCounter = 3;
+  House(5).retryCounter = 4;
+  DataManagerNEW::SaveHouseData();
+  Settle();
+  const std::string good = DataFile(kHouses);
+  bj::value json = SaveJson(kHouses);
+  json.at("Houses").at(2).as_object().erase("localStoryData");
+  json.at("Houses").at(5).as_object()["localStoryData"] = bj::object();
+  const std::string noLife =
+      Tarvo::TarvoLibs::Utils::SerializationHelper<std::string>::CompressAndEncryptData(
+          bj::serialize(json));
+  Tarvo::TarvoLibs::Utils::Crypto::SetPassPhrase("AnotherPassPhrase123");
+  const std::string otherKey =
+      Tarvo::TarvoLibs::Utils::SerializationHelper<std::string>::CompressAndEncryptData(
+          bj::serialize(SaveJson(kHouses)));
+  Tarvo::TarvoLibs::Utils::Crypto::SetPassPhrase(
+      std::string(Tarvo::TarvoLibs::Utils::Crypto::kDefaultPassPhrase));
+  const std::string noHouses =
+      Tarvo::TarvoLibs::Utils::SerializationHelper<std::string>::CompressAndEncryptData("{}");
+
+  struct Case {
+    const char* name;
+    std::optional<std::string> data, backup;
+    bool progressKept;              // houses 2 and 5 keep their retry counts
+    std::vector<std::string> kept;  // contents set aside
+    bool lifeRebuilt;               // houses 2 and 5 start fresh lives, the others are kept
+  };
+  const Case cases[] = {
+      {"both garbage", "Z2FyYmFnZQ==", "b3RoZXI=", false, {"Z2FyYmFnZQ==", "b3RoZXI="}, false},
+      {"another pass phrase", otherKey, otherKey, false, {otherKey, otherKey}, false},
+      {"empty data file, good backup", "", good, true, {}, false},
+      {"empty data file alone", "", std::nullopt, false, {}, false},
+      {"trailing line break", good + "\n", good, true, {}, false},
+      {"no houses, good backup", noHouses, good, true, {noHouses}, false},
+      {"no state of the life", noLife, noLife, false, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NextLaunch();
+    for (auto& [path, content] : files_.Files()) {
+      if (path.find("HousesSaveData.") != std::string::npos) files_.Remove(path);
+    }
+    files_.WriteFileAtomically(std::string("data/") + kHouses, *c.data);
+    if (c.backup) files_.WriteFileAtomically("data/HousesSaveData.bkp", *c.backup);
+    Launch();
+    DataManagerNEW::SaveHouseData();
+    Settle();
+
+    ASSERT_EQ(HouseStories(), kTableStories);
+    EXPECT_EQ(House(2).retryCounter, c.progressKept ? 3 : 0);
+    EXPECT_EQ(House(5).retryCounter, c.progressKept ? 4 : 0);
+    if (c.lifeRebuilt) {
+      EXPECT_TRUE(log_.Has("House 2 was saved without the state of its life"));
+      EXPECT_TRUE(log_.Has("House 5 was saved without the state of its life"));
+    }
+    for (int k = 0; k < 10; ++k) {
+      EXPECT_EQ(House(k).localStoryData.storyID, House(k).storyID) << k;
+      EXPECT_GT(House(k).localStoryData.remainingTurn, 0) << k;
+    }
+    std::vector<std::string> kept;
+    for (auto& [path, content] : files_.Files()) {
+      if (path.find("HousesSaveData.") != std::string::npos &&
+          path.find(".unreadable-") != std::string::npos) {
+        kept.push_back(content);
+      }
+    }
+    std::sort(kept.begin(), kept.end());
+    std::vector<std::string> expected = c.kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(SaveJson(kHouses).at("Houses").as_array().size(), 10u);
+    EXPECT_EQ(DataFile(kHouses), DataFile("HousesSaveData.bkp"));
+  }
+}
+
+TEST_F(DataManagerStartUpTest, SavedValuesAtTheEdgesOfTheirTypeAreBroughtIntoRange) {
+  Launch();
+  NextLaunch();
+  bj::value json = SaveJson(kHouses);
+  bj::object& life = json.at("Houses").at(4).at("localStoryData").as_object();
+  life["totalTurn"] = 2147483647;
+  life["remainingTurn"] = -2147483648LL;
+  life["attributes"] = bj::object{{"hp", 2147483647}, {"b", -5}, {"w", 2147483647}};
+  WriteSaveJson(kHouses, json);
+  Launch();
+  const LocalStoryData& state = House(4).localStoryData;
+  EXPECT_EQ(state.totalTurn, LocalStoryData::kMaxTurns);
+  EXPECT_EQ(state.remainingTurn, 0);
+  EXPECT_EQ(state.attributes.at(EditorUtil::Attribute::hp), 100);
+  EXPECT_EQ(state.attributes.at(EditorUtil::Attribute::b), 0);
+  EXPECT_EQ(state.attributes.at(EditorUtil::Attribute::w), 2147483647) << "money is free";
 }
 
 TEST_F(DataManagerStartUpTest, NullHousesAndTableReadAsEmpty) {
