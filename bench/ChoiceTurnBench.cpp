@@ -2,8 +2,10 @@
 // picked and its outcome applied to the house. Turn: the data manager is not started, so the
 // saves after each change do nothing (target: under 20 microseconds). TurnWithSave: the data
 // manager is started on a temporary data directory, every change serialises and writes the
-// houses file, and the turn waits until the writes have landed. A life starts again when its
-// turns or its health run out. Prints the share of the turn that the writes take.
+// houses file, and the turn waits until the writes have landed. TurnLargePoolLongHistory: Turn
+// with a pool ten times the authored one and a history of 100,000 picks (target: under 20
+// microseconds as well). A life starts again when its turns or its health run out. Prints the
+// share of the turn that the writes take.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -33,10 +35,16 @@ using game::DataManagerNEW;
 using game::HouseData;
 
 constexpr int kHouse = 0;
+constexpr int kPoolCopies = 10;
+constexpr int kHistory = 100000;
+// Numbers of the added copies and of the history lie above every authored number.
+constexpr int kNumberStep = 1000000;
+
+enum class Content { Authored, LargePoolLongHistory };
 
 class Session {
  public:
-  explicit Session(bool withSave) : withSave_(withSave) {
+  explicit Session(bool withSave, Content content = Content::Authored) : withSave_(withSave) {
     char pattern[] = "/tmp/choice_turn_XXXXXX";
     if (!mkdtemp(pattern)) std::abort();
     dataDir_ = pattern;
@@ -67,7 +75,9 @@ class Session {
       house_ = &ownHouse_;
     }
     freshLife_ = HouseData(kHouse, story, DataManagerNEW::DictStoryDatas().at(story));
+    keepHistory_ = content == Content::LargePoolLongHistory;
     *house_ = freshLife_;
+    if (keepHistory_) Enlarge();
     manager_ = &engine::SceneObject::Create("ChoiceManager").AddComponent<ChoiceManager>();
     manager_->Init(*house_);
   }
@@ -83,7 +93,10 @@ class Session {
   void Turn() {
     game::LocalStoryData& life = house_->localStoryData;
     if (life.remainingTurn <= 0 || life.attributes[game::EditorUtil::Attribute::hp] <= 0) {
-      *house_ = freshLife_;  // in place: the engine keeps the same record
+      // In place: the engine keeps the same record (and a long history, its picks).
+      std::vector<int> history = std::move(house_->selectedChoices);
+      *house_ = freshLife_;
+      if (keepHistory_) house_->selectedChoices = std::move(history);
     }
     ChoiceManager::ChoiceSlots* slots = manager_->GetChoices(false);
     if (!slots) std::abort();
@@ -100,12 +113,29 @@ class Session {
   }
 
  private:
+  // The pool ten times over (the copies numbered apart) and a long history of other numbers.
+  void Enlarge() {
+    auto& pool = *DataManagerNEW::Choices();
+    const std::size_t authored = pool.size();
+    for (int copy = 1; copy < kPoolCopies; ++copy) {
+      for (std::size_t k = 0; k < authored; ++k) {
+        auto choice = std::make_shared<game::ChoiceData>(*pool[k]);
+        choice->choice_no += copy * kNumberStep;
+        pool.push_back(std::move(choice));
+      }
+    }
+    for (int k = 0; k < kHistory; ++k) {
+      house_->selectedChoices.push_back(kPoolCopies * kNumberStep + k);
+    }
+  }
+
   void Frame() { engine_->Frame(1.0 / 60); }
   void Settle() {
     while (DataManagerNEW::WorkPending()) Frame();
   }
 
   bool withSave_;
+  bool keepHistory_ = false;
   std::string dataDir_;
   std::unique_ptr<engine::Engine> engine_;
   HouseData ownHouse_;
@@ -121,6 +151,12 @@ void Turn(benchmark::State& state) {
 }
 BENCHMARK(Turn)->Unit(benchmark::kMicrosecond);
 
+void TurnLargePoolLongHistory(benchmark::State& state) {
+  Session session(false, Content::LargePoolLongHistory);
+  for (auto _ : state) session.Turn();
+}
+BENCHMARK(TurnLargePoolLongHistory)->Unit(benchmark::kMicrosecond);
+
 void TurnWithSave(benchmark::State& state) {
   Session session(true);
   for (auto _ : state) session.Turn();
@@ -135,6 +171,11 @@ int main(int argc, char** argv) {
   const auto saved = times.find("TurnWithSave/real_time");
   if (turn != times.end() && saved != times.end() && saved->second > 0) {
     std::printf("\nturn without the write: %.2f us (target under 20 us)\n", turn->second);
+    if (const auto large = times.find("TurnLargePoolLongHistory"); large != times.end()) {
+      std::printf(
+          "turn with a pool of %dx and a history of %d picks: %.2f us (target under 20 us)\n",
+          kPoolCopies, kHistory, large->second);
+    }
     std::printf("turn with the save of the houses file: %.2f us, of which the write takes %.0f%%\n",
                 saved->second, 100.0 * (saved->second - turn->second) / saved->second);
   }

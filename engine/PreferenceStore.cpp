@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "async/WorkerPool.h"
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
 
@@ -123,17 +124,53 @@ std::string PreferenceStore::Serialize() const {
   return out;
 }
 
+PreferenceStore::~PreferenceStore() {
+  if (writer_ && writer_->writing.Valid()) writer_->writing.Wait();
+}
+
 bool PreferenceStore::Save() {
+  if (writer_->failed.exchange(false)) dirty_ = true;
   if (path_.empty()) dirty_ = false;
   if (!dirty_) return true;
   try {
-    files_.WriteFileAtomically(path_, Serialize());
+    std::lock_guard lock(writer_->lock);
+    writer_->Write(files_, path_, Serialize(), ++writer_->lastMade);
     dirty_ = false;
     return true;
   } catch (const FileError& e) {
     Log::Error(std::string("Preferences could not be saved: ") + e.what());
     return false;
   }
+}
+
+void PreferenceStore::SaveOnWorker() {
+  if (writer_->failed.exchange(false)) dirty_ = true;
+  if (path_.empty()) dirty_ = false;
+  if (!dirty_) return;
+  dirty_ = false;
+  Writer* writer = writer_.get();
+  writer->writing = async::RunOn(
+      async::WorkerPool::Default(),
+      [writer, &files = files_, path = path_, text = Serialize(), ticket = ++writer->lastMade] {
+        try {
+          std::lock_guard lock(writer->lock);
+          writer->Write(files, path, text, ticket);
+        } catch (const FileError& e) {
+          Log::Error(std::string("Preferences could not be saved: ") + e.what());
+          writer->failed = true;
+        }
+      });
+}
+
+bool PreferenceStore::Writing() const {
+  return writer_->writing.Valid() && !writer_->writing.IsDone();
+}
+
+void PreferenceStore::Writer::Write(FileSystem& files, const std::string& path,
+                                    const std::string& text, uint64_t ticket) {
+  if (ticket < lastWritten) return;  // a later text is in the file
+  files.WriteFileAtomically(path, text);
+  lastWritten = ticket;
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {

@@ -1,15 +1,23 @@
 // PreferenceStore is the key-value store of the game's preferences: int, float and text values by
 // key, kept in memory and written as one JSON file by Save (atomically: temporary file, fsync,
-// rename, fsync of the folder), which the engine also calls on pause and on quit. A key holding ""
-// is present; a missing key reads as the fallback. A damaged file is logged, renamed aside (never
-// overwritten) and read as empty. Main thread only; owned by the Engine; uses a FileSystem it
-// does not own.
+// rename, fsync of the folder), which the engine also calls on pause and on quit; SaveOnWorker
+// makes the text at once and leaves the write to a worker (the engine's once-a-frame save). A key
+// holding "" is present; a missing key reads as the fallback. A damaged file is logged, renamed
+// aside (never overwritten) and read as empty. Main thread only (its worker writes only the file);
+// owned by the Engine; uses a FileSystem it does not own and waits for its worker's write when it
+// goes.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "async/Task.h"
 
 namespace engine {
 
@@ -19,12 +27,19 @@ class PreferenceStore {
  public:
   // With an empty path the store lives in memory only.
   PreferenceStore(FileSystem& files, std::string path);
+  ~PreferenceStore();
+  PreferenceStore(PreferenceStore&&) = default;
 
   // Replaces the contents with the file's (a missing file gives an empty store).
   void Load();
   // Writes the file when something changed since the last write; false (logged) when it failed,
   // and the changes stay pending.
   bool Save();
+  // As Save, with the write on a worker: a failure is logged there and the changes count as
+  // unsaved again for the next save. Writes land in the order their texts were made.
+  void SaveOnWorker();
+  // Whether a write handed to the worker is still running.
+  bool Writing() const;
 
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
@@ -46,11 +61,23 @@ class PreferenceStore {
   // False when the text is not a store file.
   bool Parse(const std::string& text, std::map<std::string, Value, std::less<>>& out) const;
   void SetAside();
+  // The file writes, shared with the worker; kept apart so that the store stays movable.
+  struct Writer {
+    std::mutex lock;
+    uint64_t lastMade = 0;     // texts made, main thread
+    uint64_t lastWritten = 0;  // under lock
+    std::atomic<bool> failed = false;
+    async::Task<void> writing;
+    // Writes `text` unless a later text is in the file already.
+    void Write(FileSystem& files, const std::string& path, const std::string& text,
+               uint64_t ticket);
+  };
 
   FileSystem& files_;
   std::string path_;
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;
+  std::unique_ptr<Writer> writer_ = std::make_unique<Writer>();
 };
 
 }  // namespace engine
