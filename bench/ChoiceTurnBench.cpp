@@ -2,22 +2,28 @@
 // picked and its outcome applied to the house. Turn: the data manager is not started, so the
 // saves after each change do nothing (target: under 20 microseconds). TurnWithSave: the data
 // manager is started on a temporary data directory, every change serialises and writes the
-// houses file, and the turn waits until the writes have landed. TurnLargePoolLongHistory: Turn
-// with a pool ten times the authored one and a history of 100,000 picks (target: under 20
-// microseconds as well). A life starts again when its turns or its health run out. Prints the
-// share of the turn that the writes take.
+// houses file at the frame's end, and the turn waits until the writes have landed; it counts the
+// houses writes and the fsyncs per turn, on the main thread and on the workers, and the main
+// thread's CPU time per turn (the benchmark's CPU column; target under 200 microseconds).
+// TurnLargePoolLongHistory: Turn with a pool ten times the authored one and a history of 100,000
+// picks (target: under 20 microseconds as well). A life starts again when its turns or its health
+// run out. Prints the share of the turn that the writes take.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "bench/BenchRunner.h"
 #include "engine/Engine.h"
+#include "engine/FileSystem.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SceneObject.h"
@@ -42,18 +48,82 @@ constexpr int kNumberStep = 1000000;
 
 enum class Content { Authored, LargePoolLongHistory };
 
+// One data directory for the whole run, removed at its end.
+const std::string& DataDir() {
+  static const std::string dir = [] {
+    char pattern[] = "/tmp/choice_turn_XXXXXX";
+    if (!mkdtemp(pattern)) std::abort();
+    return std::string(pattern);
+  }();
+  return dir;
+}
+
+// The real file system, counting the syncs (of files and folders) by the thread that made them
+// and the atomic writes of the houses file.
+class CountingFiles : public engine::FileSystem {
+ public:
+  explicit CountingFiles(std::thread::id mainThread) : main_(mainThread) {}
+
+  bool Exists(const std::string& path) override { return Real().Exists(path); }
+  std::string ReadFile(const std::string& path) override { return Real().ReadFile(path); }
+  std::unique_ptr<engine::WritableFile> NewWritableFile(const std::string& path) override {
+    return std::make_unique<File>(*this, Real().NewWritableFile(path));
+  }
+  std::unique_ptr<engine::WritableFile> AppendableFile(const std::string& path) override {
+    return std::make_unique<File>(*this, Real().AppendableFile(path));
+  }
+  void Rename(const std::string& from, const std::string& to) override {
+    Real().Rename(from, to);
+    if (to.ends_with("/HousesSaveData.dat")) ++housesWrites;
+  }
+  bool Remove(const std::string& path) override { return Real().Remove(path); }
+  void SyncDir(const std::string& dir) override {
+    Real().SyncDir(dir);
+    CountSync();
+  }
+  void CreateDirs(const std::string& dir) override { Real().CreateDirs(dir); }
+
+  std::atomic<long> mainSyncs = 0;
+  std::atomic<long> workerSyncs = 0;
+  std::atomic<long> housesWrites = 0;
+
+ private:
+  class File : public engine::WritableFile {
+   public:
+    File(CountingFiles& owner, std::unique_ptr<engine::WritableFile> file)
+        : owner_(owner), file_(std::move(file)) {}
+    void Append(std::string_view data) override { file_->Append(data); }
+    void Sync() override {
+      file_->Sync();
+      owner_.CountSync();
+    }
+    void Close() override { file_->Close(); }
+
+   private:
+    CountingFiles& owner_;
+    std::unique_ptr<engine::WritableFile> file_;
+  };
+
+  static engine::FileSystem& Real() { return engine::FileSystem::Real(); }
+  void CountSync() { ++(std::this_thread::get_id() == main_ ? mainSyncs : workerSyncs); }
+
+  std::thread::id main_;
+};
+
 class Session {
  public:
   explicit Session(bool withSave, Content content = Content::Authored) : withSave_(withSave) {
-    char pattern[] = "/tmp/choice_turn_XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    dataDir_ = pattern;
+    // Emptied, not replaced: the save classes keep the paths of the first start for the process.
+    for (const auto& entry : std::filesystem::directory_iterator(DataDir())) {
+      std::filesystem::remove_all(entry.path());
+    }
     DataManagerNEW::ResetProcessState();
     engine::Log::SetStderr(false);
     engine::Random::Seed(7);
     engine::EngineOptions options;
     options.virtualTime = true;
-    options.dataDir = dataDir_;
+    options.dataDir = DataDir();
+    options.files = &files_;
     options.resourceRoot = VANTORA_ASSETS_DIR;
     engine_ = std::make_unique<engine::Engine>(options);
 
@@ -86,7 +156,6 @@ class Session {
     Settle();
     engine_.reset();
     DataManagerNEW::ResetProcessState();
-    std::filesystem::remove_all(dataDir_);
     engine::Log::SetStderr(true);
   }
 
@@ -134,9 +203,12 @@ class Session {
     while (DataManagerNEW::WorkPending()) Frame();
   }
 
+ public:
+  CountingFiles files_{std::this_thread::get_id()};
+
+ private:
   bool withSave_;
   bool keepHistory_ = false;
-  std::string dataDir_;
   std::unique_ptr<engine::Engine> engine_;
   HouseData ownHouse_;
   HouseData freshLife_;
@@ -159,7 +231,14 @@ BENCHMARK(TurnLargePoolLongHistory)->Unit(benchmark::kMicrosecond);
 
 void TurnWithSave(benchmark::State& state) {
   Session session(true);
+  const long mainBefore = session.files_.mainSyncs;
+  const long workerBefore = session.files_.workerSyncs;
+  const long writesBefore = session.files_.housesWrites;
   for (auto _ : state) session.Turn();
+  const auto turns = static_cast<double>(state.iterations());
+  state.counters["houses_writes"] = (session.files_.housesWrites - writesBefore) / turns;
+  state.counters["main_fsyncs"] = (session.files_.mainSyncs - mainBefore) / turns;
+  state.counters["worker_fsyncs"] = (session.files_.workerSyncs - workerBefore) / turns;
 }
 BENCHMARK(TurnWithSave)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -167,6 +246,7 @@ BENCHMARK(TurnWithSave)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   const std::map<std::string, double> times = bench::RunBenchmarks(argc, argv);
+  std::filesystem::remove_all(DataDir());
   const auto turn = times.find("Turn");
   const auto saved = times.find("TurnWithSave/real_time");
   if (turn != times.end() && saved != times.end() && saved->second > 0) {
@@ -178,6 +258,12 @@ int main(int argc, char** argv) {
     }
     std::printf("turn with the save of the houses file: %.2f us, of which the write takes %.0f%%\n",
                 saved->second, 100.0 * (saved->second - turn->second) / saved->second);
+    if (const auto cpu = times.find("TurnWithSave/real_time/cpu"); cpu != times.end()) {
+      std::printf(
+          "main thread per turn with the save: %.2f us of CPU (target under 200 us); "
+          "the writes and syncs per turn are the counters above\n",
+          cpu->second);
+    }
   }
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "engine/PreferenceStore.h"
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <charconv>
 #include <cmath>
@@ -125,7 +126,8 @@ std::string PreferenceStore::Serialize() const {
 }
 
 PreferenceStore::~PreferenceStore() {
-  if (writer_ && writer_->writing.Valid()) writer_->writing.Wait();
+  if (!writer_) return;
+  for (const auto& write : writer_->writing) write.Wait();
 }
 
 bool PreferenceStore::Save() {
@@ -148,10 +150,10 @@ void PreferenceStore::SaveOnWorker() {
   if (path_.empty()) dirty_ = false;
   if (!dirty_) return;
   dirty_ = false;
-  Writer* writer = writer_.get();
-  writer->writing = async::RunOn(
-      async::WorkerPool::Default(),
-      [writer, &files = files_, path = path_, text = Serialize(), ticket = ++writer->lastMade] {
+  std::erase_if(writer_->writing, [](const async::Task<void>& t) { return t.IsDone(); });
+  writer_->writing.push_back(async::RunOn(
+      async::WorkerPool::Default(), [writer = writer_, &files = files_, path = path_,
+                                     text = Serialize(), ticket = ++writer_->lastMade] {
         try {
           std::lock_guard lock(writer->lock);
           writer->Write(files, path, text, ticket);
@@ -159,11 +161,12 @@ void PreferenceStore::SaveOnWorker() {
           Log::Error(std::string("Preferences could not be saved: ") + e.what());
           writer->failed = true;
         }
-      });
+      }));
 }
 
 bool PreferenceStore::Writing() const {
-  return writer_->writing.Valid() && !writer_->writing.IsDone();
+  return std::any_of(writer_->writing.begin(), writer_->writing.end(),
+                     [](const async::Task<void>& t) { return !t.IsDone(); });
 }
 
 void PreferenceStore::Writer::Write(FileSystem& files, const std::string& path,

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "async/Task.h"
 
@@ -67,7 +68,7 @@ class PreferenceStore {
     uint64_t lastMade = 0;     // texts made, main thread
     uint64_t lastWritten = 0;  // under lock
     std::atomic<bool> failed = false;
-    async::Task<void> writing;
+    std::vector<async::Task<void>> writing;  // main thread
     // Writes `text` unless a later text is in the file already.
     void Write(FileSystem& files, const std::string& path, const std::string& text,
                uint64_t ticket);
@@ -77,7 +78,8 @@ class PreferenceStore {
   std::string path_;
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;
-  std::unique_ptr<Writer> writer_ = std::make_unique<Writer>();
+  // Shared with the writes in flight, which the store's end waits for.
+  std::shared_ptr<Writer> writer_ = std::make_shared<Writer>();
 };
 
 }  // namespace engine
