@@ -33,6 +33,7 @@ namespace {
 // ending a run never cuts a first start or a save short, and gives the backend exchanges under
 // way a moment to end. Only their continuations run: the game takes no further frame.
 void FinishPendingWork() {
+  game::DataManagerNEW::FlushSaves();
   const auto now = std::chrono::steady_clock::now;
   const auto dataDeadline = now() + std::chrono::seconds(10);
   const auto backendDeadline = now() + std::chrono::seconds(2);

@@ -1,7 +1,8 @@
 // Runs the registered benchmarks of a benchmark program and answers each one's real time per
-// iteration by its run name, for the ratios the program prints afterwards. Runs are repeated and
-// interleaved by default (the machine may be busy with other work); flags given on the command
-// line come later and win. Main thread, once per program.
+// iteration by its run name (and its CPU time by the run name and "/cpu"), for the ratios the
+// program prints afterwards. Runs are repeated and interleaved by default (the machine may be busy
+// with other work); flags given on the command line come later and win. Main thread, once per
+// program.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -12,13 +13,15 @@
 
 namespace bench {
 
-// Keeps the real time per iteration of every benchmark: the median when runs are repeated.
+// Keeps the real and CPU times per iteration of every benchmark: the medians when runs are
+// repeated.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
       times[run.run_name.str()] = run.GetAdjustedRealTime();
+      times[run.run_name.str() + "/cpu"] = run.GetAdjustedCPUTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }

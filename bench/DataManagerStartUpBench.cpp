@@ -2,7 +2,8 @@
 // a first start (no save files: both containers grown and written with their backups) and a
 // start with the save files of an earlier run. Printed next to the floor, the time Boost.JSON
 // alone takes to parse the same JSON texts (the content, and for the second case the JSON inside
-// the two save files), with the ratio (target within 3x) and the peak memory of the process.
+// the two save files), with the ratio (target within 3x), the main thread's CPU time beside the
+// wall time (which also counts the frames' waits for the file work) and the peak memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -145,6 +146,13 @@ int main(int argc, char** argv) {
     if (a == times.end() || b == times.end()) continue;
     std::printf("  %-14s %8.1f us over %8.1f us: %.2fx\n", ours, a->second, b->second,
                 a->second / b->second);
+    // The wall time also counts the waits of the frames for the workers' file work.
+    const auto cpu = times.find(std::string(ours) + "/cpu");
+    const auto floorCpu = times.find(std::string(floor) + "/cpu");
+    if (cpu != times.end() && floorCpu != times.end() && floorCpu->second > 0) {
+      std::printf("  %-14s %8.1f us of CPU over %8.1f us: %.2fx\n", "", cpu->second,
+                  floorCpu->second, cpu->second / floorCpu->second);
+    }
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

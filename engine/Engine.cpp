@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "async/MainThreadQueue.h"
 #include "engine/CallbackBoundary.h"
@@ -95,6 +96,7 @@ void Engine::Frame(double realSeconds) {
   ProcessDestruction();
   while (auto request = scenes_.TakeRequest()) ChangeScene(*request);
   if (quitRequested_) Quit();
+  if (std::exchange(prefsSaveRequested_, false) && !hasQuit_) prefs_.SaveOnWorker();
   CompactBehaviours();
   if (!hasQuit_) StepSystems(FramePhase::Render);
   inFrame_ = false;
@@ -146,6 +148,7 @@ size_t Engine::PendingWork() const {
   // A behaviour still to start, as after a scene has loaded, has its first steps ahead.
   for (const auto& b : toStart_) work += b && !b->started_ && b->enabledCalled_;
   for (auto& [phase, system] : systems_) work += system->PendingWork();
+  if (prefsSaveRequested_ || prefs_.Writing()) ++work;
   return work;
 }
 
@@ -384,6 +387,12 @@ void Engine::SetPaused(bool paused) {
   paused_ = paused;
   ForEachAwakeBehaviour("OnApplicationPause", [&](Behaviour& b) { b.OnApplicationPause(paused); });
   if (paused) prefs_.Save();
+}
+
+bool Engine::SavePreferences() {
+  if (!inFrame_) return prefs_.Save();
+  prefsSaveRequested_ = true;
+  return true;
 }
 
 void Engine::RequestQuit() {

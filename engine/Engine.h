@@ -110,6 +110,10 @@ class Engine {
   DelayedCalls& Delayed() { return delayed_; }
   Input& GetInput() { return input_; }
   PreferenceStore& Preferences() { return prefs_; }
+  // The game's save of the preferences: inside a frame the requests of the frame become one
+  // write, handed to a worker at the frame's end (pause and quit save at once); between frames
+  // it saves at once. False only when a save made at once failed.
+  bool SavePreferences();
   Resources& GetResources() { return resources_; }
   FileSystem& Files() { return files_; }
   ApplicationFacts& Facts() { return facts_; }
@@ -180,6 +184,7 @@ class Engine {
   DelayedCalls delayed_{clock_};
   Input input_;
   PreferenceStore prefs_;
+  bool prefsSaveRequested_ = false;
   Resources resources_;
   ApplicationFacts facts_;
   WallClock wall_;

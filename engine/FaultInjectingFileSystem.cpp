@@ -68,15 +68,24 @@ std::string FaultInjectingFileSystem::ReadFile(const std::string& path) {
 }
 
 std::unique_ptr<WritableFile> FaultInjectingFileSystem::NewWritableFile(const std::string& path) {
+  return Open(path, true);
+}
+
+std::unique_ptr<WritableFile> FaultInjectingFileSystem::AppendableFile(const std::string& path) {
+  return Open(path, false);
+}
+
+std::unique_ptr<WritableFile> FaultInjectingFileSystem::Open(const std::string& path,
+                                                             bool truncate) {
   std::lock_guard lock(mutex_);
   Check(Step::Create);
   std::string p = Normal(path);
   RequireDir(p);
   NodePtr& node = live_[p];
-  if (node) {
-    node->data.clear();  // truncation keeps the file; the old data is gone once synced
-  } else {
+  if (!node) {
     node = std::make_shared<Node>();
+  } else if (truncate) {
+    node->data.clear();  // truncation keeps the file; the old data is gone once synced
   }
   return std::make_unique<File>(*this, p, node);
 }

@@ -24,6 +24,7 @@ class FaultInjectingFileSystem : public FileSystem {
   bool Exists(const std::string& path) override;
   std::string ReadFile(const std::string& path) override;
   std::unique_ptr<WritableFile> NewWritableFile(const std::string& path) override;
+  std::unique_ptr<WritableFile> AppendableFile(const std::string& path) override;
   void Rename(const std::string& from, const std::string& to) override;
   bool Remove(const std::string& path) override;
   void SyncDir(const std::string& dir) override;
@@ -52,6 +53,8 @@ class FaultInjectingFileSystem : public FileSystem {
   class File;
 
   static std::string Normal(const std::string& path);
+  // Creates the file when missing; an existing one is emptied when `truncate`.
+  std::unique_ptr<WritableFile> Open(const std::string& path, bool truncate);
   void Check(Step step);  // call with the lock held
   void RequireDir(const std::string& path) const;
 

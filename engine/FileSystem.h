@@ -42,6 +42,8 @@ class FileSystem {
   virtual std::string ReadFile(const std::string& path) = 0;
   // Creates the file, or empties an existing one.
   virtual std::unique_ptr<WritableFile> NewWritableFile(const std::string& path) = 0;
+  // Opens the file for adding at its end (created when missing): every write lands at the end.
+  virtual std::unique_ptr<WritableFile> AppendableFile(const std::string& path) = 0;
   // Replaces `to` when it exists.
   virtual void Rename(const std::string& from, const std::string& to) = 0;
   // False when there was nothing to remove.

@@ -82,6 +82,12 @@ std::unique_ptr<WritableFile> PosixFileSystem::NewWritableFile(const std::string
   return std::make_unique<PosixWritableFile>(path, fd);
 }
 
+std::unique_ptr<WritableFile> PosixFileSystem::AppendableFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) Fail("open", path, errno);
+  return std::make_unique<PosixWritableFile>(path, fd);
+}
+
 void PosixFileSystem::Rename(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) Fail("rename", from + " -> " + to, errno);
 }

@@ -11,6 +11,7 @@ class PosixFileSystem : public FileSystem {
   bool Exists(const std::string& path) override;
   std::string ReadFile(const std::string& path) override;
   std::unique_ptr<WritableFile> NewWritableFile(const std::string& path) override;
+  std::unique_ptr<WritableFile> AppendableFile(const std::string& path) override;
   void Rename(const std::string& from, const std::string& to) override;
   bool Remove(const std::string& path) override;
   void SyncDir(const std::string& dir) override;

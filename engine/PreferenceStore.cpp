@@ -1,11 +1,13 @@
 #include "engine/PreferenceStore.h"
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 
+#include "async/WorkerPool.h"
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
 
@@ -40,6 +42,8 @@ bool ReadFloat(const json::value& v, float& out) {
   return true;
 }
 
+std::string BackupPathOf(const std::string& path) { return path + ".bkp"; }
+
 }  // namespace
 
 PreferenceStore::PreferenceStore(FileSystem& files, std::string path)
@@ -70,7 +74,7 @@ void PreferenceStore::Load() {
   LoadBackup();
 }
 
-std::string PreferenceStore::BackupPath() const { return path_ + ".bkp"; }
+std::string PreferenceStore::BackupPath() const { return BackupPathOf(path_); }
 
 void PreferenceStore::LoadBackup() {
   std::map<std::string, Value, std::less<>> parsed;
@@ -156,24 +160,62 @@ std::string PreferenceStore::Serialize() const {
   return out;
 }
 
+PreferenceStore::~PreferenceStore() {
+  if (!writer_) return;
+  for (const auto& write : writer_->writing) write.Wait();
+}
+
 bool PreferenceStore::Save() {
+  if (writer_->failed.exchange(false)) dirty_ = true;
   if (path_.empty()) dirty_ = false;
   if (!dirty_) return true;
   const std::string text = Serialize();
   try {
-    files_.WriteFileAtomically(path_, text);
+    std::lock_guard lock(writer_->lock);
+    writer_->Write(files_, path_, text, ++writer_->lastMade);
     dirty_ = false;
   } catch (const FileError& e) {
     Log::Error(std::string("Preferences could not be saved: ") + e.what());
     return false;
   }
+  return true;
+}
+
+void PreferenceStore::SaveOnWorker() {
+  if (writer_->failed.exchange(false)) dirty_ = true;
+  if (path_.empty()) dirty_ = false;
+  if (!dirty_) return;
+  dirty_ = false;
+  std::erase_if(writer_->writing, [](const async::Task<void>& t) { return t.IsDone(); });
+  writer_->writing.push_back(async::RunOn(
+      async::WorkerPool::Default(), [writer = writer_, &files = files_, path = path_,
+                                     text = Serialize(), ticket = ++writer_->lastMade] {
+        try {
+          std::lock_guard lock(writer->lock);
+          writer->Write(files, path, text, ticket);
+        } catch (const FileError& e) {
+          Log::Error(std::string("Preferences could not be saved: ") + e.what());
+          writer->failed = true;
+        }
+      }));
+}
+
+bool PreferenceStore::Writing() const {
+  return std::any_of(writer_->writing.begin(), writer_->writing.end(),
+                     [](const async::Task<void>& t) { return !t.IsDone(); });
+}
+
+void PreferenceStore::Writer::Write(FileSystem& files, const std::string& path,
+                                    const std::string& text, uint64_t ticket) {
+  if (ticket < lastWritten) return;  // a later text is in the file
+  files.WriteFileAtomically(path, text);
+  lastWritten = ticket;
   // Written after the file itself, so the backup is always a whole file.
   try {
-    files_.WriteFileAtomically(BackupPath(), text);
+    files.WriteFileAtomically(BackupPathOf(path), text);
   } catch (const FileError& e) {
     Log::Warning(std::string("The preference backup could not be written: ") + e.what());
   }
-  return true;
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {

@@ -22,6 +22,6 @@ std::string Prefs::GetString(std::string_view key, std::string fallback) {
 bool Prefs::HasKey(std::string_view key) { return Store().HasKey(key); }
 void Prefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
 void Prefs::DeleteAll() { Store().DeleteAll(); }
-bool Prefs::Save() { return Store().Save(); }
+bool Prefs::Save() { return Engine::Current().SavePreferences(); }
 
 }  // namespace engine

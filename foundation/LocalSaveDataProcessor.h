@@ -7,12 +7,14 @@
 // load moves both files aside. A container may define HoldsSavedData(): a file read into it that
 // answers false counts as unreadable, and an empty data file with a non-empty backup does too.
 //
-// Threads: the version stamp and the serialisation run on the calling (main) thread, the file
-// write and the read-and-fill on a worker; the backup and the restore on the main thread. Writes
-// of one container land in the order their texts were made: a text never replaces a later one.
-// The back end refers to the container it does not own.
+// Threads: the version stamp and the JSON text are made on the calling (main) thread; the
+// protection, the data file and then the backup (written from the same text) on a worker, and so
+// is the read-and-fill; the restore runs on the main thread. Writes of one container land in the
+// order their texts were made: a text never replaces a later one. The back end refers to the
+// container it does not own.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -63,38 +65,31 @@ class LocalSaveDataProcessor : public SaveDataProcessor<T> {
   async::Task<void> SaveDataAsync() override {
     this->DataContainer().Version = engine::Application::Version();
     engine::FileSystem& files = Files();
-    std::string text;
+    std::string json;
     uint64_t ticket = 0;
     {
       std::lock_guard lock(this->saveLock);
-      text = SerializationHelper<T>::Serialize(this->DataContainer(), true);
+      if (!json::Serializer::IsNone(this->DataContainer())) {
+        json = SerializationHelper<T>::SerializeAsJson(this->DataContainer());
+      }
       ticket = ++lastMade_;
     }
-    return async::RunOn(async::WorkerPool::Default(),
-                        [this, &files, text = std::move(text), ticket] {
-                          std::lock_guard lock(this->saveLock);
-                          if (ticket < lastWritten_) return;  // a later text is in the file
-                          files.WriteFileAtomically(saveDataPath, text);
-                          lastWritten_ = ticket;
-                        });
+    return async::RunOn(
+        async::WorkerPool::Default(), [this, &files, json = std::move(json), ticket] {
+          std::lock_guard lock(this->saveLock);
+          if (ticket < lastWritten_) return;  // a later text is in the file
+          const std::string text = SerializationHelper<T>::CompressAndEncryptData(json);
+          files.WriteFileAtomically(saveDataPath, text);
+          lastWritten_ = ticket;
+          backupMade_ = WriteBackup(files, text);
+        });
   }
-
   async::Task<bool> IsDataExistAsync() override {
     return async::FromValue(Files().Exists(saveDataPath));
   }
 
-  bool BackupData() override {
-    std::lock_guard lock(this->saveLock);
-    try {
-      engine::FileSystem& files = Files();
-      if (files.Exists(saveDataPath)) files.CopyFileAtomically(saveDataPath, saveBackupDataPath);
-      return true;
-    } catch (...) {
-      engine::Log::Error("BackupData --> Unable to backup local save data! --> " +
-                         engine::DescribeCurrentException());
-      return false;
-    }
-  }
+  // The backup is written on the worker right after the data file; this answers how it went.
+  bool BackupData() override { return backupMade_; }
 
   void KeepUnreadableAside() override {
     std::lock_guard lock(this->saveLock);
@@ -138,11 +133,24 @@ class LocalSaveDataProcessor : public SaveDataProcessor<T> {
  private:
   static engine::FileSystem& Files() { return engine::Engine::Current().Files(); }
 
+  // Under saveLock, on the worker: the backup from the text just written to the data file.
+  bool WriteBackup(engine::FileSystem& files, const std::string& text) {
+    try {
+      files.WriteFileAtomically(saveBackupDataPath, text);
+      return true;
+    } catch (...) {
+      engine::Log::Error("BackupData --> Unable to backup local save data! --> " +
+                         engine::DescribeCurrentException());
+      return false;
+    }
+  }
+
   const std::string saveDataPath;
   const std::string saveBackupDataPath;
   // Tickets of the texts made and of the last one written, under saveLock.
   uint64_t lastMade_ = 0;
   uint64_t lastWritten_ = 0;
+  std::atomic<bool> backupMade_ = true;
 };
 
 }  // namespace Tarvo::TarvoLibs::Utils

@@ -1,7 +1,9 @@
-// JsonLinesFile is the record the analytics and attribution stand-ins keep of what they were
-// handed: one JSON object a line in a file of the data directory, kept from run to run. Each line
-// is added by writing the whole file again atomically, so the file always holds whole lines.
-// Without a data directory nothing is recorded. Main thread only; it holds only the file's name.
+// JsonLinesFile is the record the analytics, attribution, social and share stand-ins keep of what
+// they were handed: one JSON object a line in a file of the data directory, kept from run to run.
+// Each line is added at the end of the file in one write (O_APPEND); the records are synced when
+// the game pauses and when it quits, and a line cut off by a crash is skipped when read. Without a
+// data directory nothing is recorded. Main thread only; it holds the file's name and where the
+// last line went.
 #pragma once
 
 #include <boost/json/object.hpp>
@@ -24,8 +26,11 @@ class JsonLinesFile {
   // The file in the current data directory ("" without one), and its text.
   std::string Path() const;
   static std::string Read(const std::string& path);
+  static bool EndsMidLine(const std::string& path);
 
   std::string name_;
+  // The file the last line went to: a first line elsewhere checks that file's tail first.
+  std::string appendedTo_;
 };
 
 }  // namespace platform

@@ -130,6 +130,24 @@ void ChoiceManager::Init(HouseData& house) {
   choicesShownInLastAge.clear();
 }
 
+bool ChoiceManager::PickedNumbers::Contains(const std::vector<int>& history, int number) {
+  // Another list, or one that was cleared or rewritten since: index it again from the start.
+  const bool same =
+      &history == source_ && history.size() >= indexed_ &&
+      (indexed_ == 0 || (history.front() == first_ && history[indexed_ - 1] == last_));
+  if (!same) {
+    source_ = &history;
+    indexed_ = 0;
+    numbers_.clear();
+  }
+  for (; indexed_ < history.size(); ++indexed_) numbers_.insert(history[indexed_]);
+  if (indexed_ > 0) {
+    first_ = history.front();
+    last_ = history.back();
+  }
+  return numbers_.contains(number);
+}
+
 bool ChoiceManager::CanChoiceOccur(const ChoiceData& choiceData) {
   const HouseData& house = Bound();
   const auto& attributes = house.localStoryData.attributes;
@@ -146,9 +164,11 @@ bool ChoiceManager::CanChoiceOccur(const ChoiceData& choiceData) {
   }
   if (age->second < choiceData.age_range[0] || age->second > choiceData.age_range[1]) return false;
   if (!choiceData.can_occur_again) {
-    const auto& picked =
-        choiceData.isStoryChoice ? house.selectedStoryChoices : house.selectedChoices;
-    if (Contains(picked, choiceData.choice_no)) return false;
+    const bool picked =
+        choiceData.isStoryChoice
+            ? pickedStoryChoices_.Contains(house.selectedStoryChoices, choiceData.choice_no)
+            : pickedChoices_.Contains(house.selectedChoices, choiceData.choice_no);
+    if (picked) return false;
   }
   for (const ChoiceCondition& condition : choiceData.conditions) {
     if (!IsConditionMet2(condition, choiceData)) return false;
@@ -192,7 +212,7 @@ bool ChoiceManager::IsConditionMet(const ChoiceCondition& condition) {
     case CondType::choice_selected: {
       const auto number = ConditionInteger(condition);
       if (!number) return false;
-      return Contains(house.selectedChoices, *number) == equal;
+      return pickedChoices_.Contains(house.selectedChoices, *number) == equal;
     }
     default: {
       const A code = static_cast<A>(condition.type);

@@ -141,8 +141,24 @@ class ChoiceManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<ChoiceM
   static SelectionResultData MakeResult(const ChoiceResult& result, AttributeChanges changes);
   std::optional<int> ApplyAttributeChange(const ChoiceResultChange& change);
 
+  // A house's history of picked numbers as a set, brought up to date from the entries added
+  // since the last look, so that a check costs the same with a long history as with a short one.
+  class PickedNumbers {
+   public:
+    bool Contains(const std::vector<int>& history, int number);
+
+   private:
+    const std::vector<int>* source_ = nullptr;
+    std::size_t indexed_ = 0;
+    int first_ = 0;
+    int last_ = 0;
+    std::unordered_set<int> numbers_;
+  };
+
   std::vector<std::tuple<float, std::uint32_t, ChoicePtr>> shuffleKeys_;
   std::unordered_set<int> shownNumbers_;
+  PickedNumbers pickedChoices_;
+  PickedNumbers pickedStoryChoices_;
 };
 
 }  // namespace game

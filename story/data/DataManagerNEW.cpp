@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <exception>
+#include <utility>
 
 #include "engine/Engine.h"
+#include "engine/FrameSystem.h"
 #include "engine/Log.h"
 #include "engine/PendingWorkSystem.h"
 #include "engine/Prefs.h"
@@ -46,6 +48,11 @@ T Cached(std::optional<T>& cache, const char* name, T fallback, Read read) {
   return *cache;
 }
 
+class SaveAtFrameEnd : public engine::FrameSystem {
+ public:
+  void Step() override { DataManagerNEW::FlushSaves(); }
+};
+
 }  // namespace
 
 std::string DataManagerNEW::curStoriesFileName() {
@@ -65,12 +72,20 @@ void DataManagerNEW::Start() {
     // The file work runs on workers in real time while headless frames take none.
     dataWork_ = std::make_unique<engine::PendingWorkSystem>([] { return WorkPending(); });
     engine::Engine::Current().AddSystem(engine::FramePhase::Tweens, *dataWork_);
+    saveAtFrameEnd_ = std::make_unique<SaveAtFrameEnd>();
+    engine::Engine::Current().AddSystem(engine::FramePhase::Render, *saveAtFrameEnd_);
+    flushEachFrame_ = true;
   }
   Init(engine::Ref<DataManagerNEW>(this));
 }
 
 void DataManagerNEW::OnDestroy() {
   if (dataWork_) engine::Engine::Current().RemoveSystem(*dataWork_);
+  if (saveAtFrameEnd_) {
+    engine::Engine::Current().RemoveSystem(*saveAtFrameEnd_);
+    flushEachFrame_ = false;
+    FlushSaves();
+  }
 }
 
 async::Task<void> DataManagerNEW::Init(engine::Ref<DataManagerNEW> self) {
@@ -232,11 +247,20 @@ void DataManagerNEW::AttachDetails() {
 }
 
 void DataManagerNEW::SaveHouseData() {
-  if (initializedDatas_) Track(HousesSaveData::SaveAsync());
+  if (!initializedDatas_) return;
+  housesDirty_ = true;
+  if (!flushEachFrame_) FlushSaves();
 }
 
 void DataManagerNEW::SaveGameProgressData() {
-  if (initializedDatas_) Track(GameProggressSaveData::SaveAsync());
+  if (!initializedDatas_) return;
+  progressDirty_ = true;
+  if (!flushEachFrame_) FlushSaves();
+}
+
+void DataManagerNEW::FlushSaves() {
+  if (std::exchange(housesDirty_, false)) Track(HousesSaveData::SaveAsync());
+  if (std::exchange(progressDirty_, false)) Track(GameProggressSaveData::SaveAsync());
 }
 
 void DataManagerNEW::Track(async::Task<bool> save) {
@@ -246,7 +270,8 @@ void DataManagerNEW::Track(async::Task<bool> save) {
 
 bool DataManagerNEW::WorkPending() {
   std::erase_if(pendingSaves_, [](const async::Task<bool>& t) { return t.IsDone(); });
-  return !pendingSaves_.empty() || (started_ && !initializedDatas_);
+  return housesDirty_ || progressDirty_ || !pendingSaves_.empty() ||
+         (started_ && !initializedDatas_);
 }
 
 void DataManagerNEW::OnApplicationPause(bool paused) {
@@ -255,8 +280,11 @@ void DataManagerNEW::OnApplicationPause(bool paused) {
   if (paused) {
     SaveHouseData();
     SaveGameProgressData();
+    FlushSaves();
   }
 }
+
+void DataManagerNEW::OnApplicationQuit() { FlushSaves(); }
 
 std::string DataManagerNEW::TestGetHouseDetails(const HouseData& houseData) const {
   const StoryDetails* details = houseData.storyDetails;
@@ -360,6 +388,8 @@ void DataManagerNEW::ResetProcessState() {
   lastSuccessFrameIndex_.reset();
   currentBackButtonTarget_.clear();
   pendingSaves_.clear();
+  housesDirty_ = false;
+  progressDirty_ = false;
   OnDiamondsChanged.Clear();
   OnAdsRemoved.Clear();
   OnFreeBoosterChanged.Clear();

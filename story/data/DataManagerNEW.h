@@ -23,6 +23,7 @@
 #include "story/data/HouseData.h"
 
 namespace engine {
+class FrameSystem;
 class PendingWorkSystem;
 }  // namespace engine
 
@@ -45,10 +46,13 @@ class DataManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<DataMa
   static std::string curStoriesFileName();
   static std::string curChoicesFileName();
 
-  // Start a save of the container without waiting for it; nothing before the start-up is done.
+  // Mark the container for saving without waiting for it; nothing before the start-up is done.
+  // The marks of a frame become one save at its end (at once when no manager runs frames).
   static void SaveHouseData();
   static void SaveGameProgressData();
-  // Whether the start-up, or a save started by these two, is still running (a write or a backup).
+  // Hands the marked containers' saves to the worker now (pause, quit, the end of a run).
+  static void FlushSaves();
+  // Whether the start-up, or a save marked or started by these, is still running.
   static bool WorkPending();
 
   // A diagnostic text of the house's built-in details.
@@ -100,6 +104,7 @@ class DataManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<DataMa
   void Start() override;
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
 
  private:
   // The start-up: content, progress, houses, repair, attach, choices, ready.
@@ -123,8 +128,14 @@ class DataManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<DataMa
   static inline std::optional<int> lastSuccessFrameIndex_;
   static inline std::vector<engine::Ref<engine::SceneObject>> currentBackButtonTarget_;
   static inline std::vector<async::Task<bool>> pendingSaves_;
+  static inline bool housesDirty_ = false;
+  static inline bool progressDirty_ = false;
+  // Set while a manager's end-of-frame flush is registered with the engine.
+  static inline bool flushEachFrame_ = false;
   // Tells the headless driver's until-idle that the start-up or a save still runs.
   std::unique_ptr<engine::PendingWorkSystem> dataWork_;
+  // Hands the frame's marked saves to the worker once the frame's steps are over.
+  std::unique_ptr<engine::FrameSystem> saveAtFrameEnd_;
 };
 
 }  // namespace game

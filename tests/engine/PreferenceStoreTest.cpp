@@ -1,8 +1,12 @@
+#include <chrono>
 #include <cmath>
 #include <optional>
+#include <thread>
 
 #include "engine/FaultInjectingFileSystem.h"
 #include "engine/PreferenceStore.h"
+#include "engine/Prefs.h"
+#include "engine/SceneObject.h"
 #include "tests/support/EngineTest.h"
 
 namespace enginetest {
@@ -154,6 +158,46 @@ TEST_F(PreferenceStoreTest, TheEngineLoadsItsStoreFromTheDataDirectory) {
   engine::Engine engine(options);
   EXPECT_TRUE(engine.Preferences().HasKey("Sound"));
   EXPECT_EQ(engine.Preferences().GetInt("Sound", 1), 0);
+}
+
+class PreferenceSavesInFramesTest : public testsupport::EngineTest {
+ protected:
+  // Runs a frame in which a behaviour stores `value` and asks for a save three times.
+  void FrameThatSaves(int value) {
+    auto& object = engine::SceneObject::Create("Saver");
+    auto& saver = object.AddComponent<testsupport::Recorder>();
+    saver.onUpdate = [value] {
+      for (int k = 0; k < 3; ++k) {
+        engine::Prefs::SetInt("Gems", value + k);
+        engine::Prefs::Save();
+      }
+      EXPECT_FALSE(engine::Engine::Current().Files().Exists(kPath)) << "no write inside a frame";
+    };
+    Frame();
+    engine::Destroy(object);
+    for (int i = 0; i < 20000 && engine_.Preferences().Writing(); ++i) {
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  }
+  int Stored() {
+    PreferenceStore store(files_, kPath);
+    store.Load();
+    return store.GetInt("Gems", -1);
+  }
+};
+
+TEST_F(PreferenceSavesInFramesTest, TheSavesOfAFrameAreOneWriteWithTheLastValues) {
+  FrameThatSaves(10);
+  EXPECT_EQ(Stored(), 12);
+}
+
+TEST_F(PreferenceSavesInFramesTest, AWriteThatFailsOnTheWorkerLeavesTheChangesToSave) {
+  files_.FailNext(FaultInjectingFileSystem::Step::Rename);
+  FrameThatSaves(20);
+  EXPECT_TRUE(log_.Has("Preferences could not be saved: injected failure"));
+  EXPECT_EQ(Stored(), -1);
+  EXPECT_TRUE(engine::Prefs::Save());
+  EXPECT_EQ(Stored(), 22);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <boost/json.hpp>
+#include <chrono>
+#include <thread>
 
+#include "async/MainThreadQueue.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/SceneObject.h"
 #include "engine/audio/AudioSystem.h"
@@ -185,6 +188,33 @@ TEST_F(DataManagerStartUpTest, PausingSavesBothContainers) {
   EXPECT_EQ(SaveJson(kProgress).at("CompletedTaskAmount").at(1).at(0), 1);
   EXPECT_EQ(DataFile(kHouses), DataFile("HousesSaveData.bkp"));
   EXPECT_TRUE(log_.Has("OnApplicationPause : true"));
+}
+
+TEST_F(DataManagerStartUpTest, TheSavesAskedForInOneFrameAreOneWriteAtItsEnd) {
+  Launch();
+  Settle();
+  const int houses = files_.RenamesOnto("data/HousesSaveData.dat");
+  const int backups = files_.RenamesOnto("data/HousesSaveData.bkp");
+  for (int k = 1; k <= 5; ++k) {
+    House(2).retryCounter = k;
+    DataManagerNEW::SaveHouseData();
+  }
+  EXPECT_TRUE(DataManagerNEW::WorkPending()) << "a marked save is work still to do";
+  Frame();
+  Settle();
+  EXPECT_EQ(files_.RenamesOnto("data/HousesSaveData.dat"), houses + 1);
+  EXPECT_EQ(files_.RenamesOnto("data/HousesSaveData.bkp"), backups + 1);
+  EXPECT_EQ(SaveJson(kHouses).at("Houses").at(2).at("retryCounter"), 5);
+  EXPECT_EQ(DataFile(kHouses), DataFile("HousesSaveData.bkp"));
+
+  House(2).retryCounter = 9;
+  DataManagerNEW::SaveHouseData();
+  Engine().RequestQuit();  // a quit writes what is marked without another frame
+  for (int i = 0; i < 20000 && DataManagerNEW::WorkPending(); ++i) {
+    async::MainThreadQueue::Instance().Drain();
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  EXPECT_EQ(SaveJson(kHouses).at("Houses").at(2).at("retryCounter"), 9);
 }
 
 TEST_F(DataManagerStartUpTest, PausingMutesTheAudioAndResumingPutsItBack) {

@@ -148,6 +148,7 @@ void GameplayTest::StartEngine() {
 void GameplayTest::EndEngine() {
   if (!engine_) return;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  game::DataManagerNEW::FlushSaves();
   while ((game::DataManagerNEW::WorkPending() || game::BackgroundTasks::Pending()) &&
          std::chrono::steady_clock::now() < deadline) {
     async::MainThreadQueue::Instance().Drain();

@@ -100,6 +100,17 @@ std::string TestFiles::ReadFile(const std::string& path) {
   return FaultInjectingFileSystem::ReadFile(path);
 }
 
+void TestFiles::Rename(const std::string& from, const std::string& to) {
+  FaultInjectingFileSystem::Rename(from, to);
+  std::lock_guard lock(mutex_);
+  ++renames_[to];
+}
+
+int TestFiles::RenamesOnto(const std::string& to) {
+  std::lock_guard lock(mutex_);
+  return renames_[to];
+}
+
 void TestFiles::HoldSaveReads() {
   std::lock_guard lock(mutex_);
   held_ = true;

@@ -10,6 +10,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,10 +34,14 @@ std::string ReadSourceFile(const std::string& path);
 class TestFiles : public engine::FaultInjectingFileSystem {
  public:
   std::string ReadFile(const std::string& path) override;
+  void Rename(const std::string& from, const std::string& to) override;
   void HoldSaveReads();
   void ReleaseSaveReads();
+  // How many files were renamed onto `to` (each atomic write of it makes one).
+  int RenamesOnto(const std::string& to);
 
  private:
+  std::map<std::string, int> renames_;
   std::mutex mutex_;
   std::condition_variable released_;
   bool held_ = false;
