@@ -268,8 +268,11 @@ void MenuManagerNEW::MapSlider(int houseIndex, Action onCompleted) {
     return;
   }
   engine::Transform& content = contentMap->GetTransform();
+  engine::Ref<MenuManagerNEW> self(this);
   if (engine::Tweens::IsTweening(content)) {
-    if (onCompleted) waitingForSlide_.push_back(std::move(onCompleted));
+    waitingForSlide_.push_back([self, houseIndex, onCompleted = std::move(onCompleted)] {
+      if (self) self->MapSlider(houseIndex, onCompleted);
+    });
     return;
   }
   const int frames =
@@ -277,7 +280,6 @@ void MenuManagerNEW::MapSlider(int houseIndex, Action onCompleted) {
   const int k = std::min(frames - 1, houseIndex);
   const float target = k < 0 ? 0 : listSlideMapTargetPositionY[static_cast<size_t>(k)];
   const float seconds = std::fabs(MapHeightOf(content.Position().y) - target) * 0.15f;
-  engine::Ref<MenuManagerNEW> self(this);
   engine::Tweens::MoveY(content, WorldHeightOf(target * MyUtil::GetScaleFactor()), seconds)
       .OnComplete([self, onCompleted] {
         if (self) {
@@ -292,9 +294,15 @@ void MenuManagerNEW::MapSlider(int houseIndex, Action onCompleted) {
 }
 
 void MenuManagerNEW::EndSlide(const Action& onCompleted) {
-  std::vector<Action> waiting = std::exchange(waitingForSlide_, {});
   if (onCompleted) onCompleted();
-  for (const Action& action : waiting) action();
+  // The first slide asked for meanwhile runs now, unless the completion started one itself.
+  if (waitingForSlide_.empty() || !contentMap ||
+      engine::Tweens::IsTweening(contentMap->GetTransform())) {
+    return;
+  }
+  const Action next = std::move(waitingForSlide_.front());
+  waitingForSlide_.erase(waitingForSlide_.begin());
+  next();
 }
 
 void MenuManagerNEW::MapSlider4NewCharacter(int houseIndex, FrameScript& frame) {
@@ -307,8 +315,11 @@ void MenuManagerNEW::MapSlider4NewCharacter(int houseIndex, FrameScript& frame) 
 
 void MenuManagerNEW::SlideMapToMiddleForFurniture(int index, Action onCompleted) {
   engine::Transform& content = contentMap->GetTransform();
+  engine::Ref<MenuManagerNEW> self(this);
   if (engine::Tweens::IsTweening(content)) {
-    if (onCompleted) waitingForSlide_.push_back(std::move(onCompleted));
+    waitingForSlide_.push_back([self, index, onCompleted = std::move(onCompleted)] {
+      if (self) self->SlideMapToMiddleForFurniture(index, onCompleted);
+    });
     return;
   }
   if (AudioManager* audio = AudioManager::instance()) {
@@ -317,7 +328,6 @@ void MenuManagerNEW::SlideMapToMiddleForFurniture(int index, Action onCompleted)
   const float objectHeight =
       townFurnObjects.at(static_cast<size_t>(index))->Owner().GetTransform().Position().y;
   const float target = content.LocalPosition().y + kFurnitureInViewHeight - objectHeight;
-  engine::Ref<MenuManagerNEW> self(this);
   engine::Tweens::LocalMoveY(content, target, 0.5).OnComplete([self, onCompleted] {
     if (self) {
       self->EndSlide(onCompleted);
