@@ -200,6 +200,9 @@ class MenuManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<MenuMa
   // for the player (highlight, shadow, an endless hand, blocker off); another bounces, then its
   // hand pulses four times (`onHand` runs as it starts, `onHandFinished` when it ends).
   void PresentTownObject(int index, Action onHand, Action onHandFinished);
+  // `shift`, a move of the map content in its local height, cut to what keeps the map covering
+  // its view.
+  float ClampedMapShift(float shift) const;
   // Runs the slide's completion, then the first slide that was asked for while it ran.
   void EndSlide(const Action& onCompleted);
 

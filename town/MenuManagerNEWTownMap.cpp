@@ -8,6 +8,7 @@
 
 #include "engine/Prefs.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTweens.h"
 #include "foundation/AudioManager.h"
@@ -327,7 +328,8 @@ void MenuManagerNEW::SlideMapToMiddleForFurniture(int index, Action onCompleted)
   }
   const float objectHeight =
       townFurnObjects.at(static_cast<size_t>(index))->Owner().GetTransform().Position().y;
-  const float target = content.LocalPosition().y + kFurnitureInViewHeight - objectHeight;
+  const float target =
+      content.LocalPosition().y + ClampedMapShift(kFurnitureInViewHeight - objectHeight);
   engine::Tweens::LocalMoveY(content, target, 0.5).OnComplete([self, onCompleted] {
     if (self) {
       self->EndSlide(onCompleted);
@@ -335,6 +337,20 @@ void MenuManagerNEW::SlideMapToMiddleForFurniture(int index, Action onCompleted)
       onCompleted();
     }
   });
+}
+
+float MenuManagerNEW::ClampedMapShift(float shift) const {
+  engine::SceneObject* view = contentMap->Parent();
+  if (!view) return shift;
+  const engine::RectTransform& content = engine::RectTransform::Of(*contentMap);
+  const engine::Rect map = content.WorldRect();
+  const engine::Rect shown = engine::RectTransform::Of(*view).WorldRect();
+  const float perLocal = content.Size().y > 0 ? map.height / content.Size().y : 1;
+  if (perLocal <= 0) return shift;
+  // The map's top stays at or over the view's, its bottom at or under the view's.
+  const float lowest = (shown.MaxY() - map.MaxY()) / perLocal;
+  const float highest = (shown.y - map.y) / perLocal;
+  return std::min(std::max(shift, lowest), std::max(lowest, highest));
 }
 
 void MenuManagerNEW::Test_MapSlider(int houseIndex) {
