@@ -12,6 +12,7 @@
 #include "foundation/CoroutineManagerExtensions.h"
 #include "foundation/MyUtil.h"
 #include "foundation/WaitAndDoUtil.h"
+#include "services/ads/AdController.h"
 #include "services/ads/PopupRateUs.h"
 #include "services/analytics/FirebaseEventController.h"
 #include "services/remoteconfig/FirebaseRemoteConfigController.h"
@@ -99,6 +100,20 @@ const ChoiceData* GamePlayManager::CurrentChoice(int index) const {
 
 void GamePlayManager::Start() { HideElements(); }
 
+float GamePlayManager::ShownHeight() { return kShownHeight + AdController::BannerInset(); }
+
+void GamePlayManager::Update() {
+  // The banner came or went while the screen is open: the screen follows it.
+  if (!opened_ || !mainContainer) return;
+  engine::Transform& container = mainContainer->GetTransform();
+  const float height = ShownHeight();
+  if (container.Position().y != height && !engine::Tweens::IsTweening(container)) {
+    engine::Vec3 position = container.Position();
+    position.y = height;
+    container.SetPosition(position);
+  }
+}
+
 void GamePlayManager::HideElements() {
   for (const auto& choice : choiceButtons) {
     SetScale(choice->Owner(), 0);
@@ -139,7 +154,8 @@ void GamePlayManager::AnimateAndShow() {
   avatar->Owner().SetActive(true);
   if (currentHouse->characterData) nameField->SetText(currentHouse->characterData->characterName);
   engine::Ref<GamePlayManager> self(this);
-  engine::Tweens::MoveY(mainContainer->GetTransform(), kShownHeight, 1).OnComplete([self] {
+  opened_ = true;
+  engine::Tweens::MoveY(mainContainer->GetTransform(), ShownHeight(), 1).OnComplete([self] {
     if (self) self->Run(false);
   });
   engine::UiTweens::Fade(*canvasGroupTopBluredImage, 1, 1).SetDelay(0.5);
@@ -295,6 +311,7 @@ void GamePlayManager::CloseElements() {
   for (const auto& task : arrTaskObject) engine::Tweens::Kill(task->Owner().GetTransform());
   engine::Ref<engine::SceneObject> panel;
   if (MenuManagerNEW* menu = MenuManagerNEW::instance()) panel = menu->canvasGamePlay;
+  opened_ = false;
   engine::Tweens::MoveY(mainContainer->GetTransform(), kHiddenHeight, 1).OnComplete([panel] {
     if (panel) panel->SetActive(false);
   });

@@ -127,6 +127,7 @@ class GamePlayManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<GameP
 
  protected:
   void Start() override;
+  void Update() override;
 
  private:
   struct Bar {
@@ -194,6 +195,10 @@ class GamePlayManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<GameP
 
   // The screen's own array of the four slots, when restored ones are shown.
   ChoiceManager::ChoiceSlots ownChoices_{};
+  // The world height of the slid-in screen: its foot just above the banner, when one is shown.
+  static float ShownHeight();
+  // The screen is slid in or sliding in.
+  bool opened_ = false;
   // The health path queued the end-of-life popup in this run of the life.
   bool finishQueuedForHealth_ = false;
 
