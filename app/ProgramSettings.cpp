@@ -60,6 +60,8 @@ void ProgramSettings::Define(engine::Settings& s) {
   s.Define("save_pass_phrase", "",
            "the pass phrase of the enciphered saves and preference entries; empty for the "
            "built-in one, which reads the files of earlier runs");
+  s.Define("quit_save_wait", "2",
+           "seconds the end of a run waits at most for the saves under way to be written");
   s.Define("wall_clock", "",
            "headless only: the date and time to start at, as 2024-05-01T12:00:00+02:00; empty "
            "for now");

@@ -1,5 +1,6 @@
 // The game program: reads the flags and settings, starts the engine on the first scene and plays
 // it in the window, or headless through the text driver.
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -30,12 +31,15 @@
 namespace {
 
 // Lets the data manager's start-up and the saves it started finish before the process ends, so
-// ending a run never cuts a first start or a save short, and gives the backend exchanges under
-// way a moment to end. Only their continuations run: the game takes no further frame.
-void FinishPendingWork() {
+// ending a run does not cut a first start or a save short (for at most the setting's seconds: the
+// player who quits is not kept waiting), and gives the backend exchanges under way a moment to
+// end. Only their continuations run: the game takes no further frame.
+void FinishPendingWork(const engine::Settings& settings) {
   game::DataManagerNEW::FlushSaves();
   const auto now = std::chrono::steady_clock::now;
-  const auto dataDeadline = now() + std::chrono::seconds(10);
+  const double dataWait = std::min(std::max(0.0, settings.GetDouble("quit_save_wait", 2)), 600.0);
+  const auto dataDeadline = now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                        std::chrono::duration<double>(dataWait));
   const auto backendDeadline = now() + std::chrono::seconds(2);
   while ((game::DataManagerNEW::WorkPending() && now() < dataDeadline) ||
          (game::BackgroundTasks::Pending() && now() < backendDeadline)) {
@@ -135,13 +139,13 @@ int main(int argc, char** argv) {
     options.screenshot = line.screenshot.value_or("");
     options.screenshotAfter = line.after;
     int code = engine::Window(engine, options).Run();
-    FinishPendingWork();
+    FinishPendingWork(settings);
     engine.RequestQuit();
     return code;
   }
   engine::HeadlessDriver driver(engine, std::cout);
   int code = line.script ? driver.Run(script, true) : driver.Run(std::cin, false);
-  FinishPendingWork();
+  FinishPendingWork(settings);
   engine.RequestQuit();
   return code;
 }

@@ -64,14 +64,12 @@ engine::SceneObject& CoinAnimator::Spawn(const engine::Template<engine::SceneObj
 }
 
 void CoinAnimator::AnimateCoin(Action pOnCompleted) {
-  DiamondsPanel::animPlaying = true;
   const engine::Vec3 start = middleScreenPlaceHolder->GetTransform().Position();
   const engine::Vec3 target = gemTargetPanel->GetTransform().Position();
   Run(GemsFromMiddle(engine::Ref<CoinAnimator>(this), start, target, std::move(pOnCompleted)));
 }
 
 void CoinAnimator::AnimateGemFromTask(engine::SceneObject& pStartPos, Action pOnCompleted) {
-  DiamondsPanel::animPlaying = true;
   Run(GemsFromPoint(engine::Ref<CoinAnimator>(this), pStartPos.GetTransform().Position(),
                     std::move(pOnCompleted)));
 }
@@ -83,16 +81,15 @@ void CoinAnimator::AnimateStars(
             std::move(pOnCompleted)));
 }
 
-engine::Routine CoinAnimator::GemsLanded(Action onCompleted) {
+engine::Routine CoinAnimator::GemsLanded() {
   PlaySound(AudioManager::SoundType::elmasYukariGiderken);
   co_await engine::WaitSeconds(0.8);
   PlaySound(AudioManager::SoundType::elmasYerlesirken);
-  DiamondsPanel::animPlaying = false;
-  if (onCompleted) onCompleted();
 }
 
 engine::Routine CoinAnimator::GemsFromMiddle(engine::Ref<CoinAnimator> self, engine::Vec3 start,
                                              engine::Vec3 target, Action onCompleted) {
+  DiamondsPanel::FlyInHold hold;
   const float dx = target.x - start.x, dy = target.y - start.y;
   const float spread = 2 * start.x / 3;
   for (int i = 0; i < kGems; ++i) {
@@ -107,12 +104,15 @@ engine::Routine CoinAnimator::GemsFromMiddle(engine::Ref<CoinAnimator> self, eng
     FlyAlong(gem, {from, {start.x + rx, start.y + ry, 0}, Flat(target)}, 0.75, 1, 0);
     co_await engine::NextFrame();
   }
-  engine::Routine landed = GemsLanded(std::move(onCompleted));
+  engine::Routine landed = GemsLanded();
   co_await std::move(landed);
+  hold.Release();
+  if (onCompleted) onCompleted();
 }
 
 engine::Routine CoinAnimator::GemsFromPoint(engine::Ref<CoinAnimator> self, engine::Vec3 start,
                                             Action onCompleted) {
+  DiamondsPanel::FlyInHold hold;
   if (!self || !self->gemTargetPanel) co_return;
   const engine::Vec3 firstTarget = self->gemTargetPanel->GetTransform().Position();
   const float dx = firstTarget.x - start.x, dy = firstTarget.y - start.y;
@@ -132,8 +132,10 @@ engine::Routine CoinAnimator::GemsFromPoint(engine::Ref<CoinAnimator> self, engi
              0.75, 1.3f, 0.2);
     co_await engine::NextFrame();
   }
-  engine::Routine landed = GemsLanded(std::move(onCompleted));
+  engine::Routine landed = GemsLanded();
   co_await std::move(landed);
+  hold.Release();
+  if (onCompleted) onCompleted();
 }
 
 engine::Routine CoinAnimator::Stars(engine::Ref<CoinAnimator> self, int amount,

@@ -47,8 +47,8 @@ class CoinAnimator : public engine::Behaviour {
   static engine::Routine Stars(engine::Ref<CoinAnimator> self, int amount,
                                std::vector<engine::Ref<engine::SceneObject>> targets,
                                Action onCompleted);
-  // The landing of a gem fly-in: its two sounds 0.8 s apart, the flag cleared, the completion.
-  static engine::Routine GemsLanded(Action onCompleted);
+  // The landing of a gem fly-in: its two sounds 0.8 s apart.
+  static engine::Routine GemsLanded();
   // A picture of `prefab` at `position` under this object's parent, unrotated, scale (1, 1, 0).
   engine::SceneObject& Spawn(const engine::Template<engine::SceneObject>& prefab,
                              engine::Vec3 position);

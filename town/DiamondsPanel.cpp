@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/SceneObject.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
 #include "foundation/AudioManager.h"
 #include "foundation/WaitAndDoUtil.h"
@@ -43,7 +44,26 @@ void DiamondsPanel::DataManager_OnDiamondsChanged() {
   });
 }
 
+DiamondsPanel::FlyInHold::FlyInHold() {
+  ++flyIns_;
+  animPlaying = true;
+}
+
+DiamondsPanel::FlyInHold::~FlyInHold() { Release(); }
+
+void DiamondsPanel::FlyInHold::Release() {
+  if (!held_) return;
+  held_ = false;
+  if (--flyIns_ == 0) animPlaying = false;
+}
+
 void DiamondsPanel::Show() {
+  // A hide still fading would deactivate the counter after it is shown.
+  for (engine::Graphic* g : {static_cast<engine::Graphic*>(gemImage.Get()),
+                             static_cast<engine::Graphic*>(diamondsValueField.Get()),
+                             static_cast<engine::Graphic*>(image.Get())}) {
+    if (g) engine::Tweens::Kill(*g);
+  }
   Owner().SetActive(true);
   for (engine::Graphic* g : {static_cast<engine::Graphic*>(gemImage.Get()),
                              static_cast<engine::Graphic*>(diamondsValueField.Get())}) {

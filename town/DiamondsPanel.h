@@ -24,8 +24,22 @@ class DiamondsPanel : public engine::Behaviour {
   engine::Ref<engine::Label> diamondsValueField;
 
   // True while a gem fly-in runs: set when one is asked for or just before gems are added with
-  // one, cleared when a gem fly-in ends.
+  // one, cleared when the last running gem fly-in ends.
   static inline bool animPlaying = false;
+
+  // Held by a gem fly-in routine while it runs: the flag stays set while any runs, and a routine
+  // stopped midway lets go of it too. Release ends the hold early.
+  class FlyInHold {
+   public:
+    FlyInHold();
+    ~FlyInHold();
+    FlyInHold(const FlyInHold&) = delete;
+    FlyInHold& operator=(const FlyInHold&) = delete;
+    void Release();
+
+   private:
+    bool held_ = true;
+  };
 
   void DataManager_OnDiamondsChanged();
   void Show();
@@ -39,6 +53,8 @@ class DiamondsPanel : public engine::Behaviour {
   void Refresh();
 
   std::uint64_t subscription_ = 0;
+  // The gem fly-ins running now.
+  static inline int flyIns_ = 0;
 
   // The members that scene and template documents set, each under its own name.
   BOOST_DESCRIBE_CLASS(DiamondsPanel, (engine::Behaviour),

@@ -200,9 +200,13 @@ class MenuManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<MenuMa
   // for the player (highlight, shadow, an endless hand, blocker off); another bounces, then its
   // hand pulses four times (`onHand` runs as it starts, `onHandFinished` when it ends).
   void PresentTownObject(int index, Action onHand, Action onHandFinished);
-  // Runs the completions that waited for the running slide.
+  // `shift`, a move of the map content in its local height, cut to what keeps the map covering
+  // its view.
+  float ClampedMapShift(float shift) const;
+  // Runs the slide's completion, then the first slide that was asked for while it ran.
   void EndSlide(const Action& onCompleted);
 
+  // Slides asked for while the map moved, in the order asked.
   std::vector<Action> waitingForSlide_;
 
   // The members that scene and template documents set, each under its own name.

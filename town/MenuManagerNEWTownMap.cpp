@@ -8,6 +8,7 @@
 
 #include "engine/Prefs.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTweens.h"
 #include "foundation/AudioManager.h"
@@ -244,8 +245,11 @@ void MenuManagerNEW::MapSlider(int houseIndex, Action onCompleted) {
     return;
   }
   engine::Transform& content = contentMap->GetTransform();
+  engine::Ref<MenuManagerNEW> self(this);
   if (engine::Tweens::IsTweening(content)) {
-    if (onCompleted) waitingForSlide_.push_back(std::move(onCompleted));
+    waitingForSlide_.push_back([self, houseIndex, onCompleted = std::move(onCompleted)] {
+      if (self) self->MapSlider(houseIndex, onCompleted);
+    });
     return;
   }
   const int frames =
@@ -253,7 +257,6 @@ void MenuManagerNEW::MapSlider(int houseIndex, Action onCompleted) {
   const int k = std::min(frames - 1, houseIndex);
   const float target = k < 0 ? 0 : listSlideMapTargetPositionY[static_cast<size_t>(k)];
   const float seconds = std::fabs(MapHeightOf(content.Position().y) - target) * 0.15f;
-  engine::Ref<MenuManagerNEW> self(this);
   engine::Tweens::MoveY(content, WorldHeightOf(target * MyUtil::GetScaleFactor()), seconds)
       .OnComplete([self, onCompleted] {
         if (self) {
@@ -268,9 +271,15 @@ void MenuManagerNEW::MapSlider(int houseIndex, Action onCompleted) {
 }
 
 void MenuManagerNEW::EndSlide(const Action& onCompleted) {
-  std::vector<Action> waiting = std::exchange(waitingForSlide_, {});
   if (onCompleted) onCompleted();
-  for (const Action& action : waiting) action();
+  // The first slide asked for meanwhile runs now, unless the completion started one itself.
+  if (waitingForSlide_.empty() || !contentMap ||
+      engine::Tweens::IsTweening(contentMap->GetTransform())) {
+    return;
+  }
+  const Action next = std::move(waitingForSlide_.front());
+  waitingForSlide_.erase(waitingForSlide_.begin());
+  next();
 }
 
 void MenuManagerNEW::MapSlider4NewCharacter(int houseIndex, FrameScript& frame) {
@@ -283,8 +292,11 @@ void MenuManagerNEW::MapSlider4NewCharacter(int houseIndex, FrameScript& frame) 
 
 void MenuManagerNEW::SlideMapToMiddleForFurniture(int index, Action onCompleted) {
   engine::Transform& content = contentMap->GetTransform();
+  engine::Ref<MenuManagerNEW> self(this);
   if (engine::Tweens::IsTweening(content)) {
-    if (onCompleted) waitingForSlide_.push_back(std::move(onCompleted));
+    waitingForSlide_.push_back([self, index, onCompleted = std::move(onCompleted)] {
+      if (self) self->SlideMapToMiddleForFurniture(index, onCompleted);
+    });
     return;
   }
   if (AudioManager* audio = AudioManager::instance()) {
@@ -292,8 +304,8 @@ void MenuManagerNEW::SlideMapToMiddleForFurniture(int index, Action onCompleted)
   }
   const float objectHeight =
       townFurnObjects.at(static_cast<size_t>(index))->Owner().GetTransform().Position().y;
-  const float target = content.LocalPosition().y + kFurnitureInViewHeight - objectHeight;
-  engine::Ref<MenuManagerNEW> self(this);
+  const float target =
+      content.LocalPosition().y + ClampedMapShift(kFurnitureInViewHeight - objectHeight);
   engine::Tweens::LocalMoveY(content, target, 0.5).OnComplete([self, onCompleted] {
     if (self) {
       self->EndSlide(onCompleted);
@@ -301,6 +313,20 @@ void MenuManagerNEW::SlideMapToMiddleForFurniture(int index, Action onCompleted)
       onCompleted();
     }
   });
+}
+
+float MenuManagerNEW::ClampedMapShift(float shift) const {
+  engine::SceneObject* view = contentMap->Parent();
+  if (!view) return shift;
+  const engine::RectTransform& content = engine::RectTransform::Of(*contentMap);
+  const engine::Rect map = content.WorldRect();
+  const engine::Rect shown = engine::RectTransform::Of(*view).WorldRect();
+  const float perLocal = content.Size().y > 0 ? map.height / content.Size().y : 1;
+  if (perLocal <= 0) return shift;
+  // The map's top stays at or over the view's, its bottom at or under the view's.
+  const float lowest = (shown.MaxY() - map.MaxY()) / perLocal;
+  const float highest = (shown.y - map.y) / perLocal;
+  return std::min(std::max(shift, lowest), std::max(lowest, highest));
 }
 
 void MenuManagerNEW::Test_MapSlider(int houseIndex) {

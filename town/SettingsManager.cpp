@@ -1,6 +1,7 @@
 #include "town/SettingsManager.h"
 
 #include <array>
+#include <string_view>
 
 #include "engine/Application.h"
 #include "engine/Settings.h"
@@ -25,9 +26,9 @@ constexpr Link kSupportAddress{"support_email", "support@vantora.invalid",
                                "the address of the settings panel's support mail"};
 constexpr Link kShareLink{"share_link", "https://vantora.invalid/share",
                           "the game's link in the share text"};
-constexpr Link kTermsOfUse{"terms_of_use_url", "https://vantora.invalid/terms",
-                           "the terms-of-use page"};
-constexpr Link kPrivacyPolicy{"privacy_policy_url", "https://vantora.invalid/privacy",
+// The policy pages are the consent texts' settings (defined there); the fallbacks are theirs.
+constexpr Link kTermsOfUse{"terms_url", "https://vantora.invalid/terms", "the terms-of-use page"};
+constexpr Link kPrivacyPolicy{"privacy_url", "https://vantora.invalid/privacy",
                               "the privacy-policy page"};
 constexpr Link kTwitterApp{"twitter_app_url", "twitter://user?screen_name=vantora",
                            "the maker's account in the Twitter app"};
@@ -41,13 +42,34 @@ constexpr Link kFacebookApp{"facebook_app_url", "fb://page/vantora",
                             "the maker's page in the Facebook app"};
 constexpr Link kFacebookWeb{"facebook_web_url", "https://facebook.vantora.invalid/vantora",
                             "the maker's Facebook page on the web"};
-constexpr std::array kLinks{kSupportAddress, kShareLink,  kTermsOfUse,   kPrivacyPolicy,
-                            kTwitterApp,     kTwitterWeb, kInstagramApp, kInstagramWeb,
-                            kFacebookApp,    kFacebookWeb};
+constexpr std::array kLinks{kSupportAddress, kShareLink,    kTwitterApp,  kTwitterWeb,
+                            kInstagramApp,   kInstagramWeb, kFacebookApp, kFacebookWeb};
 
 std::string Value(const Link& link) {
   std::string value = engine::Settings::Global().Get(link.setting);
   return value.empty() ? link.fallback : value;
+}
+
+// Characters a URI string keeps as they are: the unreserved ones, then the reserved ones.
+constexpr std::string_view kUriKept =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~:/?#[]@!$&'()*+,;=";
+constexpr std::string_view kValueKept = kUriKept.substr(0, 66);
+
+// `text` with every byte outside `kept` as %XX.
+std::string PercentEncode(std::string_view text, std::string_view kept) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : text) {
+    if (kept.find(c) != std::string_view::npos) {
+      out += c;
+    } else {
+      const auto byte = static_cast<unsigned char>(c);
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    }
+  }
+  return out;
 }
 
 // The container's heights in world units of the screen: slid in, its bottom is the screen's; slid
@@ -117,10 +139,15 @@ void SettingsManager::ButtonMusic_Clicked() {
 void SettingsManager::ButtonSupport_Clicked() {
   AudioManager::PlayButtonClick();
   const std::string subject = EscapeUriString("FEEDBACK/SUGGESTION for VANTORA 2");
-  const std::string body = EscapeUriString(
-      "Please Enter your message here\n\n\n\n________\n\nPlease Do Not Modify This\n\nModel: " +
-      engine::Application::DeviceModel() + "\n\nOS: " + engine::Application::OperatingSystem() +
-      "\n\nApplication Version: " + engine::Application::Version() + "\n\n________");
+  // The inserted details are values of the query: a "&", "#" or "+" in them must not end it.
+  const std::string body =
+      EscapeUriString(
+          "Please Enter your message here\n\n\n\n________\n\nPlease Do Not Modify "
+          "This\n\nModel: ") +
+      PercentEncode(engine::Application::DeviceModel(), kValueKept) + EscapeUriString("\n\nOS: ") +
+      PercentEncode(engine::Application::OperatingSystem(), kValueKept) +
+      EscapeUriString("\n\nApplication Version: ") +
+      PercentEncode(engine::Application::Version(), kValueKept) + EscapeUriString("\n\n________");
   engine::Application::OpenUrl("mailto:" + Value(kSupportAddress) + "?subject=" + subject +
                                "&body=" + body);
 }
@@ -159,21 +186,7 @@ void SettingsManager::ButtonPrivacyPolicy_Clicked() {
 }
 
 std::string SettingsManager::EscapeUriString(std::string_view text) {
-  static constexpr std::string_view kKept =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~:/?#[]@!$&'()*+,;=";
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char c : text) {
-    if (kKept.find(c) != std::string_view::npos) {
-      out += c;
-    } else {
-      const auto byte = static_cast<unsigned char>(c);
-      out += '%';
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xF];
-    }
-  }
-  return out;
+  return PercentEncode(text, kUriKept);
 }
 
 }  // namespace game

@@ -267,6 +267,15 @@ void AdSdk::DestroyBanner(const std::string& adUnitId) {
   UnitOf(kBanner).loaded = false;
 }
 
+float AdSdk::BannerBottomInset() {
+  engine::SceneObject* view = TheState().bannerView.Get();
+  engine::SceneObject* strip = BannerStrip();
+  if (!view || !strip || !strip->ActiveInHierarchy()) return 0;
+  const engine::RectTransform& rect = engine::RectTransform::Of(*strip);
+  if (rect.AnchorMin().y > 0) return 0;  // a top banner
+  return rect.WorldRect().MaxY();
+}
+
 void AdSdk::LoadInterstitial(const std::string& adUnitId) { Load(kInterstitial, adUnitId); }
 
 bool AdSdk::IsInterstitialReady(const std::string& adUnitId) {

@@ -83,6 +83,8 @@ class AdSdk {
   static void ShowBanner(const std::string& adUnitId);
   static void HideBanner(const std::string& adUnitId);
   static void DestroyBanner(const std::string& adUnitId);
+  // The screen height a bottom banner covers now (its strip's top), 0 while none is drawn.
+  static float BannerBottomInset();
 
   // Loads are ignored before the SDK is initialised and while one of the kind is on its way.
   static void LoadInterstitial(const std::string& adUnitId);

@@ -7,6 +7,7 @@
 #include "engine/Prefs.h"
 #include "foundation/MyUtil.h"
 #include "foundation/TarvoDebug.h"
+#include "platform/ads/AdSdk.h"
 #include "services/ads/MaxController.h"
 #include "services/consent/TarvoGdprManager.h"
 #include "services/remoteconfig/FirebaseRemoteConfigController.h"
@@ -36,6 +37,10 @@ void AdController::InitAds() {
 }
 
 bool AdController::IsAdsRemoved() const { return DataManagerNEW::AdsRemoved(); }
+
+float AdController::BannerInset() {
+  return DataManagerNEW::AdsRemoved() ? 0 : platform::ads::AdSdk::BannerBottomInset();
+}
 
 bool AdController::isLevelSmallThanFirstInterstitialControlLevel() const {
   const FirebaseRemoteConfigController* config = FirebaseRemoteConfigController::instance();

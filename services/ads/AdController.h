@@ -39,6 +39,8 @@ class AdController : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<AdContro
   // Hides the banner, whatever the remove-ads flag says.
   void BannerHide();
   void BannerDestroy();
+  // How far up from the screen's foot the banner reaches now: 0 without one or with ads removed.
+  static float BannerInset();
   // White with alpha 1/255.
   engine::Color GetBannerBackgroundColor() const;
   void MuteMusic(bool mute);

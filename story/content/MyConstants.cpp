@@ -1,5 +1,7 @@
 #include "story/content/MyConstants.h"
 
+#include <string_view>
+
 #include "engine/Log.h"
 
 namespace game {
@@ -134,6 +136,13 @@ std::optional<std::string> MyConstants::AlbumPhotoPath(int albumPhotoId0) {
   engine::Log::Warning("Album photo " + std::to_string(albumPhotoId0) +
                        " has no entry in the photo table; no photo is shown");
   return std::nullopt;
+}
+
+std::optional<std::string> MyConstants::AlbumPhotoSprite(int albumPhotoId0) {
+  std::optional<std::string> path = AlbumPhotoPath(albumPhotoId0);
+  constexpr std::string_view kSpriteRoot = "Sprites/";
+  if (path && path->starts_with(kSpriteRoot)) path->erase(0, kSpriteRoot.size());
+  return path;
 }
 
 }  // namespace game

@@ -51,6 +51,9 @@ class MyConstants {
   // The sprite path of a result's album photo: none for a negative id, and none with one log
   // line for an id the table lacks.
   static std::optional<std::string> AlbumPhotoPath(int albumPhotoId0);
+  // The same photo as a sprite name: the table's paths start at the resource root, the sprite
+  // loader looks under "Sprites/".
+  static std::optional<std::string> AlbumPhotoSprite(int albumPhotoId0);
 };
 
 }  // namespace game

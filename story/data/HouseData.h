@@ -52,6 +52,10 @@ class HouseData {
   // None before the first draw of a life and after a restart: the gameplay screen draws four new.
   std::optional<ChoiceSlots> lastShownChoiceData;
   int retryCounter = 0;
+  // A pick was applied and saved but its turn is not yet used: set with the pick's own save,
+  // cleared when the turn is consumed. The gameplay screen settles it the next time the house
+  // opens when the pick's popups never ran to their end (the program quit, the back key).
+  bool isTurnOwed = false;
 
   // Not saved: entries of the built-in tables, which live for the whole run; none until attached
   // (and for a story the tables lack).
@@ -62,6 +66,6 @@ BOOST_DESCRIBE_STRUCT(HouseData, (),
                       (houseIndex, storyID, arrIsTaskCompletedNew, arrIsTaskCompletedOld,
                        localStoryData, isHouseInitializedBefore, selectedChoices,
                        selectedStoryChoices, selectedStoryChoicesManualRewarded,
-                       lastShownChoiceData, retryCounter))
+                       lastShownChoiceData, retryCounter, isTurnOwed))
 
 }  // namespace game

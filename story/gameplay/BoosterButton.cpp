@@ -76,6 +76,8 @@ void BoosterButton::SetFreeCount(int count) const {
 void BoosterButton::SetIcons() {
   const int free = FreeCount();
   const int price = Price();
+  // The price stays true beside the badge too, and after the last free use.
+  textGemAmount->SetText(std::string("x").append(std::to_string(price)));
   if (free > 0) {
     freeBoosterBG->SetActive(true);
     textFreeBooster->SetText(std::to_string(free));
@@ -83,7 +85,6 @@ void BoosterButton::SetIcons() {
     iconGem->SetActive(false);
     return;
   }
-  textGemAmount->SetText(std::string("x").append(std::to_string(price)));
   freeBoosterBG->SetActive(false);
   const bool byAd = DataManagerNEW::Diamonds() < price;
   iconAd->SetActive(byAd);

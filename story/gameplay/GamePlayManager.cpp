@@ -12,6 +12,7 @@
 #include "foundation/CoroutineManagerExtensions.h"
 #include "foundation/MyUtil.h"
 #include "foundation/WaitAndDoUtil.h"
+#include "services/ads/AdController.h"
 #include "services/ads/PopupRateUs.h"
 #include "services/analytics/FirebaseEventController.h"
 #include "services/remoteconfig/FirebaseRemoteConfigController.h"
@@ -99,6 +100,20 @@ const ChoiceData* GamePlayManager::CurrentChoice(int index) const {
 
 void GamePlayManager::Start() { HideElements(); }
 
+float GamePlayManager::ShownHeight() { return kShownHeight + AdController::BannerInset(); }
+
+void GamePlayManager::Update() {
+  // The banner came or went while the screen is open: the screen follows it.
+  if (!opened_ || !mainContainer) return;
+  engine::Transform& container = mainContainer->GetTransform();
+  const float height = ShownHeight();
+  if (container.Position().y != height && !engine::Tweens::IsTweening(container)) {
+    engine::Vec3 position = container.Position();
+    position.y = height;
+    container.SetPosition(position);
+  }
+}
+
 void GamePlayManager::HideElements() {
   for (const auto& choice : choiceButtons) {
     SetScale(choice->Owner(), 0);
@@ -139,7 +154,8 @@ void GamePlayManager::AnimateAndShow() {
   avatar->Owner().SetActive(true);
   if (currentHouse->characterData) nameField->SetText(currentHouse->characterData->characterName);
   engine::Ref<GamePlayManager> self(this);
-  engine::Tweens::MoveY(mainContainer->GetTransform(), kShownHeight, 1).OnComplete([self] {
+  opened_ = true;
+  engine::Tweens::MoveY(mainContainer->GetTransform(), ShownHeight(), 1).OnComplete([self] {
     if (self) self->Run(false);
   });
   engine::UiTweens::Fade(*canvasGroupTopBluredImage, 1, 1).SetDelay(0.5);
@@ -178,10 +194,7 @@ void GamePlayManager::Run(bool isLoadHouseData) {
   if (isLoadHouseData) LoadHouseDatas();
   if (!currentHouse) return;
   const int houseIndex = currentHouse->houseIndex;
-  // A pick still to be consumed belongs to a resumed life of the house that made it.
-  if (!currentHouse->isHouseInitializedBefore || turnDecreaseHouse_ != houseIndex) {
-    isTurnMustDecrease = false;
-  }
+  const bool lifeEndedNow = SettleOwedTurn();
 
   for (const auto& star : arrStarOnAvatarEmpty) star->SetActive(true);
   for (const auto& star : arrStarOnAvatarFull) star->SetActive(false);
@@ -210,7 +223,7 @@ void GamePlayManager::Run(bool isLoadHouseData) {
   k += 2;
   SetChoiceButtonsInteractable(true);
   if (currentHouse->localStoryData.remainingTurn <= 0 || AttributeValue(A::hp) <= 0) {
-    ShowGameFinishPopup(false);
+    ShowGameFinishPopup(lifeEndedNow);
   }
   OnHpChanged(false);
 
@@ -298,6 +311,7 @@ void GamePlayManager::CloseElements() {
   for (const auto& task : arrTaskObject) engine::Tweens::Kill(task->Owner().GetTransform());
   engine::Ref<engine::SceneObject> panel;
   if (MenuManagerNEW* menu = MenuManagerNEW::instance()) panel = menu->canvasGamePlay;
+  opened_ = false;
   engine::Tweens::MoveY(mainContainer->GetTransform(), kHiddenHeight, 1).OnComplete([panel] {
     if (panel) panel->SetActive(false);
   });
@@ -315,6 +329,7 @@ void GamePlayManager::RestartLife() {
   house.selectedChoices.clear();
   house.selectedStoryChoices.clear();
   house.lastShownChoiceData.reset();
+  house.isTurnOwed = false;
   // The running state starts again from the story; the story's own choices stay bound.
   const HouseData fresh = HousesSaveDataContainer::FreshHouse(house.houseIndex);
   LocalStoryData& life = house.localStoryData;
@@ -329,15 +344,39 @@ void GamePlayManager::RestartLife() {
   Run(true);
 }
 
+int GamePlayManager::ConsumeTurn() {
+  isTurnMustDecrease = false;
+  currentHouse->isTurnOwed = false;
+  LocalStoryData& life = currentHouse->localStoryData;
+  life.remainingTurn -= 1;
+  DataManagerNEW::SetTotalTurnCount(DataManagerNEW::TotalTurnCount() + 1);
+  return life.GetPlayedTurnAmount();
+}
+
+bool GamePlayManager::SettleOwedTurn() {
+  isTurnMustDecrease = false;
+  if (!currentHouse->isTurnOwed) return false;
+  // A check that ran already finds its tasks done and earns nothing twice.
+  for (size_t i = 0; i < tasks.size(); ++i) CompleteTask(i, false);
+  bool ended = false;
+  if (currentHouse->localStoryData.remainingTurn > 0 && AttributeValue(A::hp) > 0) {
+    ConsumeTurn();
+    // The four of the picked turn are spent: the next draw is a new one.
+    currentHouse->lastShownChoiceData.reset();
+    ended = currentHouse->localStoryData.remainingTurn <= 0;
+  } else {
+    // A fatal pick uses no turn.
+    currentHouse->isTurnOwed = false;
+  }
+  DataManagerNEW::SaveHouseData();
+  return ended;
+}
+
 void GamePlayManager::OnTurnChanged() {
   if (!currentHouse) return;
-  LocalStoryData& life = currentHouse->localStoryData;
   const int houseIndex = currentHouse->houseIndex;
   if (isTurnMustDecrease) {
-    isTurnMustDecrease = false;
-    life.remainingTurn -= 1;
-    DataManagerNEW::SetTotalTurnCount(DataManagerNEW::TotalTurnCount() + 1);
-    const int played = life.GetPlayedTurnAmount();
+    const int played = ConsumeTurn();
     if (houseIndex == 0 && !engine::Prefs::HasKey("Tutorial_PopUp_3_Shown") && played == 5) {
       engine::Prefs::SetInt("Tutorial_PopUp_3_Shown", 1);
       engine::Prefs::Save();
@@ -447,6 +486,11 @@ void GamePlayManager::GetLastChoices() {
     // An empty slot stays empty.
     (*currentChoices)[i] = found;
     engineOfChoices.selectedChoicesShared[i] = found;
+    // Restored on screen counts as shown: the refresh and the discard keep away from it.
+    auto& shown = engineOfChoices.choicesShownInLastAge;
+    if (found && slot->isChoice && std::find(shown.begin(), shown.end(), found) == shown.end()) {
+      shown.push_back(found);
+    }
   }
   if (allFound) {
     UpdateChoiceButtons(false);

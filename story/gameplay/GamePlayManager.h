@@ -127,6 +127,7 @@ class GamePlayManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<GameP
 
  protected:
   void Start() override;
+  void Update() override;
 
  private:
   struct Bar {
@@ -164,6 +165,15 @@ class GamePlayManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<GameP
   void KillChoiceButtonTweens();
   // The end-of-life popup through the health path, at most once per run of a life.
   void QueueFinishForHealth();
+  // Uses the turn of the last pick: one turn off the life and the total; gives the played turns.
+  int ConsumeTurn();
+  // A pick whose popups never reached their end (the program quit, the back key) still owes its
+  // turn: its tasks are checked and the turn used now, and the life goes on with a fresh draw.
+  // True when that used the life's last turn.
+  bool SettleOwedTurn();
+  // Marks task `i` done in this life when its activator holds; the first time in the house it
+  // earns its star and gems (`flyIn`: the gems will fly to the counter). True for a first time.
+  bool CompleteTask(size_t i, bool flyIn);
 
   // Picks and boosters.
   void ApplyChoice(int choNum);
@@ -185,8 +195,10 @@ class GamePlayManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<GameP
 
   // The screen's own array of the four slots, when restored ones are shown.
   ChoiceManager::ChoiceSlots ownChoices_{};
-  // The house whose pick set isTurnMustDecrease.
-  int turnDecreaseHouse_ = -1;
+  // The world height of the slid-in screen: its foot just above the banner, when one is shown.
+  static float ShownHeight();
+  // The screen is slid in or sliding in.
+  bool opened_ = false;
   // The health path queued the end-of-life popup in this run of the life.
   bool finishQueuedForHealth_ = false;
 

@@ -51,13 +51,15 @@ void GamePlayManager::ApplyChoice(int choNum) {
   if (!currentHouse || !shown) return;
   const ChoiceManager::ChoicePtr choice = (*currentChoices)[static_cast<size_t>(choNum)];
   isTurnMustDecrease = true;
-  turnDecreaseHouse_ = currentHouse->houseIndex;
+  currentHouse->isTurnOwed = true;
   alreadyGotChoices = false;
   engine::Tweens::Kill(boosterRefreshChoices->Owner().GetTransform());
   KillChoiceButtonTweens();
   for (const auto& button : choiceButtons) button->Owner().GetTransform().SetLocalScale({0, 0, 0});
   std::optional<ChoiceManager::SelectionResultData> result =
       ChoiceManager::instance()->ChooseChoice(*choice);
+  // The pick and its owed turn reach the file together, whatever the outcome changed.
+  DataManagerNEW::SaveHouseData();
   PopupManager& popups = *PopupManager::instance();
   if (result) {
     popups.ShowResultPopup(*result, PopupManager::PopupType::ChoiceResult,

@@ -72,10 +72,29 @@ bool MarkOnce(const std::string& key) {
 
 }  // namespace
 
+bool GamePlayManager::CompleteTask(size_t i, bool flyIn) {
+  if (currentHouse->arrIsTaskCompletedNew[i] || !tasks[i].activator || !tasks[i].activator()) {
+    return false;
+  }
+  currentHouse->arrIsTaskCompletedNew[i] = true;
+  DataManagerNEW::SaveHouseData();
+  auto& table = GameProggressSaveData::DataContainer();
+  int& earned = table.CompletedTaskAmount()
+                    .at(static_cast<size_t>(CurrentGameDatas::currentHouseIndex))
+                    .at(i);
+  if (earned == 1) return false;
+  if (flyIn) DiamondsPanel::animPlaying = true;
+  DataManagerNEW::SetDiamonds(DataManagerNEW::Diamonds() + MyConstants::TASKCOMPLETEDADDGEM);
+  earned = 1;
+  table.SetTotalCompletedTasks(table.TotalCompletedTasks());
+  DataManagerNEW::SaveGameProgressData();
+  GameProggressSaveData::OnGameProggresDataChanged.Invoke();
+  SendStarMilestone(table.TotalCompletedTasks());
+  return true;
+}
+
 void GamePlayManager::CheckAndShowTasks() {
   if (!currentHouse) return;
-  const int house = CurrentGameDatas::currentHouseIndex;
-  auto& table = GameProggressSaveData::DataContainer();
   int n = 0;
   int j = 0;
   bool newStar = false;
@@ -84,32 +103,23 @@ void GamePlayManager::CheckAndShowTasks() {
       ++n;
       continue;
     }
-    if (!tasks[i].activator || !tasks[i].activator()) continue;
-    currentHouse->arrIsTaskCompletedNew[i] = true;
-    DataManagerNEW::SaveHouseData();
+    const bool firstTime = CompleteTask(i, true);
+    if (!currentHouse->arrIsTaskCompletedNew[i]) continue;
     ++n;
     j = static_cast<int>(i);
-    int& earned = table.CompletedTaskAmount().at(static_cast<size_t>(house)).at(i);
-    if (earned == 1) {
-      for (engine::SceneObject* pulsed :
-           {arrStarOnAvatarFull.size() > i ? arrStarOnAvatarFull[i].Get() : nullptr,
-            arrTaskObject[i]->IconTick() ? &arrTaskObject[i]->IconTick()->Owner() : nullptr}) {
-        if (!pulsed) continue;
-        engine::Tweens::Scale(pulsed->GetTransform(), 1.2f, 0.5)
-            .SetEase(engine::Ease::OutBack)
-            .SetLoops(2, engine::LoopType::Yoyo);
-      }
-      arrTaskObject[i]->FillArea().SetColor(MyUtil::GetRgbaValue(kDoneFill));
+    if (firstTime) {
+      newStar = true;
       continue;
     }
-    DiamondsPanel::animPlaying = true;
-    DataManagerNEW::SetDiamonds(DataManagerNEW::Diamonds() + MyConstants::TASKCOMPLETEDADDGEM);
-    earned = 1;
-    table.SetTotalCompletedTasks(table.TotalCompletedTasks());
-    DataManagerNEW::SaveGameProgressData();
-    GameProggressSaveData::OnGameProggresDataChanged.Invoke();
-    SendStarMilestone(table.TotalCompletedTasks());
-    newStar = true;
+    for (engine::SceneObject* pulsed :
+         {arrStarOnAvatarFull.size() > i ? arrStarOnAvatarFull[i].Get() : nullptr,
+          arrTaskObject[i]->IconTick() ? &arrTaskObject[i]->IconTick()->Owner() : nullptr}) {
+      if (!pulsed) continue;
+      engine::Tweens::Scale(pulsed->GetTransform(), 1.2f, 0.5)
+          .SetEase(engine::Ease::OutBack)
+          .SetLoops(2, engine::LoopType::Yoyo);
+    }
+    arrTaskObject[i]->FillArea().SetColor(MyUtil::GetRgbaValue(kDoneFill));
   }
   if (!newStar) {
     GetNextPopupAfterCheckTask();

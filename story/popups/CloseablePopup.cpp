@@ -4,8 +4,10 @@
 
 #include "engine/Engine.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/AudioManager.h"
 #include "foundation/WaitAndDoUtil.h"
+#include "services/ads/AdController.h"
 #include "story/data/DataManagerNEW.h"
 
 namespace game {
@@ -24,6 +26,13 @@ void CloseablePopup::Close() {
 void CloseablePopup::OpenAndScaleIn(engine::SceneObject& panel, float scale, double seconds) {
   Open();
   Owner().SetActive(true);
+  // A full-screen popup lies above the banner while one is shown.
+  engine::RectTransform& root = engine::RectTransform::Of(Owner());
+  if (root.AnchorMin() == engine::Vec2{0, 0} && root.AnchorMax() == engine::Vec2{1, 1}) {
+    const float inset = AdController::BannerInset();
+    root.SetSizeDelta({root.SizeDelta().x, -inset});
+    root.SetAnchoredPosition({root.AnchoredPosition().x, inset / 2});
+  }
   engine::Transform& t = panel.GetTransform();
   t.SetLocalScale({0, 0, 0});
   engine::Tweens::Scale(t, scale, seconds).SetEase(engine::Ease::OutBack).SetRealTime();

@@ -55,12 +55,17 @@ IGameplayPopup& PopupResult::Init(const ChoiceManager::SelectionResultData& data
 }
 
 void PopupResult::ShowAlbum() {
-  std::optional<std::string> path = MyConstants::AlbumPhotoPath(resultData->albumPhotoId0);
-  if (!path) {
+  std::optional<std::string> path = MyConstants::AlbumPhotoSprite(resultData->albumPhotoId0);
+  const engine::Sprite photo = path ? engine::Sprite::Load(*path) : engine::Sprite();
+  if (path && photo.file.empty()) {
+    engine::Log::Warning("Album photo " + std::to_string(resultData->albumPhotoId0) +
+                         " has no picture " + *path + "; no photo is shown");
+  }
+  if (photo.file.empty()) {
     transformAlbum->SetActive(false);
     return;
   }
-  imageAlbum->SetSprite(engine::Sprite::Load(*path));
+  imageAlbum->SetSprite(photo);
   transformAlbum->SetActive(true);
   engine::Transform& album = transformAlbum->GetTransform();
   engine::Tweens::Scale(album, 0.3f, 0.5).SetDelay(2);

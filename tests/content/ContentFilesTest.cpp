@@ -129,6 +129,12 @@ TEST_F(ContentFilesTest, ResultsHaveTextsKnownPhotosAndIconsOfThePanel) {
     EXPECT_FALSE(result.popUpAudio.empty()) << where;
     EXPECT_TRUE(result.albumPhotoId0 == -1 || photos.contains(result.albumPhotoId0))
         << where << ": photo " << result.albumPhotoId0;
+    // Every photo the content names is a picture of the assets.
+    if (auto sprite = game::MyConstants::AlbumPhotoSprite(result.albumPhotoId0)) {
+      EXPECT_TRUE(
+          std::filesystem::exists(std::string(VANTORA_ASSETS_DIR "/Sprites/") + *sprite + ".png"))
+          << where << ": photo " << result.albumPhotoId0 << " at " << *sprite;
+    }
     for (const auto& icon : result.popupIcons) {
       EXPECT_TRUE(kPanelAttributes.contains(icon.attribute))
           << where << ": icon of attribute " << static_cast<int>(icon.attribute);

@@ -220,6 +220,56 @@ TEST_F(GameplayTurnTest, TheDiscardPopupRedrawsTheTwoPickedChoicesAndChargesThen
   EXPECT_EQ(Shown()[0], redrawn[0]);
 }
 
+// After a restart the four come back as they were, and count as shown: the refresh and the
+// discard draw none of them again.
+TEST_F(GameplayTurnTest, RestoredChoicesCountAsShownForTheRefreshAndTheDiscard) {
+  auto general = [](const std::vector<std::pair<int, int>>& slots) {
+    std::vector<int> numbers;
+    for (const auto& [pool, number] : slots) {
+      if (pool == 1) numbers.push_back(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+  };
+  auto overlap = [&](const std::vector<std::pair<int, int>>& a, const std::vector<int>& b) {
+    std::vector<int> common;
+    const std::vector<int> numbers = general(a);
+    std::set_intersection(numbers.begin(), numbers.end(), b.begin(), b.end(),
+                          std::back_inserter(common));
+    return common;
+  };
+  for (bool refresh : {true, false}) {
+    SCOPED_TRACE(refresh ? "refresh" : "discard");
+    const auto shown = Shown();
+    EndEngine();
+    OpenHouse(kHouse);
+    ASSERT_TRUE(AdvanceUntil([this] { return ChoicesReady(); }, 10));
+    ASSERT_EQ(Shown(), shown);
+    if (refresh) {
+      // Refreshed again and again, the turn never brings a restored one back.
+      for (int again = 0; again < 8; ++again) {
+        DataManagerNEW::SetFreeBoosterRefresh(1);
+        ASSERT_TRUE(Do("tap " + PathOf(Gameplay().boosterRefreshChoices->Owner())));
+        Advance(2.1);
+        EXPECT_EQ(overlap(Shown(), general(shown)), std::vector<int>{}) << again;
+      }
+      continue;
+    }
+    DataManagerNEW::SetFreeBoosterDiscard(1);
+    ASSERT_TRUE(Do("tap " + PathOf(Gameplay().boosterDiscardChoices->Owner())));
+    Advance(0.6);
+    auto* popup = TopPopup()->GetComponent<game::PopupBoosterDiscardChoices>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(Do("tap " + PathOf(popup->fakeChoices[0]->Owner())));
+    ASSERT_TRUE(Do("tap " + PathOf(popup->fakeChoices[1]->Owner())));
+    Advance(0.6);
+    const auto redrawn = Shown();
+    EXPECT_EQ(redrawn[2], shown[2]);
+    EXPECT_EQ(redrawn[3], shown[3]);
+    EXPECT_EQ(overlap({redrawn[0], redrawn[1]}, general(shown)), std::vector<int>{});
+  }
+}
+
 TEST_F(GameplayTurnTest, TheBackKeyClosesOnlyThePopupOnTop) {
   auto* menu = game::MenuManagerNEW::instance();
   DataManagerNEW::SetFreeBoosterDiscard(1);

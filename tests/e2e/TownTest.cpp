@@ -17,6 +17,8 @@
 #include "story/popups/PopupGameFinish.h"
 #include "tests/e2e/E2eSupport.h"
 #include "tests/e2e/WindowShot.h"
+#include "town/FrameScript.h"
+#include "town/PopupGameStartSlaytOthers.h"
 #include "town/PopupGameStartSlaytVezi.h"
 #include "town/PopupTutorial.h"
 #include "town/PopupWarningQuitGame.h"
@@ -30,6 +32,33 @@ class TownE2eTest : public TownTest {
  protected:
   TownE2eTest() { townIntroductionsSeen_ = false; }
 };
+
+// CONTINUE takes its tap while the decoration button shows beside it.
+TEST_F(TownTest, ContinueIsTappedWhileTheDecorationButtonShows) {
+  Engine();
+  engine::Prefs::SetInt("c_launch_life", 0);
+  engine::Prefs::SetInt(game::FrameScript::PresentedKey(1), 1);
+  DataManagerNEW::SetLastSuccessFrameIndex(0);
+  Frame(1).RefreshFrame();
+  SetStars(0, {1, 1, 1});
+  SetStars(1, {1, 0, 0});
+  Menu().SetVisibilityOfButtonDecoration(game::MenuManagerNEW::MakeControl::MustMakeControl);
+  Menu().SetVisibilityOfButtonContinueLife();
+  Advance(1.5);
+  ASSERT_TRUE(Menu().buttonShowDecoration->Owner().ActiveInHierarchy());
+  ASSERT_TRUE(Menu().buttonShowDecoration->Interactable());
+  ASSERT_TRUE(Do("tap Town/Menu/ContinueLife"));
+  ASSERT_TRUE(AdvanceUntil([this] { return TopPopup() != nullptr; }, 5));
+  EXPECT_TRUE(TopPopup()->GetComponent<game::PopupGameStartSlaytOthers>());
+  // And the decoration button takes its own.
+  ASSERT_TRUE(Do("back"));
+  ASSERT_TRUE(AdvanceUntil([this] { return Menu().activePanel == Panel::GamePlay; }, 2));
+  Menu().BackButton_Clicked();
+  Advance(3);
+  ASSERT_TRUE(Menu().buttonShowDecoration->Owner().ActiveInHierarchy());
+  ASSERT_TRUE(AdvanceUntil([this] { return Try("tap Town/Menu/Decoration").empty(); }, 5));
+  EXPECT_FALSE(Menu().buttonShowDecoration->Interactable());
+}
 
 TEST_F(TownE2eTest, AFirstStartLeadsFromTheTownMapIntoALifeAndBackToTheNextHouse) {
   // After the intro the map slides to house 4 and back, then the welcome bubble points at house

@@ -122,6 +122,9 @@ TEST_F(DataManagerStartUpTest, AHouseWithAnotherStoryIsRebuiltAloneAndWrittenByT
   houses[3].as_object()["retryCounter"] = 2;
   houses[2].as_object()["retryCounter"] = 4;
   houses[2].at("localStoryData").as_object()["remainingTurn"] = 1;
+  // A file from before the owed turn lacks the member: nothing is owed.
+  houses[2].as_object().erase("isTurnOwed");
+  houses[4].as_object()["isTurnOwed"] = true;
   WriteSaveJson(kHouses, json);
 
   Launch();
@@ -130,6 +133,8 @@ TEST_F(DataManagerStartUpTest, AHouseWithAnotherStoryIsRebuiltAloneAndWrittenByT
   EXPECT_EQ(House(3).localStoryData.storyID, 3);
   EXPECT_EQ(House(2).retryCounter, 4);
   EXPECT_EQ(House(2).localStoryData.remainingTurn, 1);
+  EXPECT_FALSE(House(2).isTurnOwed);
+  EXPECT_TRUE(House(4).isTurnOwed);
   EXPECT_TRUE(log_.Has("House 3 has story 5 instead of story 3"));
   EXPECT_EQ(SaveJson(kHouses).at("Houses").at(3).at("storyID"), 5);  // not saved yet
 

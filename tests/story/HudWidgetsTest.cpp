@@ -97,6 +97,34 @@ TEST_F(HudWidgetsTest, ABoosterShowsItsFreeCountOrItsPriceWithTheWayItWillBePaid
   EXPECT_TRUE(booster.iconGem->ActiveSelf());
 }
 
+// Each booster's label shows its own price, beside its free count and once the free uses are gone.
+TEST_F(HudWidgetsTest, EachBoosterLabelShowsItsOwnPriceWhateverItsFreeCount) {
+  using T = game::BoosterButton::BoosterType;
+  const std::pair<T, const char*> prices[] = {{T::RefreshChoices, "x25"},
+                                              {T::DiscardChoices, "x40"},
+                                              {T::HealthPotion, "x30"},
+                                              {T::Skill, "x50"},
+                                              {T::AddTurn, "x75"}};
+  for (const auto& [type, price] : prices) {
+    auto& object = testsupport::MakeRect(ui_, "Booster", {0, 0}, {90, 90});
+    auto& booster = object.AddComponent<game::BoosterButton>();
+    booster.boosterType = type;
+    booster.button = &object.AddComponent<engine::Button>();
+    booster.iconAd = &testsupport::MakeRect(object, "Ad", {0, 0}, {10, 10});
+    booster.iconGem = &testsupport::MakeRect(object, "Gem", {0, 0}, {10, 10});
+    booster.textGemAmount = &Part<Label>("Price", object);
+    booster.textGemAmount->SetText("x25");  // the scene's starting text
+    booster.freeBoosterBG = &testsupport::MakeRect(object, "Free", {0, 0}, {10, 10});
+    booster.textFreeBooster = &Part<Label>("Count", *booster.freeBoosterBG);
+    booster.SetFreeCount(2);
+    Frame();
+    EXPECT_EQ(booster.textFreeBooster->Text(), "2") << price;
+    EXPECT_EQ(booster.textGemAmount->Text(), price) << "beside the free count";
+    booster.SetFreeCount(0);
+    EXPECT_EQ(booster.textGemAmount->Text(), price) << "once the free uses are gone";
+  }
+}
+
 TEST_F(HudWidgetsTest, ATaskDoneInThePreviousLifeCountsWithoutItsRewards) {
   auto& row = testsupport::MakeRect(ui_, "Task", {0, 0}, {500, 40});
   auto& task = row.AddComponent<game::TaskScript>();

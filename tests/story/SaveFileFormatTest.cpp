@@ -42,7 +42,8 @@ const std::set<std::string> kHouseMembers{"houseIndex",
                                           "selectedStoryChoices",
                                           "selectedStoryChoicesManualRewarded",
                                           "lastShownChoiceData",
-                                          "retryCounter"};
+                                          "retryCounter",
+                                          "isTurnOwed"};
 const std::set<std::string> kLifeMembers{
     "storyID", "items", "attributes", "totalTurn", "remainingTurn", "job", "statusChangePerTurn"};
 

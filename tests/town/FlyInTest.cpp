@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "story/data/DataManagerNEW.h"
+#include "tests/support/UiObjects.h"
 #include "tests/support/game/TownTest.h"
 #include "town/CoinAnimator.h"
 #include "town/DiamondsPanel.h"
@@ -94,6 +95,44 @@ TEST_F(FlyInTest, StarsFlyOneAFrameAndNoStarsStillEndWithBothSounds) {
   Advance(0.1);
   EXPECT_EQ(landed, 2);
   EXPECT_EQ(Plays("Sounds/gems_land"), down + 1);
+}
+
+// Overlapping fly-ins keep the flag until the last one lands; one stopped midway lets go of it.
+TEST_F(FlyInTest, TheGemFlagFollowsTheRunningFlyIns) {
+  Engine();
+  engine::SceneObject& tasks =
+      testsupport::MakeRect(*Engine().FindByPath("TopBar"), "From", {0, 0}, {10, 10});
+  Animator().AnimateCoin(nullptr);
+  Advance(1);
+  Animator().AnimateGemFromTask(tasks, nullptr);
+  Advance(0.9);
+  EXPECT_TRUE(DiamondsPanel::animPlaying) << "the second still flies";
+  Advance(1.5);
+  EXPECT_FALSE(DiamondsPanel::animPlaying);
+
+  Animator().AnimateCoin(nullptr);
+  Do("frames 3");
+  Animator().Owner().SetActive(false);  // stops its routines
+  Do("frames 1");
+  EXPECT_FALSE(DiamondsPanel::animPlaying);
+  Animator().Owner().SetActive(true);
+  DataManagerNEW::SetDiamonds(77);
+  EXPECT_EQ(Counter(), "77") << "no fly-in runs: the counter follows at once";
+}
+
+// Shown right after a hide, the counter stays: the hide's fade and deactivation are dropped.
+TEST_F(FlyInTest, TheCounterShownRightAfterAHideStays) {
+  Engine();
+  DiamondsPanel& panel = *Menu().diamondsPanel;
+  Advance(2);
+  panel.Hide();
+  Advance(0.2);
+  panel.Show();
+  Advance(2);
+  EXPECT_TRUE(panel.Owner().ActiveInHierarchy());
+  EXPECT_FLOAT_EQ(panel.image->GetColor().a, 1);
+  EXPECT_FLOAT_EQ(panel.diamondsValueField->GetColor().a, 1);
+  EXPECT_TRUE(panel.button->Interactable());
 }
 
 }  // namespace

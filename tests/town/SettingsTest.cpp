@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Application.h"
+#include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/audio/AudioSystem.h"
 #include "foundation/AudioManager.h"
@@ -87,6 +88,32 @@ TEST_F(SettingsTest, TheSupportMailCarriesTheDeviceDetailsEscaped) {
       << url;
   EXPECT_EQ(SettingsManager::EscapeUriString("a b%c\xC3\xA9?x=1&y=/:#"),
             "a%20b%25c%C3%A9?x=1&y=/:#");
+}
+
+// Device details holding a query's own characters stay inside the body.
+TEST_F(SettingsTest, TheSupportMailEncodesTheDetailsItInserts) {
+  struct Case {
+    const char* model;
+    const char* encoded;
+  };
+  const Case cases[] = {{"Tom & Jerry", "Tom%20%26%20Jerry"},
+                        {"Box #5", "Box%20%235"},
+                        {"Pro+ Max", "Pro%2B%20Max"},
+                        {"a=b?c/d", "a%3Db%3Fc%2Fd"}};
+  SettingsManager& settings = Settings();
+  for (const Case& c : cases) {
+    engine::Engine::Current().Facts().deviceModel = c.model;
+    engine::Engine::Current().Facts().version = c.model;
+    settings.ButtonSupport_Clicked();
+    const std::string url = Urls().back();
+    EXPECT_NE(url.find("Model:%20" + std::string(c.encoded) + "%0A%0AOS:"), std::string::npos)
+        << url;
+    EXPECT_NE(url.find("Version:%20" + std::string(c.encoded) + "%0A%0A________"),
+              std::string::npos)
+        << url;
+    EXPECT_EQ(url.find('#'), std::string::npos) << url;
+    EXPECT_EQ(url.find('&', url.find("&body=") + 1), std::string::npos) << url;
+  }
 }
 
 TEST_F(SettingsTest, ASocialButtonFallsBackToTheWebOnlyWhenTheGameStayedInFront) {

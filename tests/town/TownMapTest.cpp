@@ -3,7 +3,10 @@
 // star-count panel.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
@@ -64,14 +67,20 @@ TEST_F(TownMapTest, TheSliderReachesEachHousesHeightInItsTimeWithItsSound) {
     const double soundAt = engine::AudioSystem::Current().Played().back().at - start;
     EXPECT_NEAR(soundAt, seconds >= 0.5 ? 0.5 : 0.1, 0.05);
   }
-  // A slide asked for while the map moves does not start; its completion waits for the other.
-  int ended = 0;
-  Menu().MapSlider(0, [&] { ++ended; });
+  // A slide asked for while the map moves waits for it, then runs, in the order asked.
+  std::vector<std::pair<int, float>> ended;  // (house, height) at each completion
+  auto end = [&](int house) { return [&, house] { ended.emplace_back(house, MapHeight()); }; };
+  Menu().MapSlider(0, end(0));
   Advance(0.1);
-  Menu().MapSlider(9, [&] { ++ended; });
-  ASSERT_TRUE(AdvanceUntil([this] { return !MapMoving(); }, 10));
-  EXPECT_EQ(ended, 2);
-  EXPECT_NEAR(MapHeight(), -9, 1e-3);
+  Menu().MapSlider(9, end(9));
+  Menu().MapSlider(4, end(4));
+  ASSERT_TRUE(AdvanceUntil([&] { return ended.size() == 3 && !MapMoving(); }, 30));
+  const float heights[] = {-9, -63.3f, -23};
+  for (size_t i = 0; i < ended.size(); ++i) {
+    EXPECT_EQ(ended[i].first, (std::array{0, 9, 4})[i]);
+    EXPECT_NEAR(ended[i].second, heights[i], 1e-3) << i;
+  }
+  EXPECT_NEAR(MapHeight(), -23, 1e-3);
   // The developer hook slides by its own table from then on.
   Menu().testListSlideMapTargetPositionY[2] = -30;
   Menu().ChangeActivityOfDisablePanel(true);

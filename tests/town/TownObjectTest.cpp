@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/Prefs.h"
+#include "engine/ui/RectTransform.h"
 #include "story/data/DataManagerNEW.h"
 #include "tests/support/game/TownTest.h"
 #include "town/PopupCollectMoreStar.h"
@@ -231,6 +232,21 @@ TEST_F(TownObjectTest, TheDecorationButtonShowsWhileAnAffordableObjectHasNoLook)
   engine::Prefs::SetInt("ShownFirstFurnAndAfterFrame", 1);
   ASSERT_TRUE(OpenChooser(1));
   EXPECT_FALSE(button.Owner().ActiveSelf());
+}
+
+// Bringing any town object into view leaves no gap under or over the map.
+TEST_F(TownObjectTest, TheSlideToATownObjectKeepsTheMapOverTheWholeView) {
+  Engine();
+  const auto bounds = [this] { return engine::RectTransform::Of(*Menu().contentMap).WorldRect(); };
+  const engine::Rect view = engine::RectTransform::Of(*Menu().contentMap->Parent()).WorldRect();
+  for (int index = 0; index < static_cast<int>(Menu().townFurnObjects.size()); ++index) {
+    SCOPED_TRACE(index);
+    bool done = false;
+    Menu().SlideMapToMiddleForFurniture(index, [&] { done = true; });
+    ASSERT_TRUE(AdvanceUntil([&] { return done; }, 5));
+    EXPECT_LE(bounds().y, view.y + 0.5f);
+    EXPECT_GE(bounds().MaxY(), view.MaxY() - 0.5f);
+  }
 }
 
 }  // namespace
