@@ -79,6 +79,18 @@ TEST_F(ProgramTest, AFirstStartWritesBothSaveFilesAndTheirBackups) {
   EXPECT_NE(saveFile("HousesSaveData", ".dat"), houses);
 }
 
+TEST_F(ProgramTest, BackKeysAfterAQueuedResultReachEveryStatBar) {
+  // The first life's pick queues its result behind the tutorial bubble; backing out drops it.
+  const std::string output =
+      RunProgram(dir_ / "data", dir_,
+                 kFirstStartToTheWelcome +
+                     "tap Popups/TutorialWelcome/Frame0\nback\nadvance 3\nback\nadvance 0.60\n"
+                     "tap Town/GamePlay/MainContainer/Choice3\nadvance 0.60\n"
+                     "tap Popups/TutorialFirstFrame/Frame0\nadvance 1.70\nback\n",
+                 "--seed 1");
+  EXPECT_EQ(output.find("error:"), std::string::npos) << output;
+}
+
 TEST_F(ProgramTest, BadFlagsStopWithAMessage) {
   for (std::string args :
        {"--headless --bogus", "--headless --seed many", "--headless --script",
