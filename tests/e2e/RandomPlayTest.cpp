@@ -236,23 +236,40 @@ class RandomPlayer {
         StartRun();
         continue;
       }
+      // Each kind of button has a share of the taps, split among its buttons: the popup on top
+      // and the choices lead on through a life, the town's frames into one; leaving the game
+      // from its quit dialog is rare, so that lives get played.
+      enum Kind { kPopup, kChoice, kFrame, kQuit, kOther, kKinds };
+      constexpr double kShare[kKinds] = {12, 8, 2, 0.2, 3};
       std::vector<const Shown*> buttons;
-      std::vector<double> weights;
+      std::vector<Kind> kinds;
+      int perKind[kKinds] = {};
       for (const Shown& s : shown) {
         if (!s.button) continue;
+        Kind kind = kOther;
+        if (s.path.find("WarningQuitGame/Panel/Yes") != std::string::npos) {
+          kind = kQuit;
+        } else if (s.path.find("Popup") != std::string::npos) {
+          kind = kPopup;
+        } else if (s.path.find("/Choice") != std::string::npos) {
+          kind = kChoice;
+        } else if (s.path.find("/Content/Frame") != std::string::npos) {
+          kind = kFrame;
+        }
         buttons.push_back(&s);
-        const bool leads = s.path.rfind("Popups/", 0) == 0 ||
-                           s.path.find("/Choice") != std::string::npos ||
-                           s.path.find("Popup") != std::string::npos;
-        weights.push_back(leads ? 6 : 1);
+        kinds.push_back(kind);
+        ++perKind[kind];
       }
+      std::vector<double> weights;
+      for (Kind kind : kinds) weights.push_back(kShare[kind] / perKind[kind]);
       const double r = std::uniform_real_distribution<>(0, 1)(random);
-      if (r < 0.08) {
+      if (r < 0.1) {
         command = "back";
       } else if (r < 0.35 || buttons.empty()) {
         std::ostringstream wait;
         wait.precision(2);
-        wait << std::fixed << std::uniform_real_distribution<>(0, 10)(random);
+        // Half the waits are short: faults hide in the moments between two animations.
+        wait << std::fixed << std::uniform_real_distribution<>(0, chance(0.5) ? 1 : 10)(random);
         command = "advance " + wait.str();
       } else {
         std::discrete_distribution<size_t> pick(weights.begin(), weights.end());
