@@ -59,7 +59,7 @@ TEST(FileSystemTest, InjectedFaultsFailTheChosenStepOnly) {
   fs.FailNext(FaultInjectingFileSystem::Step::Rename);
   EXPECT_THROW(fs.WriteFileAtomically("d/f", "data"), FileError);
   EXPECT_FALSE(fs.Exists("d/f"));
-  EXPECT_TRUE(fs.Exists("d/f.tmp"));
+  EXPECT_FALSE(fs.Exists("d/f.tmp")) << "a failed write leaves no temporary file";
   fs.WriteFileAtomically("d/f", "data");
   EXPECT_EQ(fs.ReadFile("d/f"), "data");
   EXPECT_THROW(fs.NewWritableFile("nowhere/f"), FileError);
