@@ -100,7 +100,9 @@ std::string CommandLine::Usage(const engine::Settings& settings) {
       "<NAME>, then settings.json in the data\n"
       "directory, then the default):\n";
   for (const auto& d : settings.Definitions()) {
-    text += "  " + d.name + " = \"" + d.defaultValue + "\"\n      " + d.help + "\n";
+    text += "  " + d.name + " = \"" + d.defaultValue + "\"\n      " + d.help;
+    if (d.range) text += " (" + engine::Settings::RangeText(d) + ")";
+    text += "\n";
   }
   return text;
 }

@@ -91,6 +91,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   settings.LoadFile(engine::FileSystem::Real(), dataDir + "/settings.json");
+  if (auto problems = settings.Problems(); !problems.empty()) {
+    for (const std::string& problem : problems) std::cerr << "vantora: " << problem << "\n";
+    return 2;
+  }
   if (!engine::Log::OpenFile(dataDir + "/vantora.log")) {
     engine::Log::Warning("The log file cannot be opened in " + dataDir);
   }

@@ -39,11 +39,20 @@ bool FileSystem::IsTemporaryName(const std::string& name) {
 
 void FileSystem::WriteFileAtomically(const std::string& path, std::string_view data) {
   const std::string temp = TemporaryPathFor(path);
-  auto file = NewWritableFile(temp);
-  file->Append(data);
-  file->Sync();
-  file->Close();
-  Rename(temp, path);
+  try {
+    auto file = NewWritableFile(temp);
+    file->Append(data);
+    file->Sync();
+    file->Close();
+    Rename(temp, path);
+  } catch (const FileError&) {
+    // A half-written temporary file is of no use to anyone: the old file stays as it was.
+    try {
+      Remove(temp);
+    } catch (const FileError&) {
+    }
+    throw;
+  }
   SyncDir(ParentOf(path));
 }
 

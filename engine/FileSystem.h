@@ -57,7 +57,8 @@ class FileSystem {
 
   // The file's content, none when it is missing; other failures throw.
   std::optional<std::string> ReadFileIfExists(const std::string& path);
-  // Writes `data` so that `path` holds either its old or its new content whatever happens.
+  // Writes `data` so that `path` holds either its old or its new content whatever happens; a
+  // failed write leaves no temporary file behind.
   void WriteFileAtomically(const std::string& path, std::string_view data);
   // Copies `from` over `to` the same way.
   void CopyFileAtomically(const std::string& from, const std::string& to);

@@ -3,6 +3,7 @@
 #include <boost/json.hpp>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/FileSystem.h"
@@ -10,15 +11,33 @@
 
 namespace engine {
 namespace json = boost::json;
+namespace {
+
+// A bound or fallback as a person writes it: 3600, 0.5.
+std::string NumberText(double value) {
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  return ec == std::errc() ? std::string(text, end) : std::string("?");
+}
+
+}  // namespace
 
 void Settings::Define(std::string name, std::string defaultValue, std::string help) {
+  Define(Definition{std::move(name), std::move(defaultValue), std::move(help), std::nullopt});
+}
+
+void Settings::Define(std::string name, std::string defaultValue, Range range, std::string help) {
+  Define(Definition{std::move(name), std::move(defaultValue), std::move(help), range});
+}
+
+void Settings::Define(Definition definition) {
   for (auto& d : definitions_) {
-    if (d.name == name) {
-      d = Definition{std::move(name), std::move(defaultValue), std::move(help)};
+    if (d.name == definition.name) {
+      d = std::move(definition);
       return;
     }
   }
-  definitions_.push_back(Definition{std::move(name), std::move(defaultValue), std::move(help)});
+  definitions_.push_back(std::move(definition));
 }
 
 const Settings::Definition* Settings::FindDefinition(std::string_view name) const {
@@ -85,15 +104,50 @@ std::optional<std::string> Settings::Find(std::string_view name) const {
 
 std::string Settings::Get(std::string_view name) const { return Find(name).value_or(""); }
 
+std::string Settings::RangeText(const Definition& definition) {
+  if (!definition.range) return "";
+  return "a number from " + NumberText(definition.range->min) + " to " +
+         NumberText(definition.range->max);
+}
+
+template <class T>
+std::optional<std::string> Settings::Refusal(std::string_view name, const std::string& text,
+                                             const char* kind, T& value) const {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const Definition* d = FindDefinition(name);
+  const bool number = ec == std::errc() && end == text.data() + text.size() &&
+                      std::isfinite(static_cast<double>(value));
+  const bool inRange = number && (!d || !d->range ||
+                                  (static_cast<double>(value) >= d->range->min &&
+                                   static_cast<double>(value) <= d->range->max));
+  if (inRange) return std::nullopt;
+  if (d && d->range) {
+    return "Setting " + std::string(name) + " must be " + RangeText(*d) + ", not \"" + text + "\"";
+  }
+  return "Setting " + std::string(name) + " is not " + kind + ": \"" + text + "\"";
+}
+
 template <class T>
 T Settings::GetNumber(std::string_view name, T fallback, const char* kind) const {
   auto text = Find(name);
   if (!text) return fallback;
   T v{};
-  auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
-  if (ec == std::errc() && end == text->data() + text->size()) return v;
-  Log::Error("Setting " + std::string(name) + " is not " + kind + ": \"" + *text + "\"");
+  auto refusal = Refusal(name, *text, kind, v);
+  if (!refusal) return v;
+  Log::Error(*refusal + "; " + NumberText(static_cast<double>(fallback)) + " is used.");
   return fallback;
+}
+
+std::vector<std::string> Settings::Problems() const {
+  std::vector<std::string> problems;
+  for (const Definition& d : definitions_) {
+    if (!d.range) continue;
+    double v = 0;
+    if (auto refusal = Refusal(d.name, Get(d.name), "a number", v)) {
+      problems.push_back(std::move(*refusal));
+    }
+  }
+  return problems;
 }
 
 long long Settings::GetInt(std::string_view name, long long fallback) const {

@@ -85,7 +85,13 @@ class Inflater {
     Grow(z_, out, std::max<std::size_t>(input.size() * 4, 256));
     for (;;) {
       Feed(z_, input, offset);
-      if (z_.avail_out == 0) Grow(z_, out, out.size());
+      if (z_.avail_out == 0) {
+        if (out.size() >= GZip::kMaxUnpackedBytes) {
+          throw GZipError("The gzip stream unpacks to more than " +
+                          std::to_string(GZip::kMaxUnpackedBytes) + " bytes");
+        }
+        Grow(z_, out, std::min(out.size(), GZip::kMaxUnpackedBytes - out.size()));
+      }
       const int rc = inflate(&z_, Z_NO_FLUSH);
       if (rc == Z_STREAM_END) break;
       if (rc == Z_BUF_ERROR && z_.avail_in == 0 && offset == input.size()) {

@@ -4,6 +4,7 @@
 // it; each call owns its own zlib stream.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,11 @@ class GZip {
   // The packed text of `text`; the empty text (standing for none) when `text` is empty.
   static std::string CompressData(std::string_view text);
   // The text that `packed` holds; the empty text when `packed` is empty. Raises Base64Error or
-  // GZipError for a text that is not Base64 of one whole gzip member.
+  // GZipError for a text that is not Base64 of one whole gzip member, or one that unpacks to
+  // more than kMaxUnpackedBytes (a few bytes of a damaged file must not fill the memory).
   static std::string DecompressData(std::string_view packed);
+
+  static constexpr std::size_t kMaxUnpackedBytes = std::size_t{32} << 20;
 };
 
 }  // namespace Tarvo::TarvoLibs::Utils

@@ -114,14 +114,17 @@ std::string HeadlessDriver::Dispatch(std::string_view command, std::string_view 
                                      std::string& text) {
   if (command == "frames") {
     int64_t n = 0;
-    if (!ParseNumber(args, n) || n < 0) return "frames needs a whole number of frames";
+    if (!ParseNumber(args, n) || n < 0 || n > kMostFrames) {
+      return "frames needs a whole number of frames from 0 to " + std::to_string(kMostFrames);
+    }
     RunFrames(n);
     return "";
   }
   if (command == "advance") {
     double seconds = 0;
-    if (!ParseNumber(args, seconds) || !std::isfinite(seconds) || seconds < 0) {
-      return "advance needs a number of seconds";
+    if (!ParseNumber(args, seconds) || !std::isfinite(seconds) || seconds < 0 ||
+        seconds > kLongestWait) {
+      return "advance needs a number of seconds from 0 to " + std::to_string(kLongestWait);
     }
     Advance(seconds);
     return "";
@@ -226,8 +229,9 @@ std::string HeadlessDriver::Expect(std::string_view args) {
 
 std::string HeadlessDriver::UntilIdle(std::string_view args) {
   double bound = 60;
-  if (!Trim(args).empty() && (!ParseNumber(args, bound) || !std::isfinite(bound) || bound < 0)) {
-    return "until-idle takes a number of seconds";
+  if (!Trim(args).empty() &&
+      (!ParseNumber(args, bound) || !std::isfinite(bound) || bound < 0 || bound > kLongestWait)) {
+    return "until-idle takes a number of seconds from 0 to " + std::to_string(kLongestWait);
   }
   double waited = 0;
   while (!engine_.HasQuit() && engine_.PendingWork() > 0) {

@@ -2,11 +2,13 @@
 // commands: a script file, or standard input line by line, so that a test program can drive it.
 // Every command gets an answer on the output stream that ends with a line "ok" or
 // "error: <why>". Commands:
-//   frames N              run N frames
-//   advance SECONDS       run frames until SECONDS of real (virtual) time have passed
+//   frames N              run N frames (at most an hour's worth at 60 per second)
+//   advance SECONDS       run frames until SECONDS of real (virtual) time have passed (at
+//                         most an hour: a command always ends in bounded time)
 //   until-idle [SECONDS]  run frames until no behaviour is left to start and no routine, delayed
 //                         call, tween or queued work is left
-//                         (at most SECONDS, 60 by default; past that it is an error)
+//                         (at most SECONDS, 60 by default, an hour at most; past that it
+//                         is an error)
 //   tap PATH              tap the object at PATH (names from the root joined by "/"), one frame;
 //                         a UI object is tapped at its centre, as a player would: an error when
 //                         the UI input is off or something drawn over it takes the tap
@@ -35,6 +37,10 @@ class SceneObject;
 
 class HeadlessDriver {
  public:
+  // The longest wait and the most frames one command may ask for.
+  static constexpr int kLongestWait = 3600;
+  static constexpr int64_t kMostFrames = int64_t{kLongestWait} * 60;
+
   HeadlessDriver(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
 
   // Runs one command line and writes its answer; false when the answer is an error.

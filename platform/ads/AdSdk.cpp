@@ -179,8 +179,10 @@ void AdSdk::DefineSettings(engine::Settings& settings) {
   settings.Define("ads_interstitial_ready", "true",
                   "the stand-in ad SDK has interstitials to show");
   settings.Define("ads_rewarded_ready", "true", "the stand-in ad SDK has rewarded ads to show");
-  settings.Define("ads_load_seconds", "0.1", "seconds a load of the stand-in ad SDK takes");
-  settings.Define("ads_play_seconds", "3", "seconds an ad of the stand-in ad SDK plays");
+  settings.Define("ads_load_seconds", "0.1", engine::SecondsRange(),
+                  "seconds a load of the stand-in ad SDK takes");
+  settings.Define("ads_play_seconds", "3", engine::SecondsRange(),
+                  "seconds an ad of the stand-in ad SDK plays");
   settings.Define("ads_display_error", "",
                   "non-empty: showing an ad of the stand-in ad SDK fails with this message");
 }

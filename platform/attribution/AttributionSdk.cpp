@@ -113,7 +113,7 @@ void AttributionSdk::DefineSettings(engine::Settings& settings) {
                   "object of texts (trackerToken, trackerName, network, campaign, adgroup, "
                   "creative, clickLabel, costType, costCurrency, fbInstallReferrer) and the number "
                   "costAmount; empty for none");
-  settings.Define(kUnknownAsksSetting, "0",
+  settings.Define(kUnknownAsksSetting, "0", {0, 1e6},
                   "asks of a run that the stand-in attribution SDK answers with an empty device "
                   "identifier");
 }

@@ -53,7 +53,8 @@ void ConsentSdk::DefineSettings(engine::Settings& settings) {
                   "non-empty: the stand-in consent SDK's update fails with this message");
   settings.Define("consent_form_error", "",
                   "non-empty: the stand-in consent SDK's forms fail to load with this message");
-  settings.Define("consent_seconds", "0.2", "seconds the stand-in consent SDK takes to answer");
+  settings.Define("consent_seconds", "0.2", engine::SecondsRange(),
+                  "seconds the stand-in consent SDK takes to answer");
 }
 
 ConsentSdk::Options ConsentSdk::OptionsFromSettings() {

@@ -260,9 +260,9 @@ void RemoteConfigSdk::DefineSettings(engine::Settings& settings) {
   settings.Define("remote_config_fetch", "Success",
                   "how the stand-in remote configuration's fetch ends: Success, Error, "
                   "Throttled or Canceled");
-  settings.Define("remote_config_fetch_seconds", "0.3",
+  settings.Define("remote_config_fetch_seconds", "0.3", engine::SecondsRange(),
                   "seconds the stand-in remote configuration's server takes to answer");
-  settings.Define("remote_config_fetch_timeout_seconds", "30",
+  settings.Define("remote_config_fetch_timeout_seconds", "30", engine::SecondsRange(),
                   "seconds after which a fetch of the stand-in remote configuration fails");
   settings.Define("remote_config_dependencies", "Available",
                   "the stand-in SDK family's dependency status: Available or one of the "

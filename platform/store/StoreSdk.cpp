@@ -330,7 +330,8 @@ const Product* StoreSdk::Listener::GetProduct(std::string_view id) const {
 
 void StoreSdk::DefineSettings(engine::Settings& settings) {
   settings.Define(kAvailableSetting, "true", "the stand-in store starts and takes purchases");
-  settings.Define(kStartSetting, "1", "seconds the stand-in store takes to start");
+  settings.Define(kStartSetting, "1", engine::SecondsRange(),
+                  "seconds the stand-in store takes to start");
   settings.Define(kCatalogSetting, kDefaultCatalog,
                   "resource path of the stand-in store's product catalogue");
   settings.Define(kPricesSetting, "",

@@ -18,6 +18,9 @@ class IGameplayPopup {
 
   // Opens the popup; `onClosed` (may be none) runs once after it has closed. Gives the popup.
   virtual IGameplayPopup& Show(OnClosed onClosed) = 0;
+  // The queue drops the popup unshown, just before destroying it: it gives back what it took
+  // from the screen, or that would die with it.
+  virtual void OnDropped() {}
 
  protected:
   ~IGameplayPopup() = default;

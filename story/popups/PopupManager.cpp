@@ -46,7 +46,10 @@ void PopupManager::Awake() {
 void PopupManager::ResetPopupQuee() {
   for (auto& [type, queue] : popupQueue) {
     for (const PopupQueueObject& entry : queue) {
-      if (engine::Behaviour* popup = entry.popup.Behaviour()) engine::Destroy(popup->Owner());
+      if (engine::Behaviour* popup = entry.popup.Behaviour()) {
+        entry.popup.Get()->OnDropped();
+        engine::Destroy(popup->Owner());
+      }
     }
   }
   popupQueue.clear();

@@ -1,5 +1,6 @@
 #include "story/popups/PopupResult.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <utility>
@@ -115,8 +116,15 @@ void PopupResult::BringStatsToFront(const PopupManager::StatItemsToFront& dictSt
             .SetLoops(2, engine::LoopType::Yoyo)
             .SetRealTime();
         const engine::Vec3 local = t.LocalPosition();
-        listStatsToFront.push_back(ItemsToFront{
-            item, engine::Ref<engine::SceneObject>(item->Parent()), {local.x, local.y}});
+        ItemsToFront entry{
+            item, engine::Ref<engine::SceneObject>(item->Parent()), {local.x, local.y}};
+        // A result still queued may hold the bar: this popup takes it over with its real place,
+        // so that neither popup's end leaves the bar under a dead parent.
+        if (engine::SceneObject* parent = item->Parent()) {
+          PopupResult* holder = parent->GetComponentInParent<PopupResult>();
+          if (holder && holder != this) holder->HandOver(*item, entry);
+        }
+        listStatsToFront.push_back(entry);
         item->SetParent(progressbarParent.Get(), true);
       } catch (const std::exception& e) {
         engine::Log::Warning(std::string("A stat bar item cannot come to the front: ") + e.what());
@@ -160,6 +168,14 @@ void PopupResult::Close() {
   for (const auto& [attribute, label] : statValueFields) {
     if (label) engine::Tweens::Kill(label->Owner().GetTransform());
   }
+  GiveBackStats();
+  if (AdController* ads = AdController::instance()) ads->ShowInterstitial(nullptr);
+  DestroyAndNotify(onClosed_);
+}
+
+void PopupResult::OnDropped() { GiveBackStats(); }
+
+void PopupResult::GiveBackStats() {
   for (const ItemsToFront& entry : listStatsToFront) {
     if (!entry.item) continue;
     engine::Transform& t = entry.item->GetTransform();
@@ -168,8 +184,16 @@ void PopupResult::Close() {
     t.SetLocalScale(engine::Vec3::One());
     t.SetLocalPosition({entry.position.x, entry.position.y, 0});
   }
-  if (AdController* ads = AdController::instance()) ads->ShowInterstitial(nullptr);
-  DestroyAndNotify(onClosed_);
+  listStatsToFront.clear();
+}
+
+void PopupResult::HandOver(const engine::SceneObject& item, ItemsToFront& taker) {
+  auto held = std::find_if(listStatsToFront.begin(), listStatsToFront.end(),
+                           [&](const ItemsToFront& entry) { return entry.item.Get() == &item; });
+  if (held == listStatsToFront.end()) return;
+  taker.parent = held->parent;
+  taker.position = held->position;
+  listStatsToFront.erase(held);
 }
 
 }  // namespace game

@@ -61,6 +61,7 @@ class PopupResult : public CloseablePopup, public IGameplayPopup {
   IGameplayPopup& Init(const ChoiceManager::SelectionResultData& data,
                        const PopupManager::StatItemsToFront& dictStatItemsToFront);
   IGameplayPopup& Show(OnClosed onClosed) override;
+  void OnDropped() override;
   void Close() override;
 
  protected:
@@ -73,6 +74,10 @@ class PopupResult : public CloseablePopup, public IGameplayPopup {
   void ShowAlbum();
   void ShowChangeLabels();
   void BringStatsToFront(const PopupManager::StatItemsToFront& dictStatItemsToFront);
+  // Puts every stat bar item still held back under its old parent.
+  void GiveBackStats();
+  // A bar item held by this popup passes to `taker` with its old place.
+  void HandOver(const engine::SceneObject& item, ItemsToFront& taker);
   // The delay after which the changes reach the bars.
   float BarStepDelay() const;
 

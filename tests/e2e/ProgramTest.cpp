@@ -140,14 +140,36 @@ TEST_F(ProgramTest, ASecondGameOnTheSameDataDirectoryIsRefusedAndTouchesNothing)
   EXPECT_EQ(Play("--headless", "until-idle\nquit\n").exitCode, 0);
 }
 
+TEST_F(ProgramTest, BackKeysAfterAQueuedResultReachEveryStatBar) {
+  // The first life's pick queues its result behind the tutorial bubble; backing out drops it.
+  const std::string output =
+      RunProgram(dir_ / "data", dir_,
+                 kFirstStartToTheWelcome +
+                     "tap Popups/TutorialWelcome/Frame0\nback\nadvance 3\nback\nadvance 0.60\n"
+                     "tap Town/GamePlay/MainContainer/Choice3\nadvance 0.60\n"
+                     "tap Popups/TutorialFirstFrame/Frame0\nadvance 1.70\nback\n",
+                 "--seed 1");
+  EXPECT_EQ(output.find("error:"), std::string::npos) << output;
+}
+
 TEST_F(ProgramTest, BadFlagsStopWithAMessage) {
-  for (std::string args : {"--headless --bogus", "--headless --seed many", "--headless --script",
-                           "--headless --script /no/such/file", "--after 2",
-                           "--screenshot x.png --after soon", "--headless --screenshot x.png"}) {
+  for (std::string args :
+       {"--headless --bogus", "--headless --seed many", "--headless --script",
+        "--headless --script /no/such/file", "--after 2", "--screenshot x.png --after soon",
+        "--headless --screenshot x.png", "--headless --set ads_play_seconds=nan",
+        "--headless --set consent_seconds=-1", "--headless --set store_start_seconds=1e300"}) {
     auto result = Play(args, "", true);
     EXPECT_EQ(result.exitCode, 2) << args;
     EXPECT_NE(result.output.find("vantora: "), std::string::npos) << args;
   }
+  // A settings file's wait that would never end is refused the same way.
+  std::filesystem::create_directories(dir_ / "data");
+  std::ofstream(dir_ / "data" / "settings.json") << R"({"ads_load_seconds": 1e300})";
+  auto file = Play("--headless", "", true);
+  EXPECT_EQ(file.exitCode, 2);
+  EXPECT_NE(file.output.find("ads_load_seconds must be a number from 0 to 3600"), std::string::npos)
+      << file.output;
+  std::filesystem::remove(dir_ / "data" / "settings.json");
   auto help = Play("--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.output.find("--script FILE"), std::string::npos);

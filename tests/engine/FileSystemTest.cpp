@@ -61,12 +61,10 @@ TEST(FileSystemTest, InjectedFaultsFailTheChosenStepOnly) {
   fs.FailNext(FaultInjectingFileSystem::Step::Rename);
   EXPECT_THROW(fs.WriteFileAtomically("d/f", "data"), FileError);
   EXPECT_FALSE(fs.Exists("d/f"));
-  const std::vector<std::string> left = fs.ListFiles("d");
-  ASSERT_EQ(left.size(), 1u);
-  EXPECT_TRUE(engine::FileSystem::IsTemporaryName(left[0])) << left[0];
+  EXPECT_TRUE(fs.ListFiles("d").empty()) << "a failed write leaves no temporary file";
   fs.WriteFileAtomically("d/f", "data");
   EXPECT_EQ(fs.ReadFile("d/f"), "data");
-  EXPECT_EQ(fs.ListFiles("d").size(), 2u) << "each write has a temporary name of its own";
+  EXPECT_EQ(fs.ListFiles("d"), std::vector<std::string>{"f"});
   EXPECT_THROW(fs.NewWritableFile("nowhere/f"), FileError);
 }
 

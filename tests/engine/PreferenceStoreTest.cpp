@@ -83,6 +83,40 @@ TEST_F(PreferenceStoreTest, ACrashAtAnyStepOfASaveLeavesTheOldOrTheNewFile) {
   EXPECT_TRUE(log_.Has("could not be saved"));
 }
 
+TEST_F(PreferenceStoreTest, AFailedStepOfASaveKeepsTheLastFileAndLeavesNoTemporaryOne) {
+  using Step = FaultInjectingFileSystem::Step;
+  {
+    PreferenceStore store(fs_, kPath);
+    store.SetInt("v", 1);
+    ASSERT_TRUE(store.Save());
+  }
+  for (Step step :
+       {Step::Create, Step::Append, Step::Sync, Step::Close, Step::Rename, Step::SyncDir}) {
+    for (bool crash : {false, true}) {
+      PreferenceStore store(fs_, kPath);
+      store.Load();
+      const int before = store.GetInt("v") + 1;
+      store.SetInt("v", before);
+      ASSERT_TRUE(store.Save());
+      store.SetInt("v", before + 1);
+      fs_.FailNext(step);
+      const bool saved = store.Save();
+      EXPECT_FALSE(saved);
+      fs_.ClearFaults();
+      if (crash) fs_.Crash();
+      const int now = Reopened().GetInt("v", -1);
+      // A failed folder sync leaves the new file in place but perhaps not durable: either is a
+      // complete state.
+      EXPECT_TRUE(now == before || now == before + 1)
+          << "step " << static_cast<int>(step) << ", crash " << crash << ": " << now;
+      for (const auto& [path, content] : fs_.Files()) {
+        EXPECT_TRUE(path == kPath)
+            << "left behind: " << path << " after step " << static_cast<int>(step);
+      }
+    }
+  }
+}
+
 TEST_F(PreferenceStoreTest, ADamagedFileIsKeptAsideAndReadAsEmpty) {
   for (std::string text : {"{not json", "{\"version\":1,\"entries\":[]}"}) {
     fs_.WriteFileAtomically(kPath, text);

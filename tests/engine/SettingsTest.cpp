@@ -37,6 +37,33 @@ TEST(SettingsTest, FlagBeatsEnvironmentBeatsFileBeatsDefault) {
   EXPECT_TRUE(log.Has("retries is not a whole number"));
 }
 
+TEST(SettingsTest, ANumberSettingTakesOnlyFiniteValuesInItsRange) {
+  engine::Settings s;
+  s.Define("wait_seconds", "0.2", engine::SecondsRange(), "how long");
+  s.Define("asks", "0", {0, 10}, "how many");
+  struct Case {
+    const char* value;
+    bool taken;
+  };
+  const Case cases[] = {{"0", true},        {"0.5", true},   {"3600", true},   {"nan", false},
+                        {"inf", false},     {"-inf", false}, {"1e300", false}, {"-0.1", false},
+                        {"3600.01", false}, {"soon", false}, {"", false}};
+  for (const Case& c : cases) {
+    LogCatcher log;
+    s.SetFlag("wait_seconds", c.value);
+    EXPECT_EQ(s.GetDouble("wait_seconds", 7), c.taken ? std::strtod(c.value, nullptr) : 7)
+        << c.value;
+    EXPECT_EQ(log.Has("wait_seconds must be a number from 0 to 3600"), !c.taken) << c.value;
+    EXPECT_EQ(s.Problems().size(), c.taken ? 0u : 1u) << c.value;
+  }
+  s.SetFlag("wait_seconds", "1");
+  s.SetFlag("asks", "11");
+  LogCatcher log;
+  EXPECT_EQ(s.GetInt("asks", 3), 3);
+  ASSERT_EQ(s.Problems().size(), 1u);
+  EXPECT_EQ(s.Problems()[0], "Setting asks must be a number from 0 to 10, not \"11\"");
+}
+
 TEST(SettingsTest, WithoutAPrefixTheEnvironmentIsNotRead) {
   engine::Settings s;
   s.Define("backend_host", "default-host", "where");

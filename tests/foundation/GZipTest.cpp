@@ -44,4 +44,13 @@ TEST(GZip, DamagedStreamsRaise) {
   EXPECT_THROW(GZip::DecompressData("H4sI*"), Base64Error);
 }
 
+TEST(GZip, AStreamThatUnpacksPastTheBoundRaisesInsteadOfFillingTheMemory) {
+  const std::string atBound(GZip::kMaxUnpackedBytes, 'x');
+  EXPECT_EQ(GZip::DecompressData(GZip::CompressData(atBound)).size(), atBound.size());
+  // A few tens of kilobytes of a damaged or hostile file.
+  const std::string bomb = GZip::CompressData(atBound + "y");
+  EXPECT_LT(bomb.size(), 100000u);
+  EXPECT_THROW(GZip::DecompressData(bomb), GZipError);
+}
+
 }  // namespace

@@ -73,6 +73,7 @@ const std::vector<Row>& Table() {
        {"backend/services/", "backend/runtime/", "foundation/", "json/", "async/"}},
       {"tests/", kSources},
       {"bench/", kSources + Prefixes{"tests/"}},
+      {"fuzz/", kLibraries + Prefixes{"fuzz/"}},
   };
   return table;
 }

@@ -182,6 +182,37 @@ TEST_F(GamePlayManagerTest, AResultPopupMovesTheBarsAfterItsDelayAlsoWhenClosedS
   EXPECT_TRUE(Gameplay().statChanges.empty());
 }
 
+TEST_F(GamePlayManagerTest, AQueuedResultDroppedOrShownGivesItsBarsBackToTheScreen) {
+  Play(2);
+  engine::SceneObject* home = Gameplay().statBarHp->Owner().Parent();
+  game::PopupResult& shown = ShowResult({{A::hp, 5}});
+  // A second result queued behind the open one takes the bar over.
+  ShowResult({{A::hp, -2}});
+  EXPECT_NE(Gameplay().statBarHp->Owner().Parent(), shown.progressbarParent.Get());
+  // A new life empties the queue: the dropped popup must not take the bar with it.
+  game::PopupManager::instance()->ResetPopupQuee();
+  Advance(0.1);
+  ASSERT_TRUE(Gameplay().statBarHp);
+  EXPECT_EQ(Gameplay().statBarHp->Owner().Parent(), home);
+  ASSERT_TRUE(Try("tap " + PathOf(shown.button->Owner())).empty());
+  Advance(0.1);
+  ASSERT_TRUE(Gameplay().statBarHp);
+  EXPECT_EQ(Gameplay().statBarHp->Owner().Parent(), home);
+
+  // Served in turn, the older one closing first leaves the bar to the newer one.
+  game::PopupResult& first = ShowResult({{A::hp, 1}});
+  ShowResult({{A::hp, 1}});
+  ASSERT_TRUE(Try("tap " + PathOf(first.button->Owner())).empty());
+  Advance(0.1);
+  game::PopupResult* second = Top<game::PopupResult>();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(Gameplay().statBarHp->Owner().Parent(), second->progressbarParent.Get());
+  ASSERT_TRUE(Try("tap " + PathOf(second->button->Owner())).empty());
+  Advance(0.1);
+  ASSERT_TRUE(Gameplay().statBarHp);
+  EXPECT_EQ(Gameplay().statBarHp->Owner().Parent(), home);
+}
+
 TEST_F(GamePlayManagerTest, TheEndOfLifePopupNamesTheOutcomeAndKeepsTheBestHouse) {
   struct Case {
     int hp, tasks, lastSuccess;
