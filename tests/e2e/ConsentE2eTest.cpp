@@ -24,10 +24,9 @@ class ConsentE2eTest : public e2etest::ProgramTest {
   }
   // Opens the do-not-sell panel from the settings and taps its switch.
   static void TapDoNotSell(Child& game) {
-    for (const char* command :
-         {"until-idle", "tap TopBar/SettingsButton", "advance 1.6",
-          "tap Town/Settings/MainContainer/PrivacySettingsButton", "advance 0.5",
-          "tap Consent/CustomGdpr/Panel/DoNotSell/Switch"}) {
+    for (const char* command : {"until-idle", "tap TopBar/SettingsButton", "advance 1.6",
+                                "tap Town/Settings/MainContainer/PrivacySettingsButton",
+                                "advance 0.5", "tap Consent/CustomGdpr/Panel/DoNotSell/Switch"}) {
       ASSERT_EQ(game.Do(command), "ok") << command;
     }
   }
