@@ -31,7 +31,7 @@ void CloseablePopup::OpenAndScaleIn(engine::SceneObject& panel, float scale, dou
   if (root.AnchorMin() == engine::Vec2{0, 0} && root.AnchorMax() == engine::Vec2{1, 1}) {
     const float inset = AdController::BannerInset();
     root.SetSizeDelta({root.SizeDelta().x, -inset});
-    root.SetAnchoredPosition({root.AnchoredPosition().x, inset / 2});
+    root.SetAnchoredPosition({0, inset / 2});
   }
   engine::Transform& t = panel.GetTransform();
   t.SetLocalScale({0, 0, 0});
