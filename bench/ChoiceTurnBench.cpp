@@ -82,6 +82,9 @@ class CountingFiles : public engine::FileSystem {
     CountSync();
   }
   void CreateDirs(const std::string& dir) override { Real().CreateDirs(dir); }
+  std::vector<std::string> ListFiles(const std::string& dir) override {
+    return Real().ListFiles(dir);
+  }
 
   std::atomic<long> mainSyncs = 0;
   std::atomic<long> workerSyncs = 0;

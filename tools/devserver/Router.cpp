@@ -28,8 +28,14 @@ std::string Shorten(const std::string& text, std::size_t limit) {
 std::string Redact(std::string text) {
   constexpr std::size_t kKept = 8;
   for (const char* name : {"access_token", "refresh_token", "password", "token"}) {
-    for (const std::string& lead : {"\"" + std::string(name) + "\":\"", std::string(name) + "=",
-                                    "\"" + std::string(name) + "\": \""}) {
+    // Appended, not concatenated: g++ 12 warns falsely on "\"" + std::string(name) + ...
+    const auto quoted = [name](const char* after) {
+      std::string lead = "\"";
+      lead += name;
+      lead += after;
+      return lead;
+    };
+    for (const std::string& lead : {quoted("\":\""), std::string(name) + "=", quoted("\": \"")}) {
       for (std::size_t at = text.find(lead); at != std::string::npos;
            at = text.find(lead, at + 1)) {
         // "token=" inside "access_token=" is handled under the longer name.

@@ -88,23 +88,31 @@ TEST(CookieContainer, RefusesSmuggledPairsWideningOnAddressesAndOverflow) {
   EXPECT_TRUE(jar.GetCookies(page).empty());
   for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
            {"a", "1; b=2"}, {"a", "1,b=2"}, {"a;b", "1"}, {"a", "\x7f"}}) {
-    EXPECT_THROW(jar.Add(page, Cookie{.Name = name, .Value = value}), runtime::ArgumentError)
+    EXPECT_THROW(jar.Add(page, Cookie{name, value, "", "", false, false, std::nullopt}),
+                 runtime::ArgumentError)
         << name << "=" << value;
   }
   EXPECT_EQ(jar.GetCookieHeader(page), "");
 
   Uri address("http://127.0.0.1/");
   jar.SetCookies(address, "ip=1; Domain=0.0.1");
-  jar.Add(address, Cookie{.Name = "added", .Value = "2", .Domain = "0.0.1"});
+  jar.Add(address, Cookie{"added", "2", "", "0.0.1", false, false, std::nullopt});
   EXPECT_EQ(jar.GetCookieHeader(address), "ip=1; added=2");
   EXPECT_EQ(jar.GetCookieHeader(Uri("http://10.0.0.1/")), "");
 
-  for (int i = 0; i < 25; ++i) jar.SetCookies(page, "n" + std::to_string(i) + "=v; Path=/");
+  // Appended, not concatenated: g++ 12 warns falsely on "n" + std::to_string(i) + ...
+  const auto numbered = [](const char* lead, int i, const char* rest) {
+    std::string text = lead;
+    text += std::to_string(i);
+    text += rest;
+    return text;
+  };
+  for (int i = 0; i < 25; ++i) jar.SetCookies(page, numbered("n", i, "=v; Path=/"));
   auto cookies = jar.GetCookies(page);
   ASSERT_EQ(cookies.size(), CookieContainer::kPerDomainCapacity);
   EXPECT_EQ(cookies.front().Name, "n5");
   for (int i = 0; i < 400; ++i)
-    jar.SetCookies(Uri("http://h" + std::to_string(i) + ".example.org/"), "c=1");
+    jar.SetCookies(Uri(numbered("http://h", i, ".example.org/")), "c=1");
   EXPECT_TRUE(jar.GetCookies(page).empty());
   EXPECT_EQ(jar.GetCookieHeader(Uri("http://h399.example.org/")), "c=1");
   EXPECT_EQ(jar.GetCookieHeader(Uri("http://h99.example.org/")), "");

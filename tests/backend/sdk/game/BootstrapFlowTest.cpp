@@ -72,8 +72,11 @@ TEST_F(BootstrapFlowTest, WithAStoredTokenTheLaunchIsReportedAtTheStartWithoutAN
   ASSERT_TRUE(FramesUntil([this] { return log_.With("Authenticated : ").size() == 2; }));
   Advance(5);
   EXPECT_EQ(Operations(), (std::vector<std::string>{"CrossPromotionRestControllerV2Api.Launch"}));
-  for (const auto& e : Server().Exchanges())
-    if (e.operation == "CrossPromotionRestControllerV2Api.Launch") EXPECT_EQ(e.status, 200);
+  for (const auto& e : Server().Exchanges()) {
+    if (e.operation == "CrossPromotionRestControllerV2Api.Launch") {
+      EXPECT_EQ(e.status, 200);
+    }
+  }
   // The cached identifier spares the attribution SDK every ask.
   EXPECT_EQ(AttributionSdk::AdidAsks(), 0);
 }
