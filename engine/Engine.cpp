@@ -148,7 +148,8 @@ size_t Engine::PendingWork() const {
   // A behaviour still to start, as after a scene has loaded, has its first steps ahead.
   for (const auto& b : toStart_) work += b && !b->started_ && b->enabledCalled_;
   for (auto& [phase, system] : systems_) work += system->PendingWork();
-  if (prefsSaveRequested_ || prefs_.Writing()) ++work;
+  // The write itself is not waited for: a save at once (pause, quit) lets it finish first.
+  if (prefsSaveRequested_) ++work;
   return work;
 }
 

@@ -166,6 +166,9 @@ PreferenceStore::~PreferenceStore() {
 }
 
 bool PreferenceStore::Save() {
+  // A save at once is on disk when it returns, so the writes still in flight finish first.
+  for (const auto& write : writer_->writing) write.Wait();
+  writer_->writing.clear();
   if (writer_->failed.exchange(false)) dirty_ = true;
   if (path_.empty()) dirty_ = false;
   if (!dirty_) return true;

@@ -36,8 +36,8 @@ class PreferenceStore {
   // Replaces the contents with the file's, or the backup's when the file cannot be read (a
   // missing file and backup give an empty store).
   void Load();
-  // Writes the file when something changed since the last write; false (logged) when it failed,
-  // and the changes stay pending.
+  // Writes the file when something changed since the last write, after the worker's writes in
+  // flight; false (logged) when it failed, and the changes stay pending.
   bool Save();
   // As Save, with the write on a worker: a failure is logged there and the changes count as
   // unsaved again for the next save. Writes land in the order their texts were made.
