@@ -396,6 +396,8 @@ bool Engine::SavePreferences() {
   return true;
 }
 
+bool Engine::SavePreferencesNow() { return prefs_.Save(); }
+
 void Engine::RequestQuit() {
   quitRequested_ = true;
   if (!inFrame_ && !InCallback()) Quit();

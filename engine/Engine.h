@@ -114,6 +114,9 @@ class Engine {
   // write, handed to a worker at the frame's end (pause and quit save at once); between frames
   // it saves at once. False only when a save made at once failed.
   bool SavePreferences();
+  // Writes the preferences now, also inside a frame, for a choice that must outlive a crash
+  // right after it (the player's privacy choice). False when the write failed.
+  bool SavePreferencesNow();
   Resources& GetResources() { return resources_; }
   FileSystem& Files() { return files_; }
   ApplicationFacts& Facts() { return facts_; }

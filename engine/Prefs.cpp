@@ -23,5 +23,6 @@ bool Prefs::HasKey(std::string_view key) { return Store().HasKey(key); }
 void Prefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
 void Prefs::DeleteAll() { Store().DeleteAll(); }
 bool Prefs::Save() { return Engine::Current().SavePreferences(); }
+bool Prefs::SaveNow() { return Engine::Current().SavePreferencesNow(); }
 
 }  // namespace engine

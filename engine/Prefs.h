@@ -19,6 +19,8 @@ class Prefs {
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
   static bool Save();
+  // Saves at once, not at the end of the frame: for a choice that must outlive a crash.
+  static bool SaveNow();
 };
 
 }  // namespace engine

@@ -114,8 +114,8 @@ void TarvoGdprManager::SetIsDoNotSell(bool value) {
   if (_isDoNotSell == value) return;
   _isDoNotSell = value;
   engine::Prefs::SetInt(DO_NOT_SELL_KEY, value ? 1 : 0);
-  // An opt-out must survive a crash, not wait for the pause or quit save.
-  engine::Prefs::Save();
+  // An opt-out must survive a crash, not wait for the end of the frame or the pause save.
+  engine::Prefs::SaveNow();
 }
 
 TarvoGdprType TarvoGdprManager::GdprType() {
