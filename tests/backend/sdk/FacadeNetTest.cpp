@@ -30,6 +30,27 @@ class FacadeNet : public ::testing::Test {
   }
   void TearDown() override { json::Defaults::Clear(); }
 
+  // Stores a signed-in user of `deviceId`, then lets the event listener connect once and stop
+  // at its first reconnect.
+  void ListenOnceAs(const std::string& deviceId) {
+    WriteText(dir_.File("tokenData.dat"), TokenFile("listen.token.x", "r"));
+    WriteText(dir_.File("user.dat"),
+              R"({"region":"US","id":"6f1c2d3e-0000-4000-8000-000000000001","username":"p",)"
+              R"("deviceId":")" +
+                  deviceId +
+                  R"(","vendorAdId":"v","game":"g",)"
+                  R"("profile":{"displayName":"P","avatarIconUrl":"a"},"gameData":{}})");
+    auto listener = ApiUtil::EventListener();
+    async::ManualClock clock;
+    listener->SetClock(clock);
+    listener->OnReconnecting.Subscribe([](auto& sender, int) { sender.StopListening(); });
+    async::Task<void> listening;
+    std::thread([&] { listening = listener->StartListeningAsync(); }).join();
+    while (clock.PendingTimers() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    clock.Advance(std::chrono::seconds(31));
+    EXPECT_NO_THROW(listening.Get());
+  }
+
   testsupport::TempDir dir_{"sdk-test"};
   std::shared_ptr<RecordingLogger> logger_;
 };
@@ -65,42 +86,16 @@ TEST_F(FacadeNet, WithoutATokenNoAuthorizationIsSent) {
 }
 
 TEST_F(FacadeNet, TheEventListenerListensForTheStoredUsersDevice) {
-  WriteText(dir_.File("tokenData.dat"), TokenFile("listen.token.x", "r"));
-  WriteText(dir_.File("user.dat"),
-            R"({"region":"US","id":"6f1c2d3e-0000-4000-8000-000000000001","username":"p",)"
-            R"("deviceId":"device-7","vendorAdId":"v","game":"g",)"
-            R"("profile":{"displayName":"P","avatarIconUrl":"a"},"gameData":{}})");
-  auto listener = ApiUtil::EventListener();
   FakeBackend::Instance().On("GET", "/v1.0.11/listen/device-7",
                              [&](const Request&, httplib::Response& r) { r.status = 503; });
-  async::ManualClock clock;
-  listener->SetClock(clock);
-  listener->OnReconnecting.Subscribe([](auto& sender, int) { sender.StopListening(); });
-  async::Task<void> listening;
-  std::thread([&] { listening = listener->StartListeningAsync(); }).join();
-  while (clock.PendingTimers() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  clock.Advance(std::chrono::seconds(31));
-  EXPECT_NO_THROW(listening.Get());
+  ListenOnceAs("device-7");
   const auto requests = FakeBackend::Instance().RequestsTo("/v1.0.11/listen/device-7");
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].Header("Authorization"), "Bearer listen.token.x");
 }
 
 TEST_F(FacadeNet, AStoredDeviceIdStaysOneSegmentOfTheListenAddress) {
-  WriteText(dir_.File("tokenData.dat"), TokenFile("listen.token.x", "r"));
-  WriteText(dir_.File("user.dat"),
-            R"({"region":"US","id":"6f1c2d3e-0000-4000-8000-000000000001","username":"p",)"
-            R"("deviceId":"../../admin?x=1#","vendorAdId":"v","game":"g",)"
-            R"("profile":{"displayName":"P","avatarIconUrl":"a"},"gameData":{}})");
-  auto listener = ApiUtil::EventListener();
-  async::ManualClock clock;
-  listener->SetClock(clock);
-  listener->OnReconnecting.Subscribe([](auto& sender, int) { sender.StopListening(); });
-  async::Task<void> listening;
-  std::thread([&] { listening = listener->StartListeningAsync(); }).join();
-  while (clock.PendingTimers() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  clock.Advance(std::chrono::seconds(31));
-  EXPECT_NO_THROW(listening.Get());
+  ListenOnceAs("../../admin?x=1#");
   const auto requests = FakeBackend::Instance().Requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].path, "/v1.0.11/listen/../../admin?x=1#");  // decoded by the server
