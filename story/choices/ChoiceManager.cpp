@@ -4,7 +4,6 @@
 #include <boost/describe/enum_to_string.hpp>
 #include <boost/json/serialize.hpp>
 #include <cstdint>
-#include <limits>
 #include <stdexcept>
 #include <string_view>
 #include <tuple>
@@ -54,11 +53,6 @@ bool Compare(int x, Comparer comparer, int v) {
     default:
       return x < v;
   }
-}
-
-int Saturated(std::int64_t value) {
-  return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
 }
 
 // A value read as the name of an item or a job; `storage` holds the text of a number.
@@ -580,11 +574,11 @@ std::optional<int> ChoiceManager::ApplyAttributeChange(const ChoiceResultChange&
       break;
     case Modifier::remove:
       entry->second = LocalStoryData::ClampedAttribute(code, std::int64_t{old} - *v);
-      amount = Saturated(-std::int64_t{*v});
+      amount = ContentValue::Saturated(-std::int64_t{*v});
       break;
     case Modifier::set:
       entry->second = LocalStoryData::ClampedAttribute(code, *v);
-      amount = Saturated(std::int64_t{entry->second} - old);
+      amount = ContentValue::Saturated(std::int64_t{entry->second} - old);
       break;
     default:
       break;

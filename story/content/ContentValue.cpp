@@ -1,5 +1,6 @@
 #include "story/content/ContentValue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +20,11 @@ std::optional<std::string> ContentValue::Text(const json::Value& value) {
     return std::string(buffer, end);
   }
   return std::nullopt;
+}
+
+int ContentValue::Saturated(std::int64_t value) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
 }
 
 std::optional<int> ContentValue::Integer(const json::Value& value) {

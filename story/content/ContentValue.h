@@ -2,6 +2,7 @@
 // change's `value`) to what their use needs. Stateless: any thread may call them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,8 @@ class ContentValue {
   // A number without a fraction, or a text of decimal digits (with an optional minus sign), as a
   // 32-bit integer; none for a fraction, any other text or value, and what does not fit.
   static std::optional<int> Integer(const json::Value& value);
+  // A sum or difference taken in 64 bits, brought back into a 32-bit integer at its ends.
+  static int Saturated(std::int64_t value);
 };
 
 }  // namespace game

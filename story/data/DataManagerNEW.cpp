@@ -48,6 +48,8 @@ T Cached(std::optional<T>& cache, const char* name, T fallback, Read read) {
   return *cache;
 }
 
+int StoredCount(int value) { return std::clamp(value, 0, DataManagerNEW::kMaxStoredCount); }
+
 class SaveAtFrameEnd : public engine::FrameSystem {
  public:
   void Step() override { DataManagerNEW::FlushSaves(); }
@@ -202,6 +204,7 @@ void DataManagerNEW::RepairHouses() {
       house = HousesSaveDataContainer::FreshHouse(static_cast<int>(k));
     } else {
       house.localStoryData.ClampToRanges();
+      house.retryCounter = std::max(house.retryCounter, 0);
     }
   }
 }
@@ -299,11 +302,19 @@ std::string DataManagerNEW::TestGetHouseDetails(const HouseData& houseData) cons
 
 int DataManagerNEW::Diamonds() {
   return Cached(diamonds_, "Diamonds", MyConstants::STARTGEMAMOUNT, [] {
-    return PlayerPrefController::GetSafeInt(PlayerPrefKey::Diamonds, MyConstants::STARTGEMAMOUNT);
+    const int stored =
+        PlayerPrefController::GetSafeInt(PlayerPrefKey::Diamonds, MyConstants::STARTGEMAMOUNT);
+    const int value = StoredCount(stored);
+    if (value != stored) {
+      engine::Log::Warning("The stored gem balance " + std::to_string(stored) +
+                           " is out of range; it is read as " + std::to_string(value));
+    }
+    return value;
   });
 }
 
 void DataManagerNEW::SetDiamonds(int value) {
+  value = StoredCount(value);
   PlayerPrefController::SetSafeInt(PlayerPrefKey::Diamonds, value);
   diamonds_ = value;
   engine::Prefs::Save();
@@ -339,7 +350,9 @@ void DataManagerNEW::SetLastSuccessFrameIndex(int value) {
   lastSuccessFrameIndex_ = value;
 }
 
-int DataManagerNEW::FreeBooster(const char* key) { return engine::Prefs::GetInt(key, 0); }
+int DataManagerNEW::FreeBooster(const char* key) {
+  return StoredCount(engine::Prefs::GetInt(key, 0));
+}
 
 void DataManagerNEW::SetFreeBooster(const char* key, int value) {
   const bool granted = value > engine::Prefs::GetInt(key, 0);
@@ -371,7 +384,9 @@ void DataManagerNEW::SetFreeBoosterAddTurn(int value) {
   SetFreeBooster("FreeBoosterAmountOfAddTurn", value);
 }
 
-int DataManagerNEW::TotalTurnCount() { return engine::Prefs::GetInt("totalTurnCount", 0); }
+int DataManagerNEW::TotalTurnCount() {
+  return StoredCount(engine::Prefs::GetInt("totalTurnCount", 0));
+}
 
 void DataManagerNEW::SetTotalTurnCount(int value) {
   engine::Prefs::SetInt("totalTurnCount", value);

@@ -63,8 +63,12 @@ class DataManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<DataMa
   CallbackList OnDataManagerIsReady;
 
   // --- wallet and flags (defaults: 50 gems, ads not removed, no successful house, zeros)
+  // Stored gems and counts are read within 0 and this, and gems are stored within it: any price
+  // or reward added to them afterwards stays within an int.
+  static constexpr int kMaxStoredCount = 1'000'000'000;
   static int Diamonds();
-  // Stores, flushes the preference store and raises OnDiamondsChanged.
+  // Stores (within 0 and kMaxStoredCount), flushes the preference store and raises
+  // OnDiamondsChanged.
   static void SetDiamonds(int value);
   static bool AdsRemoved();
   // Stores and flushes; true then raises OnAdsRemoved and hides the banner and the offer button.

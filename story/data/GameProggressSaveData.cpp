@@ -43,6 +43,7 @@ void GameProggressSaveDataContainer::InitGameProgress() {
 void GameProggressSaveDataContainer::PadTaskRows() {
   for (auto& row : completedTaskAmount) {
     if (row.size() < kTasks) row.resize(kTasks, 0);
+    for (int& earned : row) earned = std::clamp(earned, 0, 1);
   }
 }
 

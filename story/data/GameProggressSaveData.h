@@ -31,7 +31,8 @@ class GameProggressSaveDataContainer {
   // Grows the table to ten rows: existing rows keep their first three entries, new rows are
   // three zeros.
   void InitGameProgress();
-  // Pads rows that a damaged or old file left shorter than three with zeros.
+  // Pads rows that a damaged or old file left shorter than three with zeros, and brings each
+  // entry, a flag, within 0 and 1 so that no sum of the table leaves an int.
   void PadTaskRows();
 
   std::string Version;

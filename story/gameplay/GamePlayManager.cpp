@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/Log.h"
@@ -17,6 +18,7 @@
 #include "services/analytics/FirebaseEventController.h"
 #include "services/remoteconfig/FirebaseRemoteConfigController.h"
 #include "services/shop/PopupAddRemoveController.h"
+#include "story/content/ContentValue.h"
 #include "story/content/MyConstants.h"
 #include "story/data/CurrentGameDatas.h"
 #include "story/data/DataManagerNEW.h"
@@ -243,7 +245,8 @@ void GamePlayManager::Run(bool isLoadHouseData) {
         engine::Prefs::HasKey("IsFirstInterstitialShowed")) {
       ShowRemoveAdsOffer();
     }
-    const int lives = engine::Prefs::GetInt("play_life_total", 0) + 1;
+    const int lives =
+        ContentValue::Saturated(std::int64_t{engine::Prefs::GetInt("play_life_total", 0)} + 1);
     engine::Prefs::SetInt("play_life_total", lives);
     engine::Prefs::Save();
     if (lives <= 10 || lives == 15) {
@@ -323,7 +326,7 @@ void GamePlayManager::RestartLife() {
   if (!currentHouse) return;
   HouseData& house = *currentHouse;
   house.isHouseInitializedBefore = false;
-  house.retryCounter += 1;
+  house.retryCounter = ContentValue::Saturated(std::int64_t{house.retryCounter} + 1);
   house.arrIsTaskCompletedOld = house.arrIsTaskCompletedNew;
   house.arrIsTaskCompletedNew = HouseData::TaskFlags(HouseData::kTaskCount, false);
   house.selectedChoices.clear();
@@ -441,7 +444,8 @@ void GamePlayManager::GetNewChoices(bool playSound, bool isRefreshButton) {
     return;
   }
   UpdateChoiceButtons(playSound);
-  const int shown = engine::Prefs::GetInt("total_showed_choice_count", 0) + 1;
+  const int shown = ContentValue::Saturated(
+      std::int64_t{engine::Prefs::GetInt("total_showed_choice_count", 0)} + 1);
   engine::Prefs::SetInt("total_showed_choice_count", shown);
   if (IsChoiceMilestone(shown)) {
     FirebaseEventController::SendFirebaseEvent(FirebaseEventKeys::c_choices_seen_, shown);
@@ -542,7 +546,10 @@ void GamePlayManager::OnAttributeChanged(Attribute attribute, int changeAmount) 
   } else if (BarOf(attribute)) {
     UpdateAttributeVisual(attribute);
   }
-  if (changeAmount != 0) statChanges[attribute] += changeAmount;
+  if (changeAmount != 0) {
+    int& sum = statChanges[attribute];
+    sum = ContentValue::Saturated(std::int64_t{sum} + changeAmount);
+  }
 }
 
 void GamePlayManager::UpdateAttributeVisual(Attribute att) {
@@ -565,10 +572,13 @@ void GamePlayManager::FillStatBarWithAnimation(ImageFillExtended& stat, Attribut
   engine::Label* title = stat.Title();
   if (att == A::karma || !title) return;
   engine::Ref<engine::Label> label(title);
-  engine::Tweens::Value(std::trunc(startValue * payda), static_cast<float>(target), 1,
-                        [label](float v) {
-                          if (label) label->SetText(std::to_string(static_cast<int>(v)));
-                        })
+  engine::Tweens::Value(
+      std::trunc(startValue * payda), static_cast<float>(target), 1,
+      [label](float v) {
+        // Money is free: a float near the ends of an int may lie beyond them.
+        if (!label) return;
+        label->SetText(std::to_string(ContentValue::Saturated(static_cast<std::int64_t>(v))));
+      })
       .SetDelay(delay)
       .SetTarget(*title);
 }

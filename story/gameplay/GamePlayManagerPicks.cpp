@@ -1,5 +1,6 @@
 // The picks, rewarded choices and boosters of the gameplay screen.
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -8,6 +9,7 @@
 #include "foundation/WaitAndDoUtil.h"
 #include "services/ads/AdController.h"
 #include "services/analytics/FirebaseEventController.h"
+#include "story/content/ContentValue.h"
 #include "story/content/MyConstants.h"
 #include "story/data/DataManagerNEW.h"
 #include "story/gameplay/GamePlayManager.h"
@@ -293,18 +295,19 @@ void GamePlayManager::BoosterAddTurnButton_Clicked(std::function<void()> onApply
 }
 
 void GamePlayManager::ApplyTurnButton() {
-  ApplyBooster(*boosterAdTurn, addTurnButtonPopupCoroutine, FirebaseEventKeys::c_booster_ExtraTurn,
-               [this] {
-                 if (!currentHouse) return;
-                 PulseBar(turnObject->GetTransform(), 0.15, 2);
-                 LocalStoryData& life = currentHouse->localStoryData;
-                 life.totalTurn += MyConstants::BOOSTERADDEXTRATURNSADDTURN;
-                 life.remainingTurn += MyConstants::BOOSTERADDEXTRATURNSADDTURN;
-                 DataManagerNEW::SaveHouseData();
-                 SetChoiceButtonsInteractable(true);
-                 SetStatPanelBGColor();
-                 CheckTurns(true);
-               });
+  ApplyBooster(
+      *boosterAdTurn, addTurnButtonPopupCoroutine, FirebaseEventKeys::c_booster_ExtraTurn, [this] {
+        if (!currentHouse) return;
+        PulseBar(turnObject->GetTransform(), 0.15, 2);
+        LocalStoryData& life = currentHouse->localStoryData;
+        constexpr int kMore = MyConstants::BOOSTERADDEXTRATURNSADDTURN;
+        life.totalTurn = ContentValue::Saturated(std::int64_t{life.totalTurn} + kMore);
+        life.remainingTurn = ContentValue::Saturated(std::int64_t{life.remainingTurn} + kMore);
+        DataManagerNEW::SaveHouseData();
+        SetChoiceButtonsInteractable(true);
+        SetStatPanelBGColor();
+        CheckTurns(true);
+      });
 }
 
 }  // namespace game

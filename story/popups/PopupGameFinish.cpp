@@ -1,5 +1,7 @@
 #include "story/popups/PopupGameFinish.h"
 
+#include <cstdint>
+
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/tween/Tweens.h"
@@ -103,10 +105,11 @@ IGameplayPopup& PopupGameFinish::Init(const std::array<TaskData, 3>& _tasks, boo
   for (const auto& star : fullStars) {
     if (star) star->GetTransform().SetLocalScale({0, 0, 0});
   }
-  if (isFinishNew && house.retryCounter + 1 <= kMaxReportedFinishes) {
+  const std::int64_t finishes = std::int64_t{house.retryCounter} + 1;
+  if (isFinishNew && finishes <= kMaxReportedFinishes) {
     FirebaseEventController::SendFirebaseEvent(
         FirebaseEventKeys::c_life_XPARAM0X_finished_XPARAM1X_star_XPARAM2X,
-        {index + 1, house.retryCounter + 1, starCounterCompleted});
+        {index + 1, static_cast<int>(finishes), starCounterCompleted});
   }
   return *this;
 }

@@ -437,7 +437,12 @@ TEST_F(DataManagerStartUpTest, SavedValuesAtTheEdgesOfTheirTypeAreBroughtIntoRan
   life["totalTurn"] = 2147483647;
   life["remainingTurn"] = -2147483648LL;
   life["attributes"] = bj::object{{"hp", 2147483647}, {"b", -5}, {"w", 2147483647}};
+  json.at("Houses").at(4).as_object()["retryCounter"] = -2147483648LL;
   WriteSaveJson(kHouses, json);
+  bj::value progress = SaveJson(kProgress);
+  progress.at("CompletedTaskAmount").at(1) = bj::array{2147483647, -1, 2147483647};
+  progress.at("CompletedTaskAmount").at(2) = bj::array{2147483647, 1, 0};
+  WriteSaveJson(kProgress, progress);
   Launch();
   const LocalStoryData& state = House(4).localStoryData;
   EXPECT_EQ(state.totalTurn, LocalStoryData::kMaxTurns);
@@ -445,6 +450,27 @@ TEST_F(DataManagerStartUpTest, SavedValuesAtTheEdgesOfTheirTypeAreBroughtIntoRan
   EXPECT_EQ(state.attributes.at(EditorUtil::Attribute::hp), 100);
   EXPECT_EQ(state.attributes.at(EditorUtil::Attribute::b), 0);
   EXPECT_EQ(state.attributes.at(EditorUtil::Attribute::w), 2147483647) << "money is free";
+  EXPECT_EQ(House(4).retryCounter, 0);
+  EXPECT_EQ(GameProggressSaveData::DataContainer().TotalCompletedTasks(), 4) << "flags of 0 or 1";
+  EXPECT_EQ(GameProggressSaveData::GetCompletedTaskCountByHouse(1), 2);
+}
+
+TEST_F(DataManagerStartUpTest, AuthoredValuesAtTheEdgesOfTheirTypeAreBroughtIntoRange) {
+  bj::array stories =
+      bj::parse(storytest::ReadSourceFile(STORY_FIXTURE_DIR "/StreamingAssets/stories_en.json"))
+          .as_array();
+  for (bj::value& story : stories) {
+    if (story.at("storyID").as_int64() != 3) continue;
+    story.as_object()["turn"] = 2147483647;
+    story.as_object()["attributes"] = bj::object{{"hp", 2147483647}, {"karma", -2147483648LL}};
+  }
+  SetContent("stories_en", bj::serialize(stories));
+  Launch();
+  const LocalStoryData& state = House(3).localStoryData;
+  EXPECT_EQ(state.totalTurn, LocalStoryData::kMaxTurns);
+  EXPECT_EQ(state.remainingTurn, LocalStoryData::kMaxTurns);
+  EXPECT_EQ(state.attributes.at(EditorUtil::Attribute::hp), 100);
+  EXPECT_EQ(state.attributes.at(EditorUtil::Attribute::karma), -2147483648LL);
 }
 
 TEST_F(DataManagerStartUpTest, NullHousesAndTableReadAsEmpty) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <utility>
 
 #include "engine/Prefs.h"
 #include "engine/SceneObject.h"
@@ -154,6 +156,28 @@ TEST_F(DataManagerWalletTest, AnUnreadableEntryAnswersItsDefaultOnceLoggedAndSta
   }
   DataManagerNEW::SetDiamonds(20);
   EXPECT_EQ(PlayerPrefController::GetSafeInt(PlayerPrefKey::Diamonds, 0), 20);
+}
+
+TEST_F(DataManagerWalletTest, StoredGemsAndCountsBeyondTheirRangeAreReadWithinIt) {
+  constexpr int kMax = DataManagerNEW::kMaxStoredCount;
+  const std::pair<int, int> cases[] = {{std::numeric_limits<int>::max(), kMax},
+                                       {std::numeric_limits<int>::min(), 0},
+                                       {-7, 0},
+                                       {kMax, kMax},
+                                       {123, 123}};
+  for (const auto& [stored, read] : cases) {
+    DataManagerNEW::ResetProcessState();
+    PlayerPrefController::SetSafeInt(PlayerPrefKey::Diamonds, stored);
+    engine::Prefs::SetInt("FreeBoosterAmountOfSkill", stored);
+    engine::Prefs::SetInt("totalTurnCount", stored);
+    const std::size_t lines = log_.Lines().size();
+    EXPECT_EQ(DataManagerNEW::Diamonds(), read) << stored;
+    EXPECT_EQ(log_.Lines().size(), lines + (stored == read ? 0 : 1)) << stored;
+    EXPECT_EQ(DataManagerNEW::FreeBoosterSkill(), read) << stored;
+    EXPECT_EQ(DataManagerNEW::TotalTurnCount(), read) << stored;
+  }
+  DataManagerNEW::SetDiamonds(std::numeric_limits<int>::max());
+  EXPECT_EQ(PlayerPrefController::GetSafeInt(PlayerPrefKey::Diamonds, 0), kMax);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Prefs.h"
 #include "json/Value.h"
 #include "platform/ads/AdSdk.h"
+#include "services/shop/ShopManager.h"
 #include "story/data/CurrentGameDatas.h"
 #include "story/data/DataManagerNEW.h"
 #include "story/data/GameProggressSaveData.h"
@@ -331,6 +333,63 @@ TEST_F(GamePlayManagerTest, FollowUpsOfAFatalPickComeBeforeTheEndOfTheLife) {
   EXPECT_EQ(order, (std::vector<std::string>{"tutorial", "PopupGameAllTaskCompleted", "finish"}));
   EXPECT_EQ(Top<game::PopupGameFinish>()->textTitle->Text(), "YOU'RE DEAD!");
   EXPECT_EQ(house.localStoryData.totalTurn - house.localStoryData.remainingTurn, 0);
+}
+
+// Counts, gems, turns and money at the ends of an int: every sum the screen and its popups make
+// stays within an int (each one overflowed before).
+TEST_F(GamePlayManagerTest, ValuesAtTheEndsOfAnIntStayWithinItWhilePlaying) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  Engine();
+  for (const char* key : {"play_life_total", "total_showed_choice_count", "totalTurnCount"}) {
+    engine::Prefs::SetInt(key, kMax);
+  }
+  DataManagerNEW::SetDiamonds(kMax);
+  EXPECT_EQ(DataManagerNEW::Diamonds(), DataManagerNEW::kMaxStoredCount);
+  DataManagerNEW::SetFreeBoosterAddTurn(kMax);
+  ASSERT_TRUE(game::ShopManager::instance());
+  game::ShopManager::instance()->OnMegaChoicePurchased();
+  EXPECT_EQ(DataManagerNEW::Diamonds(), DataManagerNEW::kMaxStoredCount);
+  EXPECT_EQ(DataManagerNEW::FreeBoosterAddTurn(), DataManagerNEW::kMaxStoredCount);
+
+  Play(4);
+  game::HouseData& house = House(4);
+  house.localStoryData.attributes[A::w] = kMax;
+  Gameplay().OnAttributeChanged(A::w, kMax);
+  Gameplay().OnAttributeChanged(A::w, kMax);
+  EXPECT_EQ(Gameplay().statChanges.at(A::w), kMax);
+  Advance(1.5);
+  EXPECT_EQ(Gameplay().statBarW->Title()->Text(), "2147483647");
+  Gameplay().statChanges.clear();
+
+  house.localStoryData.totalTurn = kMax;
+  house.localStoryData.remainingTurn = kMax;
+  ASSERT_TRUE(Do("tap " + PathOf(Gameplay().boosterAdTurn->Owner())));
+  EXPECT_EQ(house.localStoryData.remainingTurn, kMax);
+  EXPECT_EQ(house.localStoryData.totalTurn, kMax);
+
+  house.retryCounter = kMax;
+  const auto events = AnalyticsEvents().size();
+  Gameplay().ShowGameFinishPopup(true);
+  Advance(0.1);
+  auto* popup = Top<game::PopupGameFinish>();
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(AnalyticsEvents().size(), events) << "past the reported finishes";
+  engine::Destroy(popup->Owner());
+  Advance(0.1);
+  Gameplay().RestartLife();
+  EXPECT_EQ(house.retryCounter, kMax);
+
+  ASSERT_TRUE(AdvanceUntil([this] { return ChoicesReady(); }, 10));
+  ASSERT_TRUE(PickChoice(Thrive));
+  ASSERT_TRUE(AdvanceUntil(
+      [this] {
+        if (!ChoicesReady()) HandleTopPopup(Thrive);
+        return ChoicesReady();
+      },
+      15));
+  EXPECT_EQ(engine::Prefs::GetInt("play_life_total", 0), kMax);
+  EXPECT_EQ(engine::Prefs::GetInt("total_showed_choice_count", 0), kMax);
+  EXPECT_EQ(DataManagerNEW::TotalTurnCount(), DataManagerNEW::kMaxStoredCount);
 }
 
 }  // namespace
