@@ -71,12 +71,16 @@ std::unique_ptr<WritableFile> FaultInjectingFileSystem::NewWritableFile(const st
   return Open(path, true);
 }
 
+std::unique_ptr<WritableFile> FaultInjectingFileSystem::NewPrivateFile(const std::string& path) {
+  return Open(path, true, true);
+}
+
 std::unique_ptr<WritableFile> FaultInjectingFileSystem::AppendableFile(const std::string& path) {
   return Open(path, false);
 }
 
-std::unique_ptr<WritableFile> FaultInjectingFileSystem::Open(const std::string& path,
-                                                             bool truncate) {
+std::unique_ptr<WritableFile> FaultInjectingFileSystem::Open(const std::string& path, bool truncate,
+                                                             bool ownerOnly) {
   std::lock_guard lock(mutex_);
   Check(Step::Create);
   std::string p = Normal(path);
@@ -87,6 +91,7 @@ std::unique_ptr<WritableFile> FaultInjectingFileSystem::Open(const std::string& 
   } else if (truncate) {
     node->data.clear();  // truncation keeps the file; the old data is gone once synced
   }
+  if (ownerOnly) node->ownerOnly = true;
   return std::make_unique<File>(*this, p, node);
 }
 
@@ -165,6 +170,12 @@ void FaultInjectingFileSystem::Crash() {
   std::lock_guard lock(mutex_);
   live_ = durable_;
   for (auto& [p, node] : live_) node->data = node->synced;
+}
+
+bool FaultInjectingFileSystem::IsPrivate(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  auto it = live_.find(Normal(path));
+  return it != live_.end() && it->second->ownerOnly;
 }
 
 std::map<std::string, std::string> FaultInjectingFileSystem::Files() const {

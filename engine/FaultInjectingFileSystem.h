@@ -24,6 +24,8 @@ class FaultInjectingFileSystem : public FileSystem {
   bool Exists(const std::string& path) override;
   std::string ReadFile(const std::string& path) override;
   std::unique_ptr<WritableFile> NewWritableFile(const std::string& path) override;
+  // Marks the file as its owner's alone; the mark moves with it on a rename.
+  std::unique_ptr<WritableFile> NewPrivateFile(const std::string& path) override;
   std::unique_ptr<WritableFile> AppendableFile(const std::string& path) override;
   void Rename(const std::string& from, const std::string& to) override;
   bool Remove(const std::string& path) override;
@@ -43,18 +45,22 @@ class FaultInjectingFileSystem : public FileSystem {
   void Crash();
   // Files as they are now (path -> content), for checks.
   std::map<std::string, std::string> Files() const;
+  // Whether the file was made by NewPrivateFile.
+  bool IsPrivate(const std::string& path) const;
 
  private:
   struct Node {
     std::string data;
     std::string synced;
+    bool ownerOnly = false;
   };
   using NodePtr = std::shared_ptr<Node>;
   class File;
 
   static std::string Normal(const std::string& path);
   // Creates the file when missing; an existing one is emptied when `truncate`.
-  std::unique_ptr<WritableFile> Open(const std::string& path, bool truncate);
+  std::unique_ptr<WritableFile> Open(const std::string& path, bool truncate,
+                                     bool ownerOnly = false);
   void Check(Step step);  // call with the lock held
   void RequireDir(const std::string& path) const;
 

@@ -37,10 +37,22 @@ bool FileSystem::IsTemporaryName(const std::string& name) {
   return name.find(kTemporaryMark) != std::string::npos || name.ends_with(".tmp");
 }
 
+std::unique_ptr<WritableFile> FileSystem::NewPrivateFile(const std::string& path) {
+  return NewWritableFile(path);
+}
+
 void FileSystem::WriteFileAtomically(const std::string& path, std::string_view data) {
+  WriteAtomically(path, data, false);
+}
+
+void FileSystem::WritePrivateFileAtomically(const std::string& path, std::string_view data) {
+  WriteAtomically(path, data, true);
+}
+
+void FileSystem::WriteAtomically(const std::string& path, std::string_view data, bool ownerOnly) {
   const std::string temp = TemporaryPathFor(path);
   try {
-    auto file = NewWritableFile(temp);
+    auto file = ownerOnly ? NewPrivateFile(temp) : NewWritableFile(temp);
     file->Append(data);
     file->Sync();
     file->Close();

@@ -42,6 +42,9 @@ class FileSystem {
   virtual std::string ReadFile(const std::string& path) = 0;
   // Creates the file, or empties an existing one.
   virtual std::unique_ptr<WritableFile> NewWritableFile(const std::string& path) = 0;
+  // The same for a file that only its owner may read and write, from its first byte on; where
+  // files have no owners (in memory) it is NewWritableFile.
+  virtual std::unique_ptr<WritableFile> NewPrivateFile(const std::string& path);
   // Opens the file for adding at its end (created when missing): every write lands at the end.
   virtual std::unique_ptr<WritableFile> AppendableFile(const std::string& path) = 0;
   // Replaces `to` when it exists.
@@ -60,6 +63,8 @@ class FileSystem {
   // Writes `data` so that `path` holds either its old or its new content whatever happens; a
   // failed write leaves no temporary file behind.
   void WriteFileAtomically(const std::string& path, std::string_view data);
+  // The same for a file that only its owner may read (NewPrivateFile).
+  void WritePrivateFileAtomically(const std::string& path, std::string_view data);
   // Copies `from` over `to` the same way.
   void CopyFileAtomically(const std::string& from, const std::string& to);
   // Whether a file name is one of the atomic writes' temporary files.
@@ -69,6 +74,9 @@ class FileSystem {
 
   // The process-wide POSIX file system.
   static FileSystem& Real();
+
+ private:
+  void WriteAtomically(const std::string& path, std::string_view data, bool ownerOnly);
 };
 
 }  // namespace engine

@@ -82,6 +82,14 @@ std::unique_ptr<WritableFile> PosixFileSystem::NewWritableFile(const std::string
   return std::make_unique<PosixWritableFile>(path, fd);
 }
 
+std::unique_ptr<WritableFile> PosixFileSystem::NewPrivateFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) Fail("open", path, errno);
+  auto file = std::make_unique<PosixWritableFile>(path, fd);
+  if (::fchmod(fd, 0600) != 0) Fail("fchmod", path, errno);
+  return file;
+}
+
 std::unique_ptr<WritableFile> PosixFileSystem::AppendableFile(const std::string& path) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) Fail("open", path, errno);

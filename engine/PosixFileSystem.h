@@ -11,6 +11,8 @@ class PosixFileSystem : public FileSystem {
   bool Exists(const std::string& path) override;
   std::string ReadFile(const std::string& path) override;
   std::unique_ptr<WritableFile> NewWritableFile(const std::string& path) override;
+  // Mode 0600, also for a file that existed with another mode.
+  std::unique_ptr<WritableFile> NewPrivateFile(const std::string& path) override;
   std::unique_ptr<WritableFile> AppendableFile(const std::string& path) override;
   void Rename(const std::string& from, const std::string& to) override;
   bool Remove(const std::string& path) override;

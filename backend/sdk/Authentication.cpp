@@ -113,7 +113,9 @@ Authentication& Authentication::Instance() {
 }
 
 Authentication::Authentication()
-    : logger_(std::make_shared<ConsoleLogger>()), clock_(&async::Clock::Real()) {}
+    : logger_(std::make_shared<ConsoleLogger>()),
+      clock_(&async::Clock::Real()),
+      files_(&engine::FileSystem::Real()) {}
 
 std::string Authentication::DataDirectory() const {
   std::optional<std::string> directory;
@@ -152,13 +154,23 @@ void Authentication::SetClock(async::Clock& clock) {
   clock_ = &clock;
 }
 
+void Authentication::SetFileSystem(engine::FileSystem& files) {
+  std::lock_guard lock(mutex_);
+  files_ = &files;
+}
+
+engine::FileSystem& Authentication::Files() const {
+  std::lock_guard lock(mutex_);
+  return *files_;
+}
+
 std::string Authentication::PathOf(const std::string& fileName) const {
   return (std::filesystem::path(DataDirectory()) / fileName).string();
 }
 
 std::string Authentication::ReadDataFromFile(const std::string& fileName) const {
   const std::string path = PathOf(fileName);
-  std::optional<std::string> text = engine::FileSystem::Real().ReadFileIfExists(path);
+  std::optional<std::string> text = Files().ReadFileIfExists(path);
   if (!text) {
     Logger()->LogWarning("File not found: " + path);
     return "";
@@ -169,24 +181,14 @@ std::string Authentication::ReadDataFromFile(const std::string& fileName) const 
 void Authentication::WriteDataToFile(const std::string& fileName, const std::string& text) {
   // Replaced whole, so an interrupted save or a concurrent reader never sees half a file; and
   // readable by the owner alone before the first byte, as both files give the account away.
-  const std::string path = PathOf(fileName);
-  const std::string temp = path + ".tmp";
-  engine::FileSystem& files = engine::FileSystem::Real();
-  auto file = files.NewWritableFile(temp);
-  std::filesystem::permissions(
-      temp, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  file->Append(text);
-  file->Sync();
-  file->Close();
-  files.Rename(temp, path);
-  files.SyncDir(engine::FileSystem::ParentOf(path));
+  Files().WritePrivateFileAtomically(PathOf(fileName), text);
 }
 
 void Authentication::SetAside(const std::string& fileName, const std::string& why) const {
   const std::string path = PathOf(fileName);
   const std::string aside = path + ".damaged";
   try {
-    engine::FileSystem::Real().Rename(path, aside);
+    Files().Rename(path, aside);
     Logger()->LogError("Unreadable " + fileName + " moved aside to " + aside + ": " + why);
   } catch (const std::exception& e) {
     Logger()->LogError("Unreadable " + fileName + " could not be moved aside: " + e.what());
@@ -196,7 +198,7 @@ void Authentication::SetAside(const std::string& fileName, const std::string& wh
 void Authentication::DeleteFile(const std::string& fileName) {
   const std::string path = PathOf(fileName);
   try {
-    engine::FileSystem::Real().Remove(path);
+    Files().Remove(path);
   } catch (const std::exception& e) {
     Logger()->LogError("Error deleting file " + fileName + ": " + e.what());
   }

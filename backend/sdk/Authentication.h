@@ -3,7 +3,8 @@
 // and the flows that make sure the device holds a usable token pair: refresh an expired token at
 // the identity server, or create an anonymous user through the user service and get a token pair
 // for it by the password grant, with retries and activity records. Both files are written for
-// the owner alone; one that does not read is moved aside ("<name>.damaged") and counts as none.
+// the owner alone, each replaced whole through the engine's file system; one that does not read
+// is moved aside ("<name>.damaged") and counts as none.
 //
 // Threads: the storage members may be called from any thread, but nothing locks the files
 // against each other (each write replaces its file whole, so a reader sees the old or the new
@@ -26,6 +27,10 @@
 #include "backend/sdk/ILogger.h"
 #include "backend/sdk/TokenData.h"
 #include "backend/services/user/User.h"
+
+namespace engine {
+class FileSystem;
+}
 
 namespace Tarvo::TarvoApiClient {
 
@@ -96,6 +101,9 @@ class Authentication {
   // The clock of the waits between attempts (the real clock unless set; the game passes the
   // engine's task clock). Set before a flow starts.
   void SetClock(async::Clock& clock);
+  // The files' file system (the real one unless set; tests make its steps fail). It must outlive
+  // every use of the storage members.
+  void SetFileSystem(engine::FileSystem& files);
 
  private:
   Authentication();
@@ -108,11 +116,13 @@ class Authentication {
   // Moves an unreadable file out of the way ("<name>.damaged") with one log line.
   void SetAside(const std::string& fileName, const std::string& why) const;
   std::string PathOf(const std::string& fileName) const;
+  engine::FileSystem& Files() const;
 
   mutable std::mutex mutex_;
   std::optional<std::string> dataDirectory_;
   std::shared_ptr<ILogger> logger_;
   async::Clock* clock_;
+  engine::FileSystem* files_;
 };
 
 }  // namespace Tarvo::TarvoApiClient

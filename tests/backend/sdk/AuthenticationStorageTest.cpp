@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "backend/sdk/ApiUtil.h"
 #include "backend/sdk/Authentication.h"
 #include "backend/sdk/Errors.h"
+#include "engine/FaultInjectingFileSystem.h"
 #include "json/Defaults.h"
 #include "json/Error.h"
 #include "tests/backend/sdk/SdkTestSupport.h"
@@ -28,7 +30,10 @@ class Storage : public ::testing::Test {
     logger_ = std::make_shared<RecordingLogger>();
     ApiUtil::Init("6f1c2d3e-0000-4000-8000-00000000abcd", dir_.Path(), logger_);
   }
-  void TearDown() override { json::Defaults::Clear(); }
+  void TearDown() override {
+    auth().SetFileSystem(engine::FileSystem::Real());
+    json::Defaults::Clear();
+  }
 
   Authentication& auth() { return Authentication::Instance(); }
 
@@ -107,6 +112,58 @@ TEST_F(Storage, BothFilesAreForTheOwnerAlone) {
         << file;
   }
   EXPECT_FALSE(std::filesystem::exists(dir_.File("tokenData.dat.tmp")));
+}
+
+// A save of either file that fails at any step, with or without a crash right after, leaves the
+// last complete file or the new one, still for the owner alone, and no temporary file.
+TEST_F(Storage, ASaveFailingAtAnyStepLeavesTheLastOrTheNewFileAndNoTemporaryOne) {
+  using Step = engine::FaultInjectingFileSystem::Step;
+  engine::FaultInjectingFileSystem files;
+  files.CreateDirs(dir_.Path());
+  auth().SetFileSystem(files);
+  struct Row {
+    const char* file;
+    std::function<void(const std::string&)> save;
+    std::function<std::string()> read;
+  };
+  const Row rows[] = {
+      {"tokenData.dat",
+       [this](const std::string& v) {
+         auth().SaveSocialLoginResult("game://cb?user_id=u&access_token=" + v + "&refresh_token=R");
+       },
+       [this] { return auth().AccessToken(); }},
+      {"user.dat",
+       [this](const std::string& v) {
+         auth().SaveUser(Tarvo::BUserApi::Model::User(
+             backend::runtime::Guid::Parse("6f1c2d3e-0000-4000-8000-000000000001"), v, "d", "a", {},
+             std::nullopt, "g", Tarvo::BUserApi::Model::Profile("n", ""), json::Object()));
+       },
+       [this] { return auth().User().Username.value_or(""); }},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    for (Step step :
+         {Step::Create, Step::Append, Step::Sync, Step::Close, Step::Rename, Step::SyncDir}) {
+      for (bool crash : {false, true}) {
+        SCOPED_TRACE(std::string(row.file) + " step " + std::to_string(static_cast<int>(step)) +
+                     (crash ? " and a crash" : ""));
+        const std::string last = "v" + std::to_string(++n);
+        row.save(last);
+        files.SyncDir(dir_.Path());
+        const std::string next = "v" + std::to_string(++n);
+        files.FailNext(step);
+        EXPECT_THROW(row.save(next), engine::FileError);
+        files.ClearFaults();
+        if (crash) files.Crash();
+        const std::string now = row.read();
+        EXPECT_TRUE(now == last || now == next) << now;
+        EXPECT_TRUE(files.IsPrivate(dir_.File(row.file)));
+        for (const auto& [path, text] : files.Files()) {
+          EXPECT_FALSE(engine::FileSystem::IsTemporaryName(path)) << path;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(Storage, SavedUserReadsBackWithTheModelsNames) {
