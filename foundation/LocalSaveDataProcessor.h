@@ -3,9 +3,11 @@
 // whole. Every write, backup and restore replaces its file atomically through the engine's file
 // system (temporary file in the same folder, fsync, rename, fsync of the folder), so a process
 // that dies at any moment leaves each file with its old or its new content. Nothing unreadable is
-// replaced unread: a restore keeps the damaged data file aside, and the first save after a failed
-// load moves both files aside. A container may define HoldsSavedData(): a file read into it that
-// answers false counts as unreadable, and an empty data file with a non-empty backup does too.
+// replaced unread: a restore keeps the damaged data file aside (or, when it cannot, the next save
+// moves it aside before it writes), and the first save after a failed load moves both files
+// aside. The load after a restore reads the backup itself, so a copy that fails loses nothing. A
+// container may define HoldsSavedData(): a file read into it that answers false counts as
+// unreadable, and an empty data file with a non-empty backup does too.
 //
 // Threads: the version stamp and the JSON text are made on the calling (main) thread; the
 // protection, the data file and then the backup (written from the same text) on a worker, and so
@@ -45,7 +47,9 @@ class LocalSaveDataProcessor : public SaveDataProcessor<T> {
   async::Task<void> LoadDataAsync() override {
     engine::FileSystem& files = Files();
     return async::RunOn(async::WorkerPool::Default(), [this, &files] {
-      const std::string text = files.ReadFile(saveDataPath);
+      const std::string path = LoadPath();
+      readBackup_ = false;
+      const std::string text = files.ReadFile(path);
       if (text.empty()) {
         // Nothing to read; a backup with content is the better copy, and the next save's
         // backup step would replace it.
@@ -78,6 +82,15 @@ class LocalSaveDataProcessor : public SaveDataProcessor<T> {
         async::WorkerPool::Default(), [this, &files, json = std::move(json), ticket] {
           std::lock_guard lock(this->saveLock);
           if (ticket < lastWritten_) return;  // a later text is in the file
+          if (dataNotKept_) {
+            // The restore could not keep the unreadable data file: it goes aside before it is
+            // replaced, or the save does not happen.
+            if (files.Exists(saveDataPath)) {
+              engine::Log::Warning("Kept the unreadable " + saveDataPath + " as " +
+                                   UnreadableSaveFiles::MoveAside(files, saveDataPath));
+            }
+            dataNotKept_ = false;
+          }
           const std::string text = SerializationHelper<T>::CompressAndEncryptData(json);
           files.WriteFileAtomically(saveDataPath, text);
           lastWritten_ = ticket;
@@ -85,53 +98,71 @@ class LocalSaveDataProcessor : public SaveDataProcessor<T> {
         });
   }
   async::Task<bool> IsDataExistAsync() override {
-    return async::FromValue(Files().Exists(saveDataPath));
+    const bool exists = Files().Exists(LoadPath());
+    if (!exists) readBackup_ = false;
+    return async::FromValue(exists);
   }
 
   // The backup is written on the worker right after the data file; this answers how it went.
   bool BackupData() override { return backupMade_; }
 
-  void KeepUnreadableAside() override {
+  bool KeepUnreadableAside() override {
     std::lock_guard lock(this->saveLock);
+    engine::FileSystem& files = Files();
+    std::string kept;
     try {
-      engine::FileSystem& files = Files();
       const std::optional<std::string> data = files.ReadFileIfExists(saveDataPath);
       const std::optional<std::string> backup = files.ReadFileIfExists(saveBackupDataPath);
-      std::string kept;
       if (backup) kept = UnreadableSaveFiles::MoveAside(files, saveBackupDataPath);
       // A data file restored from the backup is a copy of it: the save replaces it.
       if (data && !data->empty() && data != backup) {
         kept += (kept.empty() ? "" : ", ") + UnreadableSaveFiles::MoveAside(files, saveDataPath);
       }
-      if (kept.empty()) return;
-      UnreadableSaveFiles::Prune(files, saveDataPath, saveBackupDataPath);
-      engine::Log::Error("The save could not be read and starts over; kept the files as " + kept);
     } catch (...) {
+      // What moved stays moved; the next save moves the rest.
       engine::Log::Error("Unable to keep the unreadable save files aside --> " +
                          engine::DescribeCurrentException());
+      return false;
     }
+    if (kept.empty()) return true;
+    engine::Log::Error("The save could not be read and starts over; kept the files as " + kept);
+    try {
+      UnreadableSaveFiles::Prune(files, saveDataPath, saveBackupDataPath);
+    } catch (...) {
+      engine::Log::Warning("Unable to remove the oldest unreadable save files --> " +
+                           engine::DescribeCurrentException());
+    }
+    return true;
   }
 
   FileOperationResult RestoreData() override {
     std::lock_guard lock(this->saveLock);
+    engine::FileSystem& files = Files();
+    if (!files.Exists(saveBackupDataPath)) return FileOperationResult::NoData;
+    // The second attempt reads the backup itself, so a copy that fails below costs no progress.
+    readBackup_ = true;
     try {
-      engine::FileSystem& files = Files();
-      if (!files.Exists(saveBackupDataPath)) return FileOperationResult::NoData;
       // The data file could not be read: keep it rather than let the backup replace it.
+      dataNotKept_ = true;
       if (const auto damaged = files.ReadFileIfExists(saveDataPath); damaged && !damaged->empty()) {
         const std::string aside = UnreadableSaveFiles::CopyAside(files, saveDataPath);
         engine::Log::Warning("Kept the unreadable " + saveDataPath + " as " + aside);
-        UnreadableSaveFiles::Prune(files, saveDataPath, saveBackupDataPath);
       }
+      dataNotKept_ = false;
+      UnreadableSaveFiles::Prune(files, saveDataPath, saveBackupDataPath);
       files.CopyFileAtomically(saveBackupDataPath, saveDataPath);
-      return FileOperationResult::Succeed;
     } catch (...) {
-      return FileOperationResult::Failed;
+      engine::Log::Error("Unable to restore " + saveDataPath +
+                         " from its backup; the backup is read --> " +
+                         engine::DescribeCurrentException());
     }
+    return FileOperationResult::Succeed;
   }
 
  private:
   static engine::FileSystem& Files() { return engine::Engine::Current().Files(); }
+  // The data file, or the backup for the load that follows a restore.
+  const std::string& LoadPath() const { return readBackup_ ? saveBackupDataPath : saveDataPath; }
 
   // Under saveLock, on the worker: the backup from the text just written to the data file.
   bool WriteBackup(engine::FileSystem& files, const std::string& text) {
@@ -151,6 +182,10 @@ class LocalSaveDataProcessor : public SaveDataProcessor<T> {
   uint64_t lastMade_ = 0;
   uint64_t lastWritten_ = 0;
   std::atomic<bool> backupMade_ = true;
+  // A restore ran: the next load reads the backup.
+  std::atomic<bool> readBackup_ = false;
+  // An unreadable data file that no copy keeps yet, under saveLock: the next write moves it aside.
+  bool dataNotKept_ = false;
 };
 
 }  // namespace Tarvo::TarvoLibs::Utils

@@ -70,7 +70,8 @@ class SaveDataProcessor {
   // Main thread.
   virtual bool BackupData() { return true; }
   // Main thread, before the first save after a load that failed: keeps what could not be read.
-  virtual void KeepUnreadableAside() {}
+  // False when that failed: the save then does not happen, so nothing unread is replaced.
+  virtual bool KeepUnreadableAside() { return true; }
 
   std::mutex saveLock;
 
@@ -121,8 +122,11 @@ async::Task<FileOperationResult> SaveDataProcessor<T>::LoadInternalAsync() {
 template <ISaveDataContainer T>
 async::Task<bool> SaveDataProcessor<T>::SaveAsync() {
   if (unreadableOnDisk_) {
+    if (!KeepUnreadableAside()) {
+      engine::Log::Error("Unable to save data --> the unreadable files could not be kept aside");
+      co_return false;
+    }
     unreadableOnDisk_ = false;
-    KeepUnreadableAside();
   }
   std::exception_ptr error;
   try {

@@ -232,13 +232,21 @@ TEST_F(SaveDataTest, OnlyTheNewestUnreadableCopiesAreKept) {
   EXPECT_NE(std::find(kept.begin(), kept.end(), "cm91bmQF"), kept.end()) << "the newest stays";
 }
 
-TEST_F(SaveDataTest, ARestoreThatFailsLeavesTheFirstAttemptsResult) {
+// The copies of a restore may fail; the backup is still read, and the damaged data file goes
+// aside before the next save replaces it.
+TEST_F(SaveDataTest, ARestoreThatFailsStillLoadsTheBackupAndKeepsTheDamagedFile) {
   Plant(kData, "bm90IGEgc2F2ZSBmaWxl");
   Plant(kBackup, Protected({1}));
   files_.FailNext(FaultInjectingFileSystem::Step::Create);
-  EXPECT_EQ(Load(), FileOperationResult::Failed);
+  EXPECT_EQ(Load(), FileOperationResult::Succeed);
+  EXPECT_EQ(Stars(), (std::vector<int>{1}));
   EXPECT_EQ(Read(kData), "bm90IGEgc2F2ZSBmaWxl");
   EXPECT_EQ(Read(kBackup), Protected({1})) << "the backup is kept";
+  EXPECT_TRUE(SetAside().empty());
+  ASSERT_TRUE(Save({1, 1}));
+  EXPECT_EQ(SetAside(), Strings{"bm90IGEgc2F2ZSBmaWxl"});
+  EXPECT_EQ(Read(kData), Protected({1, 1}));
+  EXPECT_EQ(Read(kBackup), Protected({1, 1}));
 }
 
 TEST_F(SaveDataTest, AFailedWriteAnswersFalseWithoutABackupAndAFailedBackupStillTrue) {
