@@ -95,7 +95,8 @@ TEST_F(SaveFaultTest, ASaveCutOffAtAnyStepOfItsFileOrBackupLeavesTheLastOrTheNew
     c.set(kLast);
     const int before = files_.StepCount();
     Save(c);
-    ASSERT_EQ(files_.StepCount() - before, 2 * kStepsPerWrite) << c.name << ": the file, the backup";
+    ASSERT_EQ(files_.StepCount() - before, 2 * kStepsPerWrite)
+        << c.name << ": the file, the backup";
   }
   for (const Container& c : kContainers) {
     for (const char* file : {"data", "backup"}) {
