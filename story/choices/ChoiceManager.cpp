@@ -501,7 +501,8 @@ std::vector<ChoiceManager::SelectionResultData> ChoiceManager::ApplyCustomEvents
 void ChoiceManager::ApplyChanges(const ChoiceResult& result, AttributeChanges& changes) {
   for (const ChoiceResultChange& change : result.changes) {
     if (std::optional<int> amount = ApplyChoiceResultChange(change)) {
-      changes[static_cast<A>(change.type)] += *amount;
+      int& sum = changes[static_cast<A>(change.type)];
+      sum = ContentValue::Saturated(std::int64_t{sum} + *amount);
     }
   }
 }

@@ -25,17 +25,17 @@ class StoreAccountFaultTest : public ::testing::Test {
   StoreAccountFaultTest() {
     engine::Settings& settings = engine::Settings::Global();
     StoreSdk::DefineSettings(settings);
-    for (const auto& [name, value] : {std::pair{"store_start_seconds", "0"},
-                                      std::pair{"store_purchase_answer", "confirm"},
-                                      std::pair{"store_account_file", kAccount}}) {
+    for (const auto& [name, value] :
+         {std::pair{"store_start_seconds", "0"}, std::pair{"store_purchase_answer", "confirm"},
+          std::pair{"store_account_file", kAccount}}) {
       restore_.emplace_back(name, settings.Get(name));
       settings.SetFlag(name, value);
     }
     files_.CreateDirs("data");
     files_.CreateDirs("assets/Store");
-    files_.WriteFileAtomically("assets/Store/ProductCatalog.json",
-                               engine::FileSystem::Real().ReadFile(
-                                   VANTORA_ASSETS_DIR "/Store/ProductCatalog.json"));
+    files_.WriteFileAtomically(
+        "assets/Store/ProductCatalog.json",
+        engine::FileSystem::Real().ReadFile(VANTORA_ASSETS_DIR "/Store/ProductCatalog.json"));
   }
   ~StoreAccountFaultTest() override {
     StoreSdk::Reset();

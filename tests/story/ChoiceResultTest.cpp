@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <limits>
 #include <optional>
 
 #include "story/data/HousesSaveData.h"
@@ -232,6 +233,24 @@ TEST_F(ChoiceResultTest, ARewardedStoryPickIsListedAsPickedWithTheMark) {
   manager_->ChooseChoice(*story);
   EXPECT_EQ(House().selectedStoryChoices, (std::vector<int>{7, 7}));
   EXPECT_EQ(House().selectedStoryChoicesManualRewarded, (std::vector<int>{7}));
+}
+
+// Authored amounts at the ends of an int: the amounts of one result are summed within it.
+TEST_F(ChoiceResultTest, AuthoredAmountsAtTheEndsOfAnIntAddUpWithinIt) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  Attributes()[A::w] = 0;
+  Attributes()[A::karma] = 0;
+  House().localStoryData.customChanges = {Result(
+      {},
+      {Change(ChangeType::w, json::Value(kMax)), Change(ChangeType::w, json::Value(kMax)),
+       Change(ChangeType::karma, json::Value(kMin)), Change(ChangeType::karma, json::Value(kMin))},
+      "Edges")};
+  const auto results = manager_->ApplyCustomEvents();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].changes, (ChoiceManager::AttributeChanges{{A::w, kMax}, {A::karma, kMin}}));
+  EXPECT_EQ(Attributes()[A::w], kMax);
+  EXPECT_EQ(Attributes()[A::karma], kMin);
 }
 
 TEST_F(ChoiceResultTest, CustomEventsApplyOnceWhenTheirConditionsHold) {
