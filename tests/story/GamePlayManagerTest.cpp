@@ -390,6 +390,14 @@ TEST_F(GamePlayManagerTest, ValuesAtTheEndsOfAnIntStayWithinItWhilePlaying) {
   EXPECT_EQ(engine::Prefs::GetInt("play_life_total", 0), kMax);
   EXPECT_EQ(engine::Prefs::GetInt("total_showed_choice_count", 0), kMax);
   EXPECT_EQ(DataManagerNEW::TotalTurnCount(), DataManagerNEW::kMaxStoredCount);
+
+  // The data folder serves the program's next tests.
+  for (const char* key : {"play_life_total", "total_showed_choice_count", "totalTurnCount"}) {
+    engine::Prefs::DeleteKey(key);
+  }
+  DataManagerNEW::SetFreeBoosterAddTurn(0);
+  house.retryCounter = 0;
+  DataManagerNEW::SaveHouseData();
 }
 
 }  // namespace
