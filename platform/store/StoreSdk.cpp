@@ -194,8 +194,18 @@ void LoadAccount() {
     S().owned = IdsFrom(account.as_object(), "owned");
     S().waiting = WaitingFrom(account.as_object());
   } catch (const std::exception& e) {
-    engine::Log::Error("The store account " + path +
-                       " cannot be read; it starts empty: " + e.what());
+    // The next purchase would replace it unread: it is kept for a look.
+    const std::string aside = path + ".damaged";
+    std::string kept = "; it is kept as " + aside;
+    try {
+      engine::FileSystem& files = engine::Engine::Current().Files();
+      files.Rename(path, aside);
+      files.SyncDir(engine::FileSystem::ParentOf(path));
+    } catch (const engine::FileError& error) {
+      kept = std::string("; it cannot be kept aside: ") + error.what();
+    }
+    engine::Log::Error("The store account " + path + " cannot be read (" + e.what() +
+                       "); it starts empty" + kept);
   }
 }
 

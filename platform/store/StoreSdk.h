@@ -6,8 +6,9 @@
 // answers after a moment as "store_purchase_answer" says: confirm, cancel or fail. A product bought
 // becomes a delivery with its own transaction id that waits in the player's store account, kept in
 // a file with the products whose entitlement is owned, until the game confirms it after granting
-// it; a restore makes one restored delivery per entitlement owned. Main thread only; the state is
-// process-wide and the dialog belongs to the engine.
+// it; a restore makes one restored delivery per entitlement owned. An account file that cannot be
+// read is moved aside ("<file>.damaged") and the account starts empty. Main thread only; the state
+// is process-wide and the dialog belongs to the engine.
 #pragma once
 
 #include <functional>

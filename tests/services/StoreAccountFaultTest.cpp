@@ -1,6 +1,6 @@
 // The stand-in store's account file under failing file steps: a purchase whose account write is
 // cut off at one step (with or without a crash right after) leaves the account of the last or of
-// the new purchase at the next start, and no temporary file.
+// the new purchase at the next start, and no temporary file; an unreadable account is kept aside.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -91,6 +91,17 @@ TEST_F(StoreAccountFaultTest, AnAccountWriteCutOffAtAnyStepLeavesTheLastOrTheNew
     }
   }
   EXPECT_TRUE(log_.Has("cannot be written"));
+}
+
+TEST_F(StoreAccountFaultTest, AnUnreadableAccountIsKeptAsideBeforeAPurchaseReplacesIt) {
+  files_.WriteFileAtomically(kAccount, "{\"owned\": [");
+  Start();
+  EXPECT_TRUE(StoreSdk::Deliveries().empty());
+  EXPECT_TRUE(log_.Has("cannot be read"));
+  Buy();
+  Start();
+  EXPECT_EQ(StoreSdk::Deliveries().size(), 1u);
+  EXPECT_EQ(files_.Files()[std::string(kAccount) + ".damaged"], "{\"owned\": [");
 }
 
 }  // namespace
