@@ -1,10 +1,11 @@
 // The draw cost of one frame of the game's main scene with SDL's software renderer over a surface
 // (as the screenshots draw it), on the screens a first start passes through when played headless:
-// the intro, the town map, the shop and the ad popup over the map when the shop closes. Beside
-// them, in the same run, a floor frame of comparable content: a clear, 60 rectangles and 40 cached
-// labels. Prints the median time per frame of each screen and its ratio to the floor (target:
-// within 1.5x). Then it runs itself under xvfb-run with --window 10: with --window SECONDS it plays
-// the town map in the window for that long instead and prints its frames per second.
+// the intro, the town map, the shop, the ad popup over the map when the shop closes and the
+// gameplay screen with the result popup of the first pick when the first house is lived again.
+// Beside them, in the same run, a floor frame of comparable content: a clear, 60 rectangles and 40
+// cached labels. Prints the median time per frame of each screen and its ratio to the floor
+// (target: within 1.5x). Then it runs itself under xvfb-run with --window 10: with --window SECONDS
+// it plays the town map in the window for that long instead and prints its frames per second.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -134,6 +135,16 @@ int main(int argc, char** argv) {
         "advance 9", "tap Popups/PopupIntro/Next5/Next", "advance 12", "back", "advance 1"}},
       {"shop", {"tap TopBar/Counters/Gems", "advance 1.6"}},
       {"town map, ad popup", {"back", "advance 1.5"}},
+      // The ad popup declined, the first house lived again: its presentation, then the first
+      // pick of the tutorial's choices brings the result popup over the gameplay screen.
+      {"gameplay, result popup",
+       {"tap AdPopup/Popup/Close", "advance 1", "tap Popups/TutorialFirstFrame/Frame0", "advance 6",
+        "tap Popups/PopupGameStartVezi/Panel/Slide1/Button", "advance 3",
+        "tap Popups/PopupGameStartVezi/Panel/Slide2/Button", "advance 3",
+        "tap Popups/PopupGameStartVezi/Panel/Slide3/Button", "advance 3",
+        "tap Popups/PopupGameStartVezi/Panel/Slide4/Button", "advance 10",
+        "tap Popups/TutorialChoices/Choice1", "advance 2",
+        "expect Popups/PopupResult/Panel/Ok OK"}},
   };
   int code = 0;
   {
