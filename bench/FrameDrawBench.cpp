@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     engine.Scenes().Load(size_t{0});
     std::ostringstream answers;
     engine::HeadlessDriver driver(engine, answers);
-    engine::FrameRenderer frame(renderer, {kWidth, kHeight});
+    engine::FrameRenderer frame(renderer, {kWidth, kHeight}, surface);
     for (const Screen& screen : screens) {
       if (windowSeconds > 0 && screen.name == screens[2].name) {
         engine::WindowOptions options;
