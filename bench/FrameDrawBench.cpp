@@ -3,16 +3,16 @@
 // the intro, the town map, the shop, the ad popup over the map when the shop closes and the
 // gameplay screen with the result popup of the first pick when the first house is lived again.
 // Beside them, in the same run, a floor frame of comparable content: a clear, 60 rectangles and 40
-// cached labels. Prints the median time per frame of each screen and its ratio to the floor
+// cached labels. Prints the median CPU time per frame of each screen and its ratio to the floor
 // (target: within 1.5x). Then it runs itself under xvfb-run with --window 10: with --window SECONDS
 // it plays the town map in the window for that long instead and prints its frames per second.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -40,16 +40,22 @@ namespace {
 constexpr int kWidth = 540, kHeight = 960;
 constexpr int kFrames = 200;
 
-// The median time of one call of `draw`, in milliseconds.
+// The CPU time of the calling thread in milliseconds: the software renderer draws on it, and the
+// machine may be shared, so the wall clock would count the time others take.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The median CPU time of one call of `draw`, in milliseconds.
 double MedianMs(const std::function<void()>& draw) {
   for (int i = 0; i < 10; ++i) draw();  // the caches fill
   std::vector<double> times;
   for (int i = 0; i < kFrames; ++i) {
-    auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuMs();
     draw();
-    times.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count());
+    times.push_back(ThreadCpuMs() - start);
   }
   std::nth_element(times.begin(), times.begin() + kFrames / 2, times.end());
   return times[kFrames / 2];

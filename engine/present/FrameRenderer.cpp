@@ -40,6 +40,14 @@ bool Opaque(const SDL_Surface* pixels) {
   return true;
 }
 
+// Each byte of `pixels` pixels becomes byte * keep / 255 + add[its place]: the compiler makes this
+// loop many pixels a step, which a table per byte would prevent.
+void BlendRow(uint8_t* p, int pixels, unsigned keep, std::array<uint8_t, 4> add) {
+  for (int x = 0; x < pixels; ++x, p += 4) {
+    for (size_t j = 0; j < 4; ++j) p[j] = static_cast<uint8_t>(p[j] * keep / 255 + add[j]);
+  }
+}
+
 // The colour of an image at a point of its rectangle, with its gradient effect when it has one.
 struct Tint {
   Color base;
@@ -212,33 +220,33 @@ bool FrameRenderer::BlendFill(const SDL_FRect& dst, SDL_Color color) {
       Uint32{color.a} << 24 | Uint32{color.r} << 16 | Uint32{color.g} << 8 | Uint32{color.b};
   auto it = blends_.find(key);
   if (it == blends_.end()) {
-    // The renderer's own blend over every byte, so that the result is its result exactly.
+    // The renderer's own blend over every byte, to check that the sum gives its result exactly.
     auto* ramp = static_cast<Uint32*>(ramp_->pixels);
     for (Uint32 i = 0; i < 256; ++i) ramp[i] = i * 0x01010101u;
     SDL_SetRenderDrawBlendMode(rampRenderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(rampRenderer_, color.r, color.g, color.b, color.a);
     if (SDL_RenderFillRect(rampRenderer_, nullptr) != 0) return false;
     SDL_RenderFlush(rampRenderer_);
-    BlendTable table;
-    for (int i = 0; i < 256; ++i) {
-      for (int c = 0; c < 4; ++c)
-        table.channel[c][i] = static_cast<uint8_t>(ramp[i] >> (24 - 8 * c));
+    const auto* bytes = static_cast<const uint8_t*>(ramp_->pixels);
+    FillBlend blend;
+    blend.keep = 255u - color.a;
+    std::copy(bytes, bytes + 4, blend.add.begin());
+    blend.exact = true;
+    for (unsigned i = 0; i < 256; ++i) {
+      for (size_t j = 0; j < 4; ++j) {
+        blend.exact = blend.exact && bytes[4 * i + j] == i * blend.keep / 255 + blend.add[j];
+      }
     }
-    it = blends_.emplace(key, table).first;
+    it = blends_.emplace(key, blend).first;
   }
   it->second.lastUsed = frame_;
-  const auto& [a, r, g, b] = it->second.channel;
+  if (!it->second.exact) return false;
   // What the renderer has queued lands first.
   SDL_RenderFlush(renderer_);
   if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
   for (int y = area.y; y < area.y + area.h; ++y) {
-    auto* row =
-        reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
-    for (int x = area.x; x < area.x + area.w; ++x) {
-      const Uint32 p = row[x];
-      row[x] = Uint32{a[p >> 24]} << 24 | Uint32{r[p >> 16 & 0xFF]} << 16 |
-               Uint32{g[p >> 8 & 0xFF]} << 8 | b[p & 0xFF];
-    }
+    BlendRow(static_cast<uint8_t*>(target_->pixels) + y * target_->pitch + area.x * 4, area.w,
+             it->second.keep, it->second.add);
   }
   if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
   return true;

@@ -92,19 +92,21 @@ class FrameRenderer {
   // does; false when it cannot (the renderer draws it then).
   bool BlendFill(const SDL_FRect& dst, SDL_Color color);
 
-  // The renderer's blended fill of one colour as a table per channel (alpha, red, green, blue):
-  // the result for every byte below it.
-  struct BlendTable {
-    std::array<std::array<uint8_t, 256>, 4> channel;
+  // The renderer's blended fill of one colour: each byte of a pixel becomes byte * keep / 255 +
+  // add[its place in the pixel] (`exact`: the renderer gives just that for every byte).
+  struct FillBlend {
+    std::array<uint8_t, 4> add{};
+    unsigned keep = 0;
+    bool exact = false;
     int64_t lastUsed = 0;
   };
 
   SDL_Renderer* renderer_;
   Vec2 screen_;
   SDL_Surface* target_;
-  SDL_Surface* ramp_ = nullptr;  // 256 pixels, each byte its index: the tables are read off it
+  SDL_Surface* ramp_ = nullptr;  // 256 pixels, each byte its index: the blends are read off it
   SDL_Renderer* rampRenderer_ = nullptr;
-  std::map<uint32_t, BlendTable> blends_;
+  std::map<uint32_t, FillBlend> blends_;
   int64_t frame_ = 0;
   std::map<std::string, SpriteTexture> sprites_;
   std::map<TextKey, TextTexture> texts_;
