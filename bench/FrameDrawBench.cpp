@@ -1,17 +1,18 @@
 // The draw cost of one frame of the game's main scene with SDL's software renderer over a surface
 // (as the screenshots draw it), on the screens a first start passes through when played headless:
-// the intro, the town map, the shop and the ad popup over the map when the shop closes. Beside
-// them, in the same run, a floor frame of comparable content: a clear, 60 rectangles and 40 cached
-// labels. Prints the median time per frame of each screen and its ratio to the floor (target:
-// within 1.5x). Then it runs itself under xvfb-run with --window 10: with --window SECONDS it plays
-// the town map in the window for that long instead and prints its frames per second.
+// the intro, the town map, the shop, the ad popup over the map when the shop closes and the
+// gameplay screen with the result popup of the first pick when the first house is lived again.
+// Beside them, in the same run, a floor frame of comparable content: a clear, 60 rectangles and 40
+// cached labels. Prints the median CPU time per frame of each screen and its ratio to the floor
+// (target: within 1.5x). Then it runs itself under xvfb-run with --window 10: with --window SECONDS
+// it plays the town map in the window for that long instead and prints its frames per second.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -39,16 +40,22 @@ namespace {
 constexpr int kWidth = 540, kHeight = 960;
 constexpr int kFrames = 200;
 
-// The median time of one call of `draw`, in milliseconds.
+// The CPU time of the calling thread in milliseconds: the software renderer draws on it, and the
+// machine may be shared, so the wall clock would count the time others take.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The median CPU time of one call of `draw`, in milliseconds.
 double MedianMs(const std::function<void()>& draw) {
   for (int i = 0; i < 10; ++i) draw();  // the caches fill
   std::vector<double> times;
   for (int i = 0; i < kFrames; ++i) {
-    auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuMs();
     draw();
-    times.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count());
+    times.push_back(ThreadCpuMs() - start);
   }
   std::nth_element(times.begin(), times.begin() + kFrames / 2, times.end());
   return times[kFrames / 2];
@@ -134,6 +141,16 @@ int main(int argc, char** argv) {
         "advance 9", "tap Popups/PopupIntro/Next5/Next", "advance 12", "back", "advance 1"}},
       {"shop", {"tap TopBar/Counters/Gems", "advance 1.6"}},
       {"town map, ad popup", {"back", "advance 1.5"}},
+      // The ad popup declined, the first house lived again: its presentation, then the first
+      // pick of the tutorial's choices brings the result popup over the gameplay screen.
+      {"gameplay, result popup",
+       {"tap AdPopup/Popup/Close", "advance 1", "tap Popups/TutorialFirstFrame/Frame0", "advance 6",
+        "tap Popups/PopupGameStartVezi/Panel/Slide1/Button", "advance 3",
+        "tap Popups/PopupGameStartVezi/Panel/Slide2/Button", "advance 3",
+        "tap Popups/PopupGameStartVezi/Panel/Slide3/Button", "advance 3",
+        "tap Popups/PopupGameStartVezi/Panel/Slide4/Button", "advance 10",
+        "tap Popups/TutorialChoices/Choice1", "advance 2",
+        "expect Popups/PopupResult/Panel/Ok OK"}},
   };
   int code = 0;
   {
@@ -143,7 +160,7 @@ int main(int argc, char** argv) {
     engine.Scenes().Load(size_t{0});
     std::ostringstream answers;
     engine::HeadlessDriver driver(engine, answers);
-    engine::FrameRenderer frame(renderer, {kWidth, kHeight});
+    engine::FrameRenderer frame(renderer, {kWidth, kHeight}, surface);
     for (const Screen& screen : screens) {
       if (windowSeconds > 0 && screen.name == screens[2].name) {
         engine::WindowOptions options;

@@ -40,6 +40,14 @@ bool Opaque(const SDL_Surface* pixels) {
   return true;
 }
 
+// Each byte of `pixels` pixels becomes byte * keep / 255 + add[its place]: the compiler makes this
+// loop many pixels a step, which a table per byte would prevent.
+void BlendRow(uint8_t* p, int pixels, unsigned keep, std::array<uint8_t, 4> add) {
+  for (int x = 0; x < pixels; ++x, p += 4) {
+    for (size_t j = 0; j < 4; ++j) p[j] = static_cast<uint8_t>(p[j] * keep / 255 + add[j]);
+  }
+}
+
 // The colour of an image at a point of its rectangle, with its gradient effect when it has one.
 struct Tint {
   Color base;
@@ -56,9 +64,13 @@ struct Tint {
 
 }  // namespace
 
-FrameRenderer::FrameRenderer(SDL_Renderer* renderer, Vec2 screen)
-    : renderer_(renderer), screen_(screen) {
+FrameRenderer::FrameRenderer(SDL_Renderer* renderer, Vec2 screen, SDL_Surface* target)
+    : renderer_(renderer), screen_(screen), target_(target) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (target_ && target_->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    ramp_ = SDL_CreateRGBSurfaceWithFormat(0, 256, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    rampRenderer_ = ramp_ ? SDL_CreateSoftwareRenderer(ramp_) : nullptr;
+  }
 }
 
 FrameRenderer::~FrameRenderer() {
@@ -69,6 +81,8 @@ FrameRenderer::~FrameRenderer() {
   for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
   for (auto& [key, strip] : gradients_) SDL_DestroyTexture(strip.texture);
   for (auto& [key, picture] : tinted_) SDL_DestroyTexture(picture.texture);
+  if (rampRenderer_) SDL_DestroyRenderer(rampRenderer_);
+  if (ramp_) SDL_FreeSurface(ramp_);
 }
 
 void FrameRenderer::Draw(const Engine& engine) {
@@ -95,6 +109,8 @@ void FrameRenderer::Draw(const Engine& engine) {
   };
   std::erase_if(texts_, unused);
   std::erase_if(gradients_, unused);
+  std::erase_if(blends_,
+                [&](auto& entry) { return frame_ - entry.second.lastUsed > kKeepTextFrames; });
   // Big pictures: kept only while they are drawn, so a tween of the size makes no pile of them.
   std::erase_if(tinted_, [&](auto& entry) {
     if (entry.second.lastUsed == frame_) return false;
@@ -152,6 +168,7 @@ void FrameRenderer::Copy(const SDL_FRect& dst, Color color, SDL_Texture* texture
   const SDL_BlendMode blend =
       c.a == 255 && (opaque || !texture) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   if (!texture) {
+    if (blend == SDL_BLENDMODE_BLEND && BlendFill(dst, c)) return;
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_SetRenderDrawBlendMode(renderer_, blend);
     SDL_RenderFillRectF(renderer_, &dst);
@@ -185,6 +202,54 @@ void FrameRenderer::Copy(const SDL_FRect& dst, Color color, SDL_Texture* texture
   if (part.w <= 0 || part.h <= 0) return;
   const SDL_FRect shown{left, top, right - left, bottom - top};
   SDL_RenderCopyF(renderer_, texture, &part, &shown);
+}
+
+bool FrameRenderer::BlendFill(const SDL_FRect& dst, SDL_Color color) {
+  if (!rampRenderer_) return false;
+  // The renderer's rectangle: truncated, at least a pixel wide and high.
+  SDL_Rect area{static_cast<int>(dst.x), static_cast<int>(dst.y),
+                std::max(static_cast<int>(dst.w), 1), std::max(static_cast<int>(dst.h), 1)};
+  SDL_Rect bounds{0, 0, target_->w, target_->h};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
+  }
+  if (!SDL_IntersectRect(&area, &bounds, &area)) return true;
+  const uint32_t key =
+      Uint32{color.a} << 24 | Uint32{color.r} << 16 | Uint32{color.g} << 8 | Uint32{color.b};
+  auto it = blends_.find(key);
+  if (it == blends_.end()) {
+    // The renderer's own blend over every byte, to check that the sum gives its result exactly.
+    auto* ramp = static_cast<Uint32*>(ramp_->pixels);
+    for (Uint32 i = 0; i < 256; ++i) ramp[i] = i * 0x01010101u;
+    SDL_SetRenderDrawBlendMode(rampRenderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(rampRenderer_, color.r, color.g, color.b, color.a);
+    if (SDL_RenderFillRect(rampRenderer_, nullptr) != 0) return false;
+    SDL_RenderFlush(rampRenderer_);
+    const auto* bytes = static_cast<const uint8_t*>(ramp_->pixels);
+    FillBlend blend;
+    blend.keep = 255u - color.a;
+    std::copy(bytes, bytes + 4, blend.add.begin());
+    blend.exact = true;
+    for (unsigned i = 0; i < 256; ++i) {
+      for (size_t j = 0; j < 4; ++j) {
+        blend.exact = blend.exact && bytes[4 * i + j] == i * blend.keep / 255 + blend.add[j];
+      }
+    }
+    it = blends_.emplace(key, blend).first;
+  }
+  it->second.lastUsed = frame_;
+  if (!it->second.exact) return false;
+  // What the renderer has queued lands first.
+  SDL_RenderFlush(renderer_);
+  if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    BlendRow(static_cast<uint8_t*>(target_->pixels) + y * target_->pitch + area.x * 4, area.w,
+             it->second.keep, it->second.add);
+  }
+  if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+  return true;
 }
 
 SDL_Texture* FrameRenderer::TintedSprite(const std::string& file, const SpriteTexture& sprite,

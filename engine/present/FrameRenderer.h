@@ -6,8 +6,10 @@
 // copies of textures (sprites tinted or scaled, gradients and panels are made once at their drawn
 // size and kept while drawn); only radial fills and partial fills under a gradient are triangles.
 // What an opaque picture over the whole screen hides is skipped. With a software renderer on a
-// surface the frames are byte-identical from run to run.
-// Main thread only; it owns the textures it made, not the renderer.
+// surface the frames are byte-identical from run to run; given that surface, it blends
+// see-through plain rectangles (the popups' dims) into it itself, byte for byte as the renderer
+// would, several times faster. Main thread only; it owns the textures it made, not the renderer
+// nor the surface.
 #pragma once
 
 #include <array>
@@ -19,6 +21,7 @@
 #include "engine/Color.h"
 #include "engine/Vector.h"
 
+struct SDL_Color;
 struct SDL_FRect;
 struct SDL_Rect;
 struct SDL_Renderer;
@@ -34,7 +37,8 @@ struct DrawItem;
 
 class FrameRenderer {
  public:
-  FrameRenderer(SDL_Renderer* renderer, Vec2 screen);
+  // `target`: the surface `renderer` is a software renderer of (unscaled), or null.
+  FrameRenderer(SDL_Renderer* renderer, Vec2 screen, SDL_Surface* target = nullptr);
   ~FrameRenderer();
   FrameRenderer(const FrameRenderer&) = delete;
   FrameRenderer& operator=(const FrameRenderer&) = delete;
@@ -84,9 +88,25 @@ class FrameRenderer {
                             const SDL_FRect& dst, Color first, Color last, bool horizontal);
   TextTexture* TextureOf(const std::string& text, int pixels, bool bold, int outline);
   void SetClip(const DrawItem& item);
+  // Blends `color` over `dst` (whole pixels) of the target surface as the renderer's blended fill
+  // does; false when it cannot (the renderer draws it then).
+  bool BlendFill(const SDL_FRect& dst, SDL_Color color);
+
+  // The renderer's blended fill of one colour: each byte of a pixel becomes byte * keep / 255 +
+  // add[its place in the pixel] (`exact`: the renderer gives just that for every byte).
+  struct FillBlend {
+    std::array<uint8_t, 4> add{};
+    unsigned keep = 0;
+    bool exact = false;
+    int64_t lastUsed = 0;
+  };
 
   SDL_Renderer* renderer_;
   Vec2 screen_;
+  SDL_Surface* target_;
+  SDL_Surface* ramp_ = nullptr;  // 256 pixels, each byte its index: the blends are read off it
+  SDL_Renderer* rampRenderer_ = nullptr;
+  std::map<uint32_t, FillBlend> blends_;
   int64_t frame_ = 0;
   std::map<std::string, SpriteTexture> sprites_;
   std::map<TextKey, TextTexture> texts_;

@@ -132,7 +132,7 @@ int Window::Run() {
                      (info.flags & SDL_RENDERER_PRESENTVSYNC);
   int code = 0;
   {
-    FrameRenderer renderer(screenshot ? software.get() : shown.get(), screen);
+    FrameRenderer renderer(screenshot ? software.get() : shown.get(), screen, frame.get());
     std::unique_ptr<SdlAudioOutput> sound;
     if (!screenshot) {
       sound = std::make_unique<SdlAudioOutput>();

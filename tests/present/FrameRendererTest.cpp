@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/ui/GradientEffect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ScrollView.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/UiObjects.h"
 
@@ -34,8 +36,9 @@ class FrameRendererTest : public EngineTest {
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
   }
-  void Draw() {
-    engine::FrameRenderer renderer(renderer_, {540, 960});
+  // With `direct`, the renderer is told the surface it draws into.
+  void Draw(bool direct = false) {
+    engine::FrameRenderer renderer(renderer_, {540, 960}, direct ? surface_ : nullptr);
     renderer.Draw(engine_);
   }
   // The pixel at a screen point (origin at the lower left) as #RRGGBB.
@@ -157,6 +160,41 @@ TEST_F(FrameRendererTest, OnlyAnOpaquePictureOverTheScreenHidesWhatLiesBelow) {
   cover.SetColor(Color::White());
   Draw();
   EXPECT_EQ(At(290, 480), "#00FF00");
+}
+
+// Drawn into the surface directly, see-through rectangles give the renderer's bytes exactly: over
+// every byte below, in any colour and alpha, across the screen's edge and cut by a scroll view.
+TEST_F(FrameRendererTest, SeeThroughFillsBlendedDirectlyGiveTheRenderersBytes) {
+  auto& ui = MakeCanvas();
+  std::vector<uint32_t> ramp;
+  for (uint32_t x = 0; x < 256; ++x) {
+    ramp.push_back(0xFF000000 | x << 16 | (255 - x) << 8 | ((x * 7) & 0xFF));
+  }
+  Box(ui, "Back", {0, 0}, {512, 960}, "#FFFFFF").SetSprite(Picture("ramp", 256, 1, ramp));
+  const char* colors[] = {"#0E0B1EB3", "#FFFFFF01", "#00000080", "#FF00FFFE",
+                          "#3A7BD57F", "#12345678", "#FFFFFF33", "#000000CC"};
+  int i = 0;
+  for (const char* color : colors) {
+    Box(ui, color, {-200.0f + 55 * i, -350.0f + 90 * i}, {300, 260}, color);
+    ++i;
+  }
+  Box(ui, "Edge", {-250, 400}, {200, 300}, "#FF000080");
+  Box(ui, "Dim", {0, 0}, {540, 960}, "#0E0B1EB3");
+  Box(ui, "Grouped", {100, 0}, {200, 200}, "#20C040FF")
+      .Owner()
+      .AddComponent<engine::CanvasGroup>()
+      .SetAlpha(0.3f);
+  auto& view = MakeRect(ui, "View", {0, -200}, {200, 100});
+  view.AddComponent<engine::ScrollView>();
+  Box(view, "Inside", {0, 0}, {400, 400}, "#40FF2099");
+  Draw();
+  const size_t bytes = static_cast<size_t>(surface_->pitch) * surface_->h;
+  const std::vector<uint8_t> drawn(static_cast<uint8_t*>(surface_->pixels),
+                                   static_cast<uint8_t*>(surface_->pixels) + bytes);
+  std::memset(surface_->pixels, 0, bytes);
+  Draw(true);
+  EXPECT_EQ(std::memcmp(drawn.data(), surface_->pixels, bytes), 0);
+  EXPECT_NE(At(270, 480), At(270, 100)) << "the dim lies over the ramp";
 }
 
 TEST_F(FrameRendererTest, ALabelDrawsItsShownCharacters) {
