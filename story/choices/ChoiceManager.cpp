@@ -1,13 +1,13 @@
 #include "story/choices/ChoiceManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <boost/describe/enum_to_string.hpp>
 #include <boost/json/serialize.hpp>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
-#include <tuple>
 
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -130,22 +130,95 @@ void ChoiceManager::Init(HouseData& house) {
   choicesShownInLastAge.clear();
 }
 
-bool ChoiceManager::PickedNumbers::Contains(const std::vector<int>& history, int number) {
-  // Another list, or one that was cleared or rewritten since: index it again from the start.
+ChoiceManager::HistoryCursor::Step ChoiceManager::HistoryCursor::Advance(
+    const std::vector<int>& history) {
+  // Another list, or one that was cleared or rewritten since: read it again from the start.
   const bool same =
       &history == source_ && history.size() >= indexed_ &&
       (indexed_ == 0 || (history.front() == first_ && history[indexed_ - 1] == last_));
-  if (!same) {
-    source_ = &history;
-    indexed_ = 0;
-    numbers_.clear();
-  }
-  for (; indexed_ < history.size(); ++indexed_) numbers_.insert(history[indexed_]);
+  const Step step{!same, same ? indexed_ : 0};
+  source_ = &history;
+  indexed_ = history.size();
   if (indexed_ > 0) {
     first_ = history.front();
     last_ = history.back();
   }
+  return step;
+}
+
+bool ChoiceManager::PickedNumbers::Contains(const std::vector<int>& history, int number) {
+  const HistoryCursor::Step step = cursor_.Advance(history);
+  if (step.restart) numbers_.clear();
+  numbers_.insert(history.begin() + static_cast<std::ptrdiff_t>(step.from), history.end());
   return numbers_.contains(number);
+}
+
+void ChoiceManager::PoolIndex::Build(const ChoiceList& pool) {
+  records_.clear();
+  entries_.clear();
+  onceByNumber_.clear();
+  for (std::size_t i = 0; i < pool.size(); ++i) {
+    const ChoiceData* choice = pool[i].get();
+    records_.push_back(pool[i]);
+    Entry entry;
+    entry.checked = !choice || choice->age_range.size() < 2 || choice->isStoryChoice;
+    if (!entry.checked) {
+      entry.ageLow = choice->age_range[0];
+      entry.ageHigh = choice->age_range[1];
+      entry.once = !choice->can_occur_again;
+      entry.conditional = !choice->conditions.empty() || choice->results.empty() ||
+                          !choice->results.front().conditions.empty();
+      if (entry.once) onceByNumber_[choice->choice_no].push_back(static_cast<std::uint32_t>(i));
+    }
+    entries_.push_back(entry);
+  }
+  picked_.assign(pool.size(), 0);
+  cursor_ = HistoryCursor();
+}
+
+void ChoiceManager::PoolIndex::Follow(const ChoiceList& pool, const std::vector<int>& history) {
+  const bool same = std::equal(
+      records_.begin(), records_.end(), pool.begin(), pool.end(),
+      [](const ChoicePtr& kept, const ChoicePtr& entry) { return kept.get() == entry.get(); });
+  if (!same) Build(pool);
+  const HistoryCursor::Step step = cursor_.Advance(history);
+  if (step.restart) std::fill(picked_.begin(), picked_.end(), 0);
+  for (std::size_t k = step.from; k < history.size(); ++k) {
+    if (const auto found = onceByNumber_.find(history[k]); found != onceByNumber_.end()) {
+      for (const std::uint32_t position : found->second) picked_[position] = 1;
+    }
+  }
+}
+
+void ChoiceManager::ShuffledOrder::Draw(std::size_t count) {
+  keys_.clear();
+  sorted_ = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    // The float's bits made to sort as the values do (-0 as 0), the position breaking ties.
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(engine::Random::Value() + 0.0f);
+    const std::uint32_t ordered = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+    keys_.push_back(std::uint64_t{ordered} << 32 | i);
+  }
+}
+
+std::size_t ChoiceManager::ShuffledOrder::At(std::size_t rank) {
+  if (rank >= sorted_) {
+    // Sorts the next stretch, at least as long as the sorted part, after the rest is split off.
+    constexpr std::size_t kFirstStretch = 8;
+    const std::size_t end =
+        std::min(keys_.size(), std::max({rank + 1, 2 * sorted_, kFirstStretch}));
+    const auto first = keys_.begin() + static_cast<std::ptrdiff_t>(sorted_);
+    const auto last = keys_.begin() + static_cast<std::ptrdiff_t>(end);
+    std::nth_element(first, last - 1, keys_.end());
+    std::sort(first, last);
+    sorted_ = end;
+  }
+  return static_cast<std::size_t>(keys_[rank] & 0xffffffffu);
+}
+
+void ChoiceManager::ShuffledOrder::Clear() {
+  keys_.clear();
+  sorted_ = 0;
 }
 
 bool ChoiceManager::CanChoiceOccur(const ChoiceData& choiceData) {
@@ -170,6 +243,10 @@ bool ChoiceManager::CanChoiceOccur(const ChoiceData& choiceData) {
             : pickedChoices_.Contains(house.selectedChoices, choiceData.choice_no);
     if (picked) return false;
   }
+  return ConditionsHold(choiceData);
+}
+
+bool ChoiceManager::ConditionsHold(const ChoiceData& choiceData) {
   for (const ChoiceCondition& condition : choiceData.conditions) {
     if (!IsConditionMet2(condition, choiceData)) return false;
   }
@@ -239,28 +316,27 @@ const ChoiceManager::ChoiceList* ChoiceManager::GeneralPool() {
 }
 
 void ChoiceManager::BuildPools(const ChoiceList& pool) {
-  for (const ChoicePtr& choice : pool) {
-    if (choice && CanChoiceOccur(*choice)) poolClassicChoice.push_back(choice);
+  const HouseData& house = Bound();
+  generalIndex_.Follow(pool, house.selectedChoices);
+  const auto& attributes = house.localStoryData.attributes;
+  const auto age = attributes.find(A::age);
+  for (std::size_t i = 0; i < pool.size(); ++i) {
+    const ChoicePtr& choice = pool[i];
+    if (!choice) continue;
+    const PoolIndex::Entry& entry = generalIndex_[i];
+    // The same tests as CanChoiceOccur, in its order, reading the record only when they pass.
+    const bool eligible = entry.checked || age == attributes.end()
+                              ? CanChoiceOccur(*choice)
+                              : age->second >= entry.ageLow && age->second <= entry.ageHigh &&
+                                    !(entry.once && generalIndex_.Picked(i)) &&
+                                    (!entry.conditional || ConditionsHold(*choice));
+    if (eligible) poolClassicChoice.push_back(choice);
   }
   for (const auto& story : Bound().localStoryData.storyChoices) {
     if (story && CanChoiceOccur(*story)) {
       poolStoryChoice.insert(poolStoryChoice.end(), kStoryPoolCopies, story);
     }
   }
-}
-
-void ChoiceManager::Shuffle(ChoiceList& list) {
-  shuffleKeys_.clear();
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    shuffleKeys_.emplace_back(engine::Random::Value(), static_cast<std::uint32_t>(i),
-                              std::move(list[i]));
-  }
-  // Ties in the key keep the order they had: the position breaks them.
-  std::sort(shuffleKeys_.begin(), shuffleKeys_.end(), [](const auto& x, const auto& y) {
-    return std::tie(std::get<0>(x), std::get<1>(x)) < std::tie(std::get<0>(y), std::get<1>(y));
-  });
-  for (std::size_t i = 0; i < list.size(); ++i) list[i] = std::move(std::get<2>(shuffleKeys_[i]));
-  shuffleKeys_.clear();
 }
 
 bool ChoiceManager::Acceptable(const ChoiceData& choice, const Draw& draw) const {
@@ -306,8 +382,8 @@ void ChoiceManager::FillOpenSlots(Draw& draw, int storySlot, const ChoicePtr& st
       PlaceStory(story, slot, draw);
       continue;
     }
-    while (draw.cursor < poolClassicChoice.size()) {
-      const ChoicePtr& candidate = poolClassicChoice[draw.cursor++];
+    while (draw.cursor < classicOrder_.size()) {
+      const ChoicePtr& candidate = poolClassicChoice[classicOrder_.At(draw.cursor++)];
       if (avoid && avoid->contains(candidate->choice_no)) continue;
       if (!Acceptable(*candidate, draw)) continue;
       PlaceGeneral(candidate, slot, draw);
@@ -318,8 +394,9 @@ void ChoiceManager::FillOpenSlots(Draw& draw, int storySlot, const ChoicePtr& st
 
 void ChoiceManager::FillRelaxed(Draw& draw) {
   for (const bool checkAcceptable : {true, false}) {
-    for (const ChoicePtr& candidate : poolClassicChoice) {
+    for (std::size_t rank = 0; rank < classicOrder_.size(); ++rank) {
       if (draw.filledCount == static_cast<int>(kSlots)) return;
+      const ChoicePtr& candidate = poolClassicChoice[classicOrder_.At(rank)];
       if (Contains(selectedChoicesNumber, candidate->choice_no)) continue;
       if (checkAcceptable && !Acceptable(*candidate, draw)) continue;
       const auto open = std::find(draw.filled.begin(), draw.filled.end(), false);
@@ -342,6 +419,8 @@ void ChoiceManager::Record(std::size_t slot) {
 void ChoiceManager::EndDraw() {
   poolClassicChoice.clear();
   poolStoryChoice.clear();
+  classicOrder_.Clear();
+  storyOrder_.Clear();
 }
 
 ChoiceManager::ChoiceSlots* ChoiceManager::GetChoices(bool isRefreshButton) {
@@ -351,7 +430,7 @@ ChoiceManager::ChoiceSlots* ChoiceManager::GetChoices(bool isRefreshButton) {
   if (!pool) return nullptr;
   BuildPools(*pool);
   if (isRefreshButton) RemoveLastShownChoices(poolClassicChoice, choicesShownInLastAge);
-  Shuffle(poolClassicChoice);
+  classicOrder_.Draw(poolClassicChoice.size());
   selectedChoicesShared.fill(nullptr);
   selectedChoicesNumber.clear();
   Draw draw;
@@ -359,9 +438,9 @@ ChoiceManager::ChoiceSlots* ChoiceManager::GetChoices(bool isRefreshButton) {
   if (poolStoryChoice.empty() || engine::Random::Value() < kStorySlotThreshold) {
     FillOpenSlots(draw, kNoSlot, nullptr, nullptr);
   } else {
-    Shuffle(poolStoryChoice);
+    storyOrder_.Draw(poolStoryChoice.size());
     const int storySlot = engine::Random::Range(0, static_cast<int>(kSlots));
-    const ChoicePtr story = poolStoryChoice[static_cast<std::size_t>(storySlot)];
+    const ChoicePtr story = poolStoryChoice[storyOrder_.At(static_cast<std::size_t>(storySlot))];
     TakeStoryChoice(*story, draw);
     FillOpenSlots(draw, storySlot, story, nullptr);
   }
@@ -409,7 +488,7 @@ ChoiceManager::ChoiceSlots* ChoiceManager::GetNew2Choices(
     ++draw.filledCount;
     if (selectedChoicesShared[slot] && selectedChoicesShared[slot]->rewarded) ++draw.rewardedCount;
   }
-  Shuffle(poolClassicChoice);
+  classicOrder_.Draw(poolClassicChoice.size());
   selectedChoicesNumber.clear();
 
   // A discarded story choice is replaced by a story choice not placed since the game started.
@@ -422,10 +501,11 @@ ChoiceManager::ChoiceSlots* ChoiceManager::GetNew2Choices(
     storySlot = storyEntry->second.choiceButtonIndex;
     TarvoDebug::LogFormat("{0} is Story", storySlot);
     if (!poolStoryChoice.empty()) {
-      Shuffle(poolStoryChoice);
+      storyOrder_.Draw(poolStoryChoice.size());
       shownNumbers_.clear();
       for (const ChoicePtr& shown : choicesShownInLastAge2) shownNumbers_.insert(shown->choice_no);
-      for (const ChoicePtr& candidate : poolStoryChoice) {
+      for (std::size_t rank = 0; rank < storyOrder_.size(); ++rank) {
+        const ChoicePtr& candidate = poolStoryChoice[storyOrder_.At(rank)];
         if (!shownNumbers_.contains(candidate->choice_no)) {
           story = candidate;
           break;
