@@ -157,6 +157,13 @@ void ChoiceManager::PoolIndex::Build(const ChoiceList& pool) {
   records_.clear();
   entries_.clear();
   onceByNumber_.clear();
+  conditions_.clear();
+  // Offsets first: the copies move while the list grows.
+  std::vector<std::pair<std::size_t, std::size_t>> ranges;
+  auto copy = [&](const std::vector<ChoiceCondition>& from) {
+    ranges.emplace_back(conditions_.size(), from.size());
+    conditions_.insert(conditions_.end(), from.begin(), from.end());
+  };
   for (std::size_t i = 0; i < pool.size(); ++i) {
     const ChoiceData* choice = pool[i].get();
     records_.push_back(pool[i]);
@@ -169,9 +176,17 @@ void ChoiceManager::PoolIndex::Build(const ChoiceList& pool) {
       entry.conditional = !choice->conditions.empty() || choice->results.empty() ||
                           !choice->results.front().conditions.empty();
       if (entry.once) onceByNumber_[choice->choice_no].push_back(static_cast<std::uint32_t>(i));
+      if (entry.conditional) {
+        entry.firstSpan = static_cast<std::uint32_t>(ranges.size());
+        entry.resultCount = static_cast<std::uint32_t>(choice->results.size());
+        copy(choice->conditions);
+        for (const ChoiceResult& result : choice->results) copy(result.conditions);
+      }
     }
     entries_.push_back(entry);
   }
+  spans_.clear();
+  for (const auto& [first, count] : ranges) spans_.emplace_back(conditions_.data() + first, count);
   picked_.assign(pool.size(), 0);
   cursor_ = HistoryCursor();
 }
@@ -190,14 +205,18 @@ void ChoiceManager::PoolIndex::Follow(const ChoiceList& pool, const std::vector<
   }
 }
 
+std::uint32_t ChoiceManager::ShuffledOrder::Ordered(float value) {
+  // The float's bits made to sort as the values do (-0 as 0).
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(value + 0.0f);
+  return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+}
+
 void ChoiceManager::ShuffledOrder::Draw(std::size_t count) {
   keys_.clear();
   sorted_ = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    // The float's bits made to sort as the values do (-0 as 0), the position breaking ties.
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(engine::Random::Value() + 0.0f);
-    const std::uint32_t ordered = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
-    keys_.push_back(std::uint64_t{ordered} << 32 | i);
+    // The position breaks ties.
+    keys_.push_back(std::uint64_t{Ordered(engine::Random::Value())} << 32 | i);
   }
 }
 
@@ -207,9 +226,19 @@ std::size_t ChoiceManager::ShuffledOrder::At(std::size_t rank) {
     constexpr std::size_t kFirstStretch = 8;
     const std::size_t end =
         std::min(keys_.size(), std::max({rank + 1, 2 * sorted_, kFirstStretch}));
-    const auto first = keys_.begin() + static_cast<std::ptrdiff_t>(sorted_);
+    auto first = keys_.begin() + static_cast<std::ptrdiff_t>(sorted_);
     const auto last = keys_.begin() + static_cast<std::ptrdiff_t>(end);
-    std::nth_element(first, last - 1, keys_.end());
+    auto rest = keys_.end();
+    if (sorted_ == 0 && keys_.size() > 8 * end) {
+      // Uniform keys: the first stretch lies almost surely below four times its share, which
+      // one pass splits off; a source that is not uniform finds too few and takes the full way.
+      const float share = 4.0f * static_cast<float>(end) / static_cast<float>(keys_.size());
+      const std::uint64_t below = std::uint64_t{Ordered(share)} << 32;
+      const auto split =
+          std::partition(first, rest, [below](std::uint64_t key) { return key < below; });
+      if (split >= last) rest = split;
+    }
+    std::nth_element(first, last - 1, rest);
     std::sort(first, last);
     sorted_ = end;
   }
@@ -243,17 +272,21 @@ bool ChoiceManager::CanChoiceOccur(const ChoiceData& choiceData) {
             : pickedChoices_.Contains(house.selectedChoices, choiceData.choice_no);
     if (picked) return false;
   }
-  return ConditionsHold(choiceData);
+  resultConditions_.clear();
+  for (const ChoiceResult& result : choiceData.results)
+    resultConditions_.emplace_back(result.conditions);
+  return ConditionsHold(choiceData, choiceData.conditions, resultConditions_);
 }
 
-bool ChoiceManager::ConditionsHold(const ChoiceData& choiceData) {
-  for (const ChoiceCondition& condition : choiceData.conditions) {
+bool ChoiceManager::ConditionsHold(const ChoiceData& choiceData, Conditions conditions,
+                                   std::span<const Conditions> resultConditions) {
+  for (const ChoiceCondition& condition : conditions) {
     if (!IsConditionMet2(condition, choiceData)) return false;
   }
   // One holding condition qualifies a result here; the pick needs all of them.
-  for (const ChoiceResult& result : choiceData.results) {
-    if (result.conditions.empty()) return true;
-    for (const ChoiceCondition& condition : result.conditions) {
+  for (const Conditions result : resultConditions) {
+    if (result.empty()) return true;
+    for (const ChoiceCondition& condition : result) {
       if (IsConditionMet2(condition, choiceData)) return true;
     }
   }
@@ -329,7 +362,9 @@ void ChoiceManager::BuildPools(const ChoiceList& pool) {
                               ? CanChoiceOccur(*choice)
                               : age->second >= entry.ageLow && age->second <= entry.ageHigh &&
                                     !(entry.once && generalIndex_.Picked(i)) &&
-                                    (!entry.conditional || ConditionsHold(*choice));
+                                    (!entry.conditional ||
+                                     ConditionsHold(*choice, generalIndex_.ChoiceConditions(entry),
+                                                    generalIndex_.ResultConditions(entry)));
     if (eligible) poolClassicChoice.push_back(choice);
   }
   for (const auto& story : Bound().localStoryData.storyChoices) {

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -133,6 +134,8 @@ class ChoiceManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<ChoiceM
     int last_ = 0;
   };
 
+  using Conditions = std::span<const ChoiceCondition>;
+
   // A house's history of picked numbers as a set, brought up to date from the entries added
   // since the last look, so that a check costs the same with a long history as with a short one.
   class PickedNumbers {
@@ -157,11 +160,18 @@ class ChoiceManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<ChoiceM
       bool checked = false;      // tested in full: no record, a short age range, a story choice
       bool once = false;         // may not come again
       bool conditional = false;  // has conditions, or a first result that has them
+      // Of a conditional entry: the copies of its conditions, then of each result's.
+      std::uint32_t firstSpan = 0;
+      std::uint32_t resultCount = 0;
     };
     // Brings the index up to `pool` and the picked marks up to `history`.
     void Follow(const ChoiceList& pool, const std::vector<int>& history);
     const Entry& operator[](std::size_t i) const { return entries_[i]; }
     bool Picked(std::size_t i) const { return picked_[i] != 0; }
+    Conditions ChoiceConditions(const Entry& entry) const { return spans_[entry.firstSpan]; }
+    std::span<const Conditions> ResultConditions(const Entry& entry) const {
+      return std::span(spans_).subspan(entry.firstSpan + 1, entry.resultCount);
+    }
 
    private:
     void Build(const ChoiceList& pool);
@@ -173,6 +183,9 @@ class ChoiceManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<ChoiceM
     std::unordered_map<int, std::vector<std::uint32_t>> onceByNumber_;
     std::vector<char> picked_;
     HistoryCursor cursor_;
+    // The conditions of the conditional entries, side by side.
+    std::vector<ChoiceCondition> conditions_;
+    std::vector<Conditions> spans_;
   };
 
   // A working pool's shuffled order: one random key per entry, drawn in the pool's order; equal
@@ -187,6 +200,8 @@ class ChoiceManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<ChoiceM
     void Clear();
 
    private:
+    static std::uint32_t Ordered(float value);
+
     // The key's order-preserving bits above, the pool position below.
     std::vector<std::uint64_t> keys_;
     std::size_t sorted_ = 0;
@@ -197,8 +212,10 @@ class ChoiceManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<ChoiceM
   const ChoiceList* GeneralPool();
   // The eligible choices of the general pool and of the story (each four times).
   void BuildPools(const ChoiceList& pool);
-  // The tests of CanChoiceOccur after the age range and the history.
-  bool ConditionsHold(const ChoiceData& choiceData);
+  // The tests of CanChoiceOccur after the age range and the history, over the choice's
+  // conditions and those of each of its results (the record's own or the index's copies).
+  bool ConditionsHold(const ChoiceData& choiceData, Conditions conditions,
+                      std::span<const Conditions> resultConditions);
   bool Acceptable(const ChoiceData& choice, const Draw& draw) const;
   void PlaceGeneral(const ChoicePtr& choice, std::size_t slot, Draw& draw);
   void PlaceStory(const ChoicePtr& choice, std::size_t slot, Draw& draw);
@@ -222,6 +239,7 @@ class ChoiceManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<ChoiceM
   ShuffledOrder classicOrder_;
   ShuffledOrder storyOrder_;
   std::unordered_set<int> shownNumbers_;
+  std::vector<Conditions> resultConditions_;
   PickedNumbers pickedChoices_;
   PickedNumbers pickedStoryChoices_;
 };
