@@ -212,12 +212,13 @@ std::uint32_t ChoiceManager::ShuffledOrder::Ordered(float value) {
 }
 
 void ChoiceManager::ShuffledOrder::Draw(std::size_t count) {
+  values_.resize(count);
+  engine::Random::Values(values_);
   keys_.clear();
   sorted_ = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    // The position breaks ties.
-    keys_.push_back(std::uint64_t{Ordered(engine::Random::Value())} << 32 | i);
-  }
+  // The position breaks ties.
+  for (std::size_t i = 0; i < count; ++i)
+    keys_.push_back(std::uint64_t{Ordered(values_[i])} << 32 | i);
 }
 
 std::size_t ChoiceManager::ShuffledOrder::At(std::size_t rank) {

@@ -205,6 +205,7 @@ class ChoiceManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<ChoiceM
     // The key's order-preserving bits above, the pool position below.
     std::vector<std::uint64_t> keys_;
     std::size_t sorted_ = 0;
+    std::vector<float> values_;
   };
 
   HouseData& Bound();
