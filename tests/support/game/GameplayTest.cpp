@@ -111,6 +111,7 @@ void GameplayTest::StartEngine() {
   options.dataDir = dataDir_.string();
   options.resourceRoot = VANTORA_ASSETS_DIR;
   options.virtualTime = true;
+  options.files = files_;
   options.facts.dataPath = options.dataDir;
   engine::Random::Seed(kSeed);
   engine_ = std::make_unique<engine::Engine>(std::move(options));

@@ -91,6 +91,8 @@ class GameplayTest : public ::testing::Test {
   std::filesystem::path dataDir_{dir_ / "data"};
   // False: the engine starts as on a first start, the town's first run and tutorials to come.
   bool townIntroductionsSeen_ = true;
+  // The engine's file system; none: the real one. Owned by whoever sets it.
+  engine::FileSystem* files_ = nullptr;
   testsupport::LogCatcher log_;
   std::ostringstream driverOut_;
 
