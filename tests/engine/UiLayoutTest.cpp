@@ -109,6 +109,36 @@ TEST_F(UiLayoutTest, LayoutGroupsPlaceTheirActiveChildrenUnlessSwitchedOff) {
   EXPECT_FLOAT_EQ(Y(*cells[2]), 100 - 90);
 }
 
+TEST_F(UiLayoutTest, NestedGroupsGoParentsFirstAndOnlyWhileEnabledOnAnActiveObject) {
+  auto& ui = MakeCanvas();
+  auto& outer = MakeRect(ui, "Outer", {0, 0}, {200, 200});
+  auto& inner = MakeRect(outer, "Inner", {0, 0}, {100, 100});
+  auto& a = MakeRect(inner, "A", {0, 0}, {20, 20});
+  // The inner group comes first; the outer one still goes first, as the tree has it.
+  auto& row = inner.AddComponent<engine::HorizontalLayoutGroup>();
+  auto& grid = outer.AddComponent<engine::GridLayoutGroup>();
+  grid.SetCellSize({60, 60});
+  grid.SetColumns(1);
+  Frame();
+  EXPECT_EQ(RectTransform::Of(inner).Size(), (Vec2{60, 60}));
+  EXPECT_FLOAT_EQ(X(a), -30 + 10);
+
+  outer.SetActive(false);
+  RectTransform::Of(a).SetAnchoredPosition({7, 7});
+  Frame();
+  EXPECT_FLOAT_EQ(X(a), 7) << "left alone while inactive";
+  outer.SetActive(true);
+  Frame();
+  EXPECT_FLOAT_EQ(X(a), -20);
+
+  engine::Destroy(grid);
+  engine::Destroy(row);
+  Frame();
+  RectTransform::Of(a).SetAnchoredPosition({7, 7});
+  Frame();
+  EXPECT_FLOAT_EQ(X(a), 7) << "destroyed groups arrange nothing";
+}
+
 TEST_F(UiLayoutTest, AScrollViewKeepsItsContentInBoundsAndClipsHits) {
   auto& ui = MakeCanvas();
   auto& view = MakeRect(ui, "View", {0, 0}, {200, 100});
