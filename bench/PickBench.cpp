@@ -1,13 +1,13 @@
 // Whole lives played as a player plays them: the main scene on the real data manager and the real
-// file system (counted), choices tapped through the headless driver, each result popup shown by
-// the popup queue and closed with its button. Per pick it measures the main thread's CPU time in
-// the tap's frame (the pick, its saves handed over and its popup asked for; target under 200
-// microseconds), the most expensive frame and the main thread's CPU time from the tap until the
-// next choices can be tapped, the other threads' CPU time (the save worker's encoding, writing
-// and backup), the houses writes and the syncs on each thread; and the peak memory (max RSS)
-// after start-up and after the lives. Each life is house 0 from an empty data directory with the
-// same seed. Own main: --lives=N (3 by default); the benchmark library's flags that scripts/bench
-// passes are ignored.
+// file system (counted), choices tapped as a click is (the hit test, then the frame that delivers
+// it), each result popup shown by the popup queue and closed with its button. Per pick it
+// measures the main thread's CPU time in the tap's frame (the pick, its saves handed over, its
+// popup built and shown; target under 200 microseconds) and in the hit test, the most expensive
+// frame and the main thread's CPU time from the tap until the next choices can be tapped, the other
+// threads' CPU time (the save worker's encoding, writing and backup), the houses writes and the
+// syncs on each thread; and the peak memory (max RSS) after start-up and after the lives. Each life
+// is house 0 from an empty data directory with the same seed. Own main: --lives=N (3 by default);
+// the benchmark library's flags that scripts/bench passes are ignored.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -25,8 +25,12 @@
 #include "async/MainThreadQueue.h"
 #include "bench/CountingFiles.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/TapHandler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiInput.h"
 #include "story/data/DataManagerNEW.h"
 #include "story/popups/PopupGameFinish.h"
 #include "tests/support/game/GameplayTest.h"
@@ -54,6 +58,7 @@ double PeakRssMegabytes() {
 
 // What one pick cost, from the tap until the next choices could be tapped.
 struct PickCost {
+  double hitTest = 0;  // finding the button under the click
   double tapFrame = 0;
   long tapWrites = 0;  // houses writes handed over by the tap's frame
   double cycle = 0;
@@ -98,18 +103,13 @@ class LifePlayer : public gameplaytest::GameplayTest {
         Measured(current, [&] { HandleTopPopup(Thrive); });
         Frames(current, kFramesPerLook);
       } else if (ChoicesReady()) {
+        // The saves run on the worker; those of the tap's frame are counted once they have
+        // landed, after the earlier ones.
+        waited += SavesLanded();
         current = &life.picks.emplace_back();
-        bool picked = false;
         const long before = counted_.housesWrites;
-        current->tapFrame = Measured(current, [&] { picked = PickChoice(Thrive); });
-        // The tap frame's saves run on the worker; counted once they have landed (the wait is
-        // not the game's time).
-        const double waitStart = MainCpu();
-        while (game::DataManagerNEW::WorkPending()) {
-          async::MainThreadQueue::Instance().Drain();
-          std::this_thread::yield();
-        }
-        waited += MainCpu() - waitStart;
+        const bool picked = Tap(*current);
+        waited += SavesLanded();
         current->tapWrites = counted_.housesWrites - before;
         if (!picked) {
           // Nothing takes the tap yet (a choice still popping in): look again a little later.
@@ -134,6 +134,36 @@ class LifePlayer : public gameplaytest::GameplayTest {
 
  private:
   // Runs `work` (a frame or a tap's frame) and counts its main-thread time to the pick.
+  // Taps the best choice as a click in the window does: the hit test finds the button under the
+  // point, and the next frame delivers the tap. False when nothing took it.
+  bool Tap(PickCost& pick) {
+    const int slot = BestChoice(Thrive);
+    if (slot < 0) return false;
+    engine::SceneObject& button = Gameplay().choiceButtons[static_cast<size_t>(slot)]->Owner();
+    const engine::Vec2 point = engine::RectTransform::Of(button).WorldRect().Center();
+    engine::SceneObject* hit = nullptr;
+    pick.hitTest = Measured(&pick, [&] { hit = engine::UiInput::HitTest(point); });
+    engine::TapHandler* handler = engine::Input::FindTapHandler(button);
+    if (!engine::UiInput::Enabled() || !hit || !handler || !handler->ActsOnTap() ||
+        engine::Input::FindTapHandler(*hit) != handler) {
+      return false;
+    }
+    Engine().GetInput().QueueTap(button, point);
+    pick.tapFrame = Measured(&pick, [this] { Engine().Frame(kFrame); });
+    return true;
+  }
+
+  // Waits until the saves handed over have landed; gives the main thread's time in the wait,
+  // which is not the game's.
+  static double SavesLanded() {
+    const double start = MainCpu();
+    while (game::DataManagerNEW::WorkPending()) {
+      async::MainThreadQueue::Instance().Drain();
+      std::this_thread::yield();
+    }
+    return MainCpu() - start;
+  }
+
   static double Measured(PickCost* pick, const std::function<void()>& work) {
     const double start = MainCpu();
     work();
@@ -173,7 +203,7 @@ int main(int argc, char** argv) {
   const int lives = LivesFlag(argc, argv);
   engine::Log::SetStderr(false);
   bench::CountingFiles files(std::this_thread::get_id());
-  std::vector<double> tap, cycle, worst, frames, perPickMain, perPickOther;
+  std::vector<double> hit, tap, cycle, worst, frames, perPickMain, perPickOther;
   std::vector<double> tapWrites, writes, mainSyncs, workerSyncs;
   double startRss = 0;
   std::size_t picks = 0;
@@ -189,6 +219,7 @@ int main(int argc, char** argv) {
     const auto n = static_cast<double>(life.picks.size());
     picks += life.picks.size();
     for (const PickCost& pick : life.picks) {
+      hit.push_back(pick.hitTest);
       tap.push_back(pick.tapFrame);
       cycle.push_back(pick.cycle);
       worst.push_back(pick.worstFrame);
@@ -211,6 +242,7 @@ int main(int argc, char** argv) {
       "main thread in the tap's frame: median %.1f us, 95th percentile %.1f us (target under "
       "200 us)\n",
       Median(tap) * 1e6, p95 * 1e6);
+  std::printf("main thread in the hit test of the tap: median %.1f us\n", Median(hit) * 1e6);
   std::printf(
       "main thread from the tap to the next choices: %.1f us over %.0f frames, the worst frame "
       "%.1f us (medians)\n",

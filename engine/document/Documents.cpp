@@ -181,11 +181,7 @@ class Builder {
         Read(ro, "position", position, where, "rect");
         Read(ro, "size", size, where, "rect");
       }
-      rect.SetAnchorMin(anchorMin);
-      rect.SetAnchorMax(anchorMax);
-      rect.SetPivot(pivot);
-      rect.SetSizeDelta(size);
-      rect.SetAnchoredPosition(position);
+      rect.SetShape(anchorMin, anchorMax, pivot, size, position);
     } else {
       Vec3 position;
       Read(&o, "position", position, where);

@@ -48,6 +48,23 @@ TEST_F(UiLayoutTest, StretchedRectanglesFollowTheirParentAndKeepTheirAnchoredPos
   EXPECT_EQ(corner.GetTransform().Position(), (engine::Vec3{270 + 140, 480 + 90, 0}));
 }
 
+TEST_F(UiLayoutTest, TheShapeInOneStepIsTheFiveSettersOneAfterTheOther) {
+  auto& ui = MakeCanvas();
+  auto& stepwise = MakeRect(ui, "Stepwise", {10, 20}, {200, 100});
+  auto& atOnce = MakeRect(ui, "AtOnce", {10, 20}, {200, 100});
+  auto& one = MakeRect(stepwise, "Child", {30, -5}, {20, 20});
+  auto& other = MakeRect(atOnce, "Child", {30, -5}, {20, 20});
+  auto& rect = RectTransform::Of(stepwise);
+  rect.SetAnchorMin({0.1f, 0.2f});
+  rect.SetAnchorMax({0.9f, 0.6f});
+  rect.SetPivot({0, 1});
+  rect.SetSizeDelta({-15, 40});
+  rect.SetAnchoredPosition({-7, 3});
+  RectTransform::Of(atOnce).SetShape({0.1f, 0.2f}, {0.9f, 0.6f}, {0, 1}, {-15, 40}, {-7, 3});
+  EXPECT_EQ(RectTransform::Of(atOnce).WorldRect(), rect.WorldRect());
+  EXPECT_EQ(RectTransform::Of(other).WorldRect(), RectTransform::Of(one).WorldRect());
+}
+
 TEST_F(UiLayoutTest, AnItemBroughtToTheFrontKeepsItsPlaceAndGoesBackToItsSlot) {
   auto& ui = MakeCanvas();
   auto& bar = MakeRect(ui, "Bar", {0, 200}, {300, 50});
