@@ -8,9 +8,9 @@ namespace {
 class Generator : public RandomSource {
  public:
   explicit Generator(uint64_t seed) : engine_(seed) {}
-  double Value() override {
-    // 53 random bits over 2^53 - 1 reach both 0 and 1.
-    return static_cast<double>(engine_() >> 11) / static_cast<double>((uint64_t{1} << 53) - 1);
+  double Value() override { return Next(); }
+  void Values(std::span<float> out) override {
+    for (float& value : out) value = static_cast<float>(Next());
   }
   int Range(int min, int max) override {
     if (max <= min) return min;
@@ -25,6 +25,11 @@ class Generator : public RandomSource {
   }
 
  private:
+  double Next() {
+    // 53 random bits over 2^53 - 1 reach both 0 and 1.
+    return static_cast<double>(engine_() >> 11) / static_cast<double>((uint64_t{1} << 53) - 1);
+  }
+
   std::mt19937_64 engine_;
 };
 
@@ -42,6 +47,8 @@ std::unique_ptr<RandomSource> Random::MakeGenerator(uint64_t seed) {
 void Random::Seed(uint64_t seed) { Source() = MakeGenerator(seed); }
 
 float Random::Value() { return static_cast<float>(Source()->Value()); }
+
+void Random::Values(std::span<float> out) { Source()->Values(out); }
 
 int Random::Range(int minInclusive, int maxExclusive) {
   return Source()->Range(minInclusive, maxExclusive);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace engine {
 
@@ -16,12 +17,18 @@ class RandomSource {
   virtual double Value() = 0;
   // Uniform in [min, max); min when max <= min.
   virtual int Range(int min, int max) = 0;
+  // Fills `out` with what as many calls of Value give, in order, as floats.
+  virtual void Values(std::span<float> out) {
+    for (float& value : out) value = static_cast<float>(Value());
+  }
 };
 
 class Random {
  public:
   static void Seed(uint64_t seed);
   static float Value();
+  // The same as as many calls of Value, in order: for a long run of keys.
+  static void Values(std::span<float> out);
   static int Range(int minInclusive, int maxExclusive);
   static float Range(float minInclusive, float maxInclusive);
   // Replaces the source; none puts back a seeded generator (seed 0).

@@ -94,10 +94,11 @@ class Builder {
         const json::string_view key = entry.key();
         const json::value& value = entry.value();
         if (key == "type") continue;
-        std::string at = p.where + ": " + p.type->name + "." + std::string(key);
+        // Messages only: made when something fails.
+        auto at = [&] { return p.where + ": " + p.type->name + "." + std::string(key); };
         if (key == "enabled") {
           auto* behaviour = dynamic_cast<Behaviour*>(p.component);
-          if (!behaviour) throw DocumentError(document_ + ": " + at + ": not a behaviour");
+          if (!behaviour) throw DocumentError(document_ + ": " + at() + ": not a behaviour");
           bool enabled = true;
           Guarded(at, [&] { ReadValue(value, enabled); });
           behaviour->SetEnabled(enabled);
@@ -105,7 +106,7 @@ class Builder {
         }
         auto field = p.type->fields.find(key);
         if (field == p.type->fields.end()) {
-          throw DocumentError(document_ + ": " + at + ": no such field");
+          throw DocumentError(document_ + ": " + at() + ": no such field");
         }
         Guarded(at, [&] { field->second(*p.component, value, context); });
       }
@@ -129,21 +130,29 @@ class Builder {
     throw DocumentError(document_ + ": " + where + ": " + why);
   }
 
-  template <class F>
-  void Guarded(const std::string& at, F&& f) const {
+  // `at` makes the place for the message, only when `f` fails.
+  template <class At, class F>
+  void Guarded(const At& at, F&& f) const {
     try {
       f();
     } catch (const DocumentError&) {
       throw;
     } catch (const std::exception& e) {
-      throw DocumentError(document_ + ": " + at + ": " + e.what());
+      throw DocumentError(document_ + ": " + at() + ": " + e.what());
     }
   }
 
+  // `in` names a part of the entry at `where` ("rect"), or is empty.
   template <class T>
-  void Read(const json::object* o, const char* key, T& out, const std::string& where) const {
+  void Read(const json::object* o, const char* key, T& out, const std::string& where,
+            std::string_view in = {}) const {
     if (auto* v = o->if_contains(key)) {
-      Guarded(where + ": \"" + key + "\"", [&] { ReadValue(*v, out); });
+      auto at = [&] {
+        std::string place = where;
+        if (!in.empty()) place.append(": ").append(in);
+        return place.append(": \"").append(key).append("\"");
+      };
+      Guarded(at, [&] { ReadValue(*v, out); });
     }
   }
 
@@ -164,19 +173,15 @@ class Builder {
           if (!kKeys.contains(key)) Fail(where, "unknown rect key \"" + std::string(key) + "\"");
         }
         const json::object* ro = &r->get_object();
-        Read(ro, "anchor", anchor, where + ": rect");
+        Read(ro, "anchor", anchor, where, "rect");
         anchorMin = anchorMax = anchor;
-        Read(ro, "anchorMin", anchorMin, where + ": rect");
-        Read(ro, "anchorMax", anchorMax, where + ": rect");
-        Read(ro, "pivot", pivot, where + ": rect");
-        Read(ro, "position", position, where + ": rect");
-        Read(ro, "size", size, where + ": rect");
+        Read(ro, "anchorMin", anchorMin, where, "rect");
+        Read(ro, "anchorMax", anchorMax, where, "rect");
+        Read(ro, "pivot", pivot, where, "rect");
+        Read(ro, "position", position, where, "rect");
+        Read(ro, "size", size, where, "rect");
       }
-      rect.SetAnchorMin(anchorMin);
-      rect.SetAnchorMax(anchorMax);
-      rect.SetPivot(pivot);
-      rect.SetSizeDelta(size);
-      rect.SetAnchoredPosition(position);
+      rect.SetShape(anchorMin, anchorMax, pivot, size, position);
     } else {
       Vec3 position;
       Read(&o, "position", position, where);
@@ -207,7 +212,7 @@ class Builder {
     if (!type) Fail(where, "unknown component type \"" + typeName + "\"");
     if (!type->add) Fail(where, "the component type \"" + typeName + "\" cannot be added");
     Component* component = nullptr;
-    Guarded(where + ": " + typeName, [&] { component = &type->add(object); });
+    Guarded([&] { return where + ": " + typeName; }, [&] { component = &type->add(object); });
     pending_.push_back(Pending{component, type, o, where});
   }
 

@@ -3,8 +3,23 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
+
+void LayoutGroup::OnEnable() {
+  pass_ = &UiSystem::Current();
+  pass_->SignIn(*this);
+}
+
+void LayoutGroup::OnDisable() { SignOut(); }
+
+void LayoutGroup::OnDestroy() { SignOut(); }
+
+void LayoutGroup::SignOut() {
+  if (pass_) pass_->SignOut(*this);
+  pass_ = nullptr;
+}
 
 std::vector<RectTransform*> LayoutGroup::Children() const {
   std::vector<RectTransform*> children;

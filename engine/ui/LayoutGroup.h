@@ -2,7 +2,8 @@
 // arrange the direct children of a UI object: every active child with a rect that is not marked
 // to ignore layout, in sibling order, inside the object's rectangle less the padding, aligned as
 // asked. A disabled group (or one on an inactive object) leaves its children alone. The UI's
-// layout pass calls Arrange once a frame; game code may call it to see the layout at once.
+// layout pass calls Arrange once a frame (for the groups signed in while enabled on an active
+// object); game code may call it to see the layout at once.
 // Main thread only; owned by its SceneObject.
 #pragma once
 
@@ -16,6 +17,7 @@
 namespace engine {
 
 class RectTransform;
+class UiSystem;
 
 struct Padding {
   float left = 0, right = 0, top = 0, bottom = 0;
@@ -31,6 +33,11 @@ class LayoutGroup : public Behaviour {
 
   virtual void Arrange() = 0;
 
+  // Sign in to the layout pass and out of it.
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
  protected:
   // The children that take part, and the rectangle they go in (local space, padding removed).
   std::vector<RectTransform*> Children() const;
@@ -39,8 +46,12 @@ class LayoutGroup : public Behaviour {
   static void Place(RectTransform& child, Vec2 corner);
 
  private:
+  void SignOut();
+
   Padding padding_;
   Alignment alignment_ = Alignment::UpperLeft;
+  // The pass signed in to, which outlives the objects (the engine ends them first).
+  UiSystem* pass_ = nullptr;
 };
 
 }  // namespace engine

@@ -49,6 +49,17 @@ void RectTransform::SetSizeDelta(Vec2 sizeDelta) {
   Reshape([&] { sizeDelta_ = sizeDelta; });
 }
 
+void RectTransform::SetShape(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta,
+                             Vec2 position) {
+  Reshape([&] {
+    anchorMin_ = anchorMin;
+    anchorMax_ = anchorMax;
+    pivot_ = pivot;
+    sizeDelta_ = sizeDelta;
+  });
+  SetAnchoredPosition(position);
+}
+
 Rect RectTransform::ParentRect() const {
   SceneObject* parent = Owner().Parent();
   RectTransform* rect = parent ? parent->GetComponent<RectTransform>() : nullptr;

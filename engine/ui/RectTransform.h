@@ -31,6 +31,8 @@ class RectTransform : public Component {
 
   Vec2 AnchoredPosition() const;
   void SetAnchoredPosition(Vec2 position);
+  // All of the shape in one step: what the five setters give one after the other.
+  void SetShape(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta, Vec2 position);
   // Width and height: the anchor box's share of the parent's size plus the size delta.
   Vec2 Size() const;
   // Sets the size delta so that the size becomes `size` with the current anchors.

@@ -1,7 +1,10 @@
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
 #include "engine/ui/LayoutGroup.h"
 
 namespace engine {
@@ -31,9 +34,33 @@ const Sprite& UiSystem::LoadSprite(std::string_view path) {
   return sprites_.emplace(sprite.name, std::move(sprite)).first->second;
 }
 
+void UiSystem::SignIn(LayoutGroup& group) {
+  if (std::find(layoutGroups_.begin(), layoutGroups_.end(), &group) == layoutGroups_.end()) {
+    layoutGroups_.push_back(&group);
+  }
+}
+
+void UiSystem::SignOut(LayoutGroup& group) { std::erase(layoutGroups_, &group); }
+
 void UiSystem::Layout() {
-  for (LayoutGroup* group : engine_.FindAll<LayoutGroup>(false)) {
-    if (group->Enabled()) group->Arrange();
+  // The order a walk of the tree meets them in: by place in the tree (parents first), and on one
+  // object in the order of its components.
+  owners_.clear();
+  for (LayoutGroup* group : layoutGroups_) {
+    SceneObject* owner = &group->Owner();
+    const bool known = std::any_of(owners_.begin(), owners_.end(),
+                                   [owner](const auto& entry) { return entry.second == owner; });
+    if (known) continue;
+    std::vector<size_t> place;
+    for (SceneObject* up = owner; up; up = up->Parent()) place.push_back(up->SiblingIndex());
+    std::reverse(place.begin(), place.end());
+    owners_.emplace_back(std::move(place), owner);
+  }
+  std::sort(owners_.begin(), owners_.end());
+  for (const auto& entry : owners_) {
+    for (LayoutGroup* group : entry.second->GetComponents<LayoutGroup>()) {
+      if (group->Enabled()) group->Arrange();
+    }
   }
 }
 

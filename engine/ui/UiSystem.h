@@ -1,13 +1,17 @@
 // UiSystem is the engine's UI state: the screen size (540 x 960 logical units, portrait), the
 // global "UI input off" switch, the sprites loaded so far, and the layout pass, which arranges
 // the children of every active layout group in the render phase of each frame (parents before
-// children), so what the window draws and what a tap hits agree. Main thread only; the engine
-// owns it (Engine::Extension).
+// children), so what the window draws and what a tap hits agree. The groups sign in when enabled
+// and out when disabled, so the pass does not search the whole tree each frame. Main thread
+// only; the engine owns it (Engine::Extension), and it keeps plain pointers to the signed-in
+// groups, which sign out before they go.
 #pragma once
 
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/FrameSystem.h"
 #include "engine/Vector.h"
@@ -16,6 +20,8 @@
 namespace engine {
 
 class Engine;
+class LayoutGroup;
+class SceneObject;
 
 class UiSystem : public FrameSystem {
  public:
@@ -39,12 +45,18 @@ class UiSystem : public FrameSystem {
   // The layout pass; also run by Step.
   void Layout();
   void Step() override { Layout(); }
+  // An enabled group on an active object, and one that no longer is.
+  void SignIn(LayoutGroup& group);
+  void SignOut(LayoutGroup& group);
 
  private:
   Engine& engine_;
   Vec2 screen_ = kDefaultScreen;
   bool inputEnabled_ = true;
   std::map<std::string, Sprite, std::less<>> sprites_;
+  std::vector<LayoutGroup*> layoutGroups_;
+  // The owners of the signed-in groups by their place in the tree, rebuilt by each pass.
+  std::vector<std::pair<std::vector<size_t>, SceneObject*>> owners_;
 };
 
 }  // namespace engine

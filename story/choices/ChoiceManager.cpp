@@ -1,12 +1,12 @@
 #include "story/choices/ChoiceManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <boost/describe/enum_to_string.hpp>
 #include <boost/json/serialize.hpp>
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
-#include <tuple>
 
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -124,22 +124,125 @@ void ChoiceManager::Init(HouseData& house) {
   choicesShownInLastAge.clear();
 }
 
-bool ChoiceManager::PickedNumbers::Contains(const std::vector<int>& history, int number) {
-  // Another list, or one that was cleared or rewritten since: index it again from the start.
+ChoiceManager::HistoryCursor::Step ChoiceManager::HistoryCursor::Advance(
+    const std::vector<int>& history) {
+  // Another list, or one that was cleared or rewritten since: read it again from the start.
   const bool same =
       &history == source_ && history.size() >= indexed_ &&
       (indexed_ == 0 || (history.front() == first_ && history[indexed_ - 1] == last_));
-  if (!same) {
-    source_ = &history;
-    indexed_ = 0;
-    numbers_.clear();
-  }
-  for (; indexed_ < history.size(); ++indexed_) numbers_.insert(history[indexed_]);
+  const Step step{!same, same ? indexed_ : 0};
+  source_ = &history;
+  indexed_ = history.size();
   if (indexed_ > 0) {
     first_ = history.front();
     last_ = history.back();
   }
+  return step;
+}
+
+bool ChoiceManager::PickedNumbers::Contains(const std::vector<int>& history, int number) {
+  const HistoryCursor::Step step = cursor_.Advance(history);
+  if (step.restart) numbers_.clear();
+  numbers_.insert(history.begin() + static_cast<std::ptrdiff_t>(step.from), history.end());
   return numbers_.contains(number);
+}
+
+void ChoiceManager::PoolIndex::Build(const ChoiceList& pool) {
+  records_.clear();
+  entries_.clear();
+  onceByNumber_.clear();
+  conditions_.clear();
+  // Offsets first: the copies move while the list grows.
+  std::vector<std::pair<std::size_t, std::size_t>> ranges;
+  auto copy = [&](const std::vector<ChoiceCondition>& from) {
+    ranges.emplace_back(conditions_.size(), from.size());
+    conditions_.insert(conditions_.end(), from.begin(), from.end());
+  };
+  for (std::size_t i = 0; i < pool.size(); ++i) {
+    const ChoiceData* choice = pool[i].get();
+    records_.push_back(pool[i]);
+    Entry entry;
+    entry.checked = !choice || choice->age_range.size() < 2 || choice->isStoryChoice;
+    if (!entry.checked) {
+      entry.ageLow = choice->age_range[0];
+      entry.ageHigh = choice->age_range[1];
+      entry.once = !choice->can_occur_again;
+      entry.conditional = !choice->conditions.empty() || choice->results.empty() ||
+                          !choice->results.front().conditions.empty();
+      if (entry.once) onceByNumber_[choice->choice_no].push_back(static_cast<std::uint32_t>(i));
+      if (entry.conditional) {
+        entry.firstSpan = static_cast<std::uint32_t>(ranges.size());
+        entry.resultCount = static_cast<std::uint32_t>(choice->results.size());
+        copy(choice->conditions);
+        for (const ChoiceResult& result : choice->results) copy(result.conditions);
+      }
+    }
+    entries_.push_back(entry);
+  }
+  spans_.clear();
+  for (const auto& [first, count] : ranges) spans_.emplace_back(conditions_.data() + first, count);
+  picked_.assign(pool.size(), 0);
+  cursor_ = HistoryCursor();
+}
+
+void ChoiceManager::PoolIndex::Follow(const ChoiceList& pool, const std::vector<int>& history) {
+  const bool same = std::equal(
+      records_.begin(), records_.end(), pool.begin(), pool.end(),
+      [](const ChoicePtr& kept, const ChoicePtr& entry) { return kept.get() == entry.get(); });
+  if (!same) Build(pool);
+  const HistoryCursor::Step step = cursor_.Advance(history);
+  if (step.restart) std::fill(picked_.begin(), picked_.end(), 0);
+  for (std::size_t k = step.from; k < history.size(); ++k) {
+    if (const auto found = onceByNumber_.find(history[k]); found != onceByNumber_.end()) {
+      for (const std::uint32_t position : found->second) picked_[position] = 1;
+    }
+  }
+}
+
+std::uint32_t ChoiceManager::ShuffledOrder::Ordered(float value) {
+  // The float's bits made to sort as the values do (-0 as 0).
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(value + 0.0f);
+  return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+}
+
+void ChoiceManager::ShuffledOrder::Draw(std::size_t count) {
+  values_.resize(count);
+  engine::Random::Values(values_);
+  keys_.clear();
+  sorted_ = 0;
+  // The position breaks ties.
+  for (std::size_t i = 0; i < count; ++i)
+    keys_.push_back(std::uint64_t{Ordered(values_[i])} << 32 | i);
+}
+
+std::size_t ChoiceManager::ShuffledOrder::At(std::size_t rank) {
+  if (rank >= sorted_) {
+    // Sorts the next stretch, at least as long as the sorted part, after the rest is split off.
+    constexpr std::size_t kFirstStretch = 8;
+    const std::size_t end =
+        std::min(keys_.size(), std::max({rank + 1, 2 * sorted_, kFirstStretch}));
+    auto first = keys_.begin() + static_cast<std::ptrdiff_t>(sorted_);
+    const auto last = keys_.begin() + static_cast<std::ptrdiff_t>(end);
+    auto rest = keys_.end();
+    if (sorted_ == 0 && keys_.size() > 8 * end) {
+      // Uniform keys: the first stretch lies almost surely below four times its share, which
+      // one pass splits off; a source that is not uniform finds too few and takes the full way.
+      const float share = 4.0f * static_cast<float>(end) / static_cast<float>(keys_.size());
+      const std::uint64_t below = std::uint64_t{Ordered(share)} << 32;
+      const auto split =
+          std::partition(first, rest, [below](std::uint64_t key) { return key < below; });
+      if (split >= last) rest = split;
+    }
+    std::nth_element(first, last - 1, rest);
+    std::sort(first, last);
+    sorted_ = end;
+  }
+  return static_cast<std::size_t>(keys_[rank] & 0xffffffffu);
+}
+
+void ChoiceManager::ShuffledOrder::Clear() {
+  keys_.clear();
+  sorted_ = 0;
 }
 
 bool ChoiceManager::CanChoiceOccur(const ChoiceData& choiceData) {
@@ -164,13 +267,21 @@ bool ChoiceManager::CanChoiceOccur(const ChoiceData& choiceData) {
             : pickedChoices_.Contains(house.selectedChoices, choiceData.choice_no);
     if (picked) return false;
   }
-  for (const ChoiceCondition& condition : choiceData.conditions) {
+  resultConditions_.clear();
+  for (const ChoiceResult& result : choiceData.results)
+    resultConditions_.emplace_back(result.conditions);
+  return ConditionsHold(choiceData, choiceData.conditions, resultConditions_);
+}
+
+bool ChoiceManager::ConditionsHold(const ChoiceData& choiceData, Conditions conditions,
+                                   std::span<const Conditions> resultConditions) {
+  for (const ChoiceCondition& condition : conditions) {
     if (!IsConditionMet2(condition, choiceData)) return false;
   }
   // One holding condition qualifies a result here; the pick needs all of them.
-  for (const ChoiceResult& result : choiceData.results) {
-    if (result.conditions.empty()) return true;
-    for (const ChoiceCondition& condition : result.conditions) {
+  for (const Conditions result : resultConditions) {
+    if (result.empty()) return true;
+    for (const ChoiceCondition& condition : result) {
       if (IsConditionMet2(condition, choiceData)) return true;
     }
   }
@@ -233,28 +344,29 @@ const ChoiceManager::ChoiceList* ChoiceManager::GeneralPool() {
 }
 
 void ChoiceManager::BuildPools(const ChoiceList& pool) {
-  for (const ChoicePtr& choice : pool) {
-    if (choice && CanChoiceOccur(*choice)) poolClassicChoice.push_back(choice);
+  const HouseData& house = Bound();
+  generalIndex_.Follow(pool, house.selectedChoices);
+  const auto& attributes = house.localStoryData.attributes;
+  const auto age = attributes.find(A::age);
+  for (std::size_t i = 0; i < pool.size(); ++i) {
+    const ChoicePtr& choice = pool[i];
+    if (!choice) continue;
+    const PoolIndex::Entry& entry = generalIndex_[i];
+    // The same tests as CanChoiceOccur, in its order, reading the record only when they pass.
+    const bool eligible = entry.checked || age == attributes.end()
+                              ? CanChoiceOccur(*choice)
+                              : age->second >= entry.ageLow && age->second <= entry.ageHigh &&
+                                    !(entry.once && generalIndex_.Picked(i)) &&
+                                    (!entry.conditional ||
+                                     ConditionsHold(*choice, generalIndex_.ChoiceConditions(entry),
+                                                    generalIndex_.ResultConditions(entry)));
+    if (eligible) poolClassicChoice.push_back(choice);
   }
   for (const auto& story : Bound().localStoryData.storyChoices) {
     if (story && CanChoiceOccur(*story)) {
       poolStoryChoice.insert(poolStoryChoice.end(), kStoryPoolCopies, story);
     }
   }
-}
-
-void ChoiceManager::Shuffle(ChoiceList& list) {
-  shuffleKeys_.clear();
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    shuffleKeys_.emplace_back(engine::Random::Value(), static_cast<std::uint32_t>(i),
-                              std::move(list[i]));
-  }
-  // Ties in the key keep the order they had: the position breaks them.
-  std::sort(shuffleKeys_.begin(), shuffleKeys_.end(), [](const auto& x, const auto& y) {
-    return std::tie(std::get<0>(x), std::get<1>(x)) < std::tie(std::get<0>(y), std::get<1>(y));
-  });
-  for (std::size_t i = 0; i < list.size(); ++i) list[i] = std::move(std::get<2>(shuffleKeys_[i]));
-  shuffleKeys_.clear();
 }
 
 bool ChoiceManager::Acceptable(const ChoiceData& choice, const Draw& draw) const {
@@ -300,8 +412,8 @@ void ChoiceManager::FillOpenSlots(Draw& draw, int storySlot, const ChoicePtr& st
       PlaceStory(story, slot, draw);
       continue;
     }
-    while (draw.cursor < poolClassicChoice.size()) {
-      const ChoicePtr& candidate = poolClassicChoice[draw.cursor++];
+    while (draw.cursor < classicOrder_.size()) {
+      const ChoicePtr& candidate = poolClassicChoice[classicOrder_.At(draw.cursor++)];
       if (avoid && avoid->contains(candidate->choice_no)) continue;
       if (!Acceptable(*candidate, draw)) continue;
       PlaceGeneral(candidate, slot, draw);
@@ -312,8 +424,9 @@ void ChoiceManager::FillOpenSlots(Draw& draw, int storySlot, const ChoicePtr& st
 
 void ChoiceManager::FillRelaxed(Draw& draw) {
   for (const bool checkAcceptable : {true, false}) {
-    for (const ChoicePtr& candidate : poolClassicChoice) {
+    for (std::size_t rank = 0; rank < classicOrder_.size(); ++rank) {
       if (draw.filledCount == static_cast<int>(kSlots)) return;
+      const ChoicePtr& candidate = poolClassicChoice[classicOrder_.At(rank)];
       if (Contains(selectedChoicesNumber, candidate->choice_no)) continue;
       if (checkAcceptable && !Acceptable(*candidate, draw)) continue;
       const auto open = std::find(draw.filled.begin(), draw.filled.end(), false);
@@ -336,6 +449,8 @@ void ChoiceManager::Record(std::size_t slot) {
 void ChoiceManager::EndDraw() {
   poolClassicChoice.clear();
   poolStoryChoice.clear();
+  classicOrder_.Clear();
+  storyOrder_.Clear();
 }
 
 ChoiceManager::ChoiceSlots* ChoiceManager::GetChoices(bool isRefreshButton) {
@@ -345,7 +460,7 @@ ChoiceManager::ChoiceSlots* ChoiceManager::GetChoices(bool isRefreshButton) {
   if (!pool) return nullptr;
   BuildPools(*pool);
   if (isRefreshButton) RemoveLastShownChoices(poolClassicChoice, choicesShownInLastAge);
-  Shuffle(poolClassicChoice);
+  classicOrder_.Draw(poolClassicChoice.size());
   selectedChoicesShared.fill(nullptr);
   selectedChoicesNumber.clear();
   Draw draw;
@@ -353,9 +468,9 @@ ChoiceManager::ChoiceSlots* ChoiceManager::GetChoices(bool isRefreshButton) {
   if (poolStoryChoice.empty() || engine::Random::Value() < kStorySlotThreshold) {
     FillOpenSlots(draw, kNoSlot, nullptr, nullptr);
   } else {
-    Shuffle(poolStoryChoice);
+    storyOrder_.Draw(poolStoryChoice.size());
     const int storySlot = engine::Random::Range(0, static_cast<int>(kSlots));
-    const ChoicePtr story = poolStoryChoice[static_cast<std::size_t>(storySlot)];
+    const ChoicePtr story = poolStoryChoice[storyOrder_.At(static_cast<std::size_t>(storySlot))];
     TakeStoryChoice(*story, draw);
     FillOpenSlots(draw, storySlot, story, nullptr);
   }
@@ -403,7 +518,7 @@ ChoiceManager::ChoiceSlots* ChoiceManager::GetNew2Choices(
     ++draw.filledCount;
     if (selectedChoicesShared[slot] && selectedChoicesShared[slot]->rewarded) ++draw.rewardedCount;
   }
-  Shuffle(poolClassicChoice);
+  classicOrder_.Draw(poolClassicChoice.size());
   selectedChoicesNumber.clear();
 
   // A discarded story choice is replaced by a story choice not placed since the game started.
@@ -416,10 +531,11 @@ ChoiceManager::ChoiceSlots* ChoiceManager::GetNew2Choices(
     storySlot = storyEntry->second.choiceButtonIndex;
     TarvoDebug::LogFormat("{0} is Story", storySlot);
     if (!poolStoryChoice.empty()) {
-      Shuffle(poolStoryChoice);
+      storyOrder_.Draw(poolStoryChoice.size());
       shownNumbers_.clear();
       for (const ChoicePtr& shown : choicesShownInLastAge2) shownNumbers_.insert(shown->choice_no);
-      for (const ChoicePtr& candidate : poolStoryChoice) {
+      for (std::size_t rank = 0; rank < storyOrder_.size(); ++rank) {
+        const ChoicePtr& candidate = poolStoryChoice[storyOrder_.At(rank)];
         if (!shownNumbers_.contains(candidate->choice_no)) {
           story = candidate;
           break;

@@ -14,8 +14,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
-#include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -91,7 +92,8 @@ class ChoiceManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<ChoiceM
   ChoiceList choicesShownInLastAge2;
   // The bound house, or none before the first Init.
   HouseData* houseData = nullptr;
-  // Working pools of a draw, empty between draws; after the shuffle the second is the first.
+  // Working pools of a draw, empty between draws, in the pool's order (the draw reads them in
+  // their shuffled order); the second is the first.
   ChoiceList poolClassicChoice;
   ChoiceList& poolClassicChoiceSmallThanScore = poolClassicChoice;
   ChoiceList poolStoryChoice;
@@ -115,13 +117,106 @@ class ChoiceManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<ChoiceM
     std::size_t cursor = 0;
   };
 
+  // Follows a house's history list from one look to the next: which entries were added since,
+  // or that it must be read again from the start (another list, or one cleared or rewritten).
+  class HistoryCursor {
+   public:
+    struct Step {
+      bool restart = false;
+      std::size_t from = 0;  // the first entry not seen yet
+    };
+    Step Advance(const std::vector<int>& history);
+
+   private:
+    const std::vector<int>* source_ = nullptr;
+    std::size_t indexed_ = 0;
+    int first_ = 0;
+    int last_ = 0;
+  };
+
+  using Conditions = std::span<const ChoiceCondition>;
+
+  // A house's history of picked numbers as a set, brought up to date from the entries added
+  // since the last look, so that a check costs the same with a long history as with a short one.
+  class PickedNumbers {
+   public:
+    bool Contains(const std::vector<int>& history, int number);
+
+   private:
+    HistoryCursor cursor_;
+    std::unordered_set<int> numbers_;
+  };
+
+  // The general pool's entries as a draw first tests them, side by side, so that a turn reads
+  // the records of the entries that pass only: the age range, whether the entry may come again
+  // and whether the bound house picked it, whether it has conditions to test. Built again for
+  // another pool or when an entry is replaced; the records are taken as fixed once loaded
+  // (only a copy is changed).
+  class PoolIndex {
+   public:
+    struct Entry {
+      int ageLow = 0;
+      int ageHigh = 0;
+      bool checked = false;      // tested in full: no record, a short age range, a story choice
+      bool once = false;         // may not come again
+      bool conditional = false;  // has conditions, or a first result that has them
+      // Of a conditional entry: the copies of its conditions, then of each result's.
+      std::uint32_t firstSpan = 0;
+      std::uint32_t resultCount = 0;
+    };
+    // Brings the index up to `pool` and the picked marks up to `history`.
+    void Follow(const ChoiceList& pool, const std::vector<int>& history);
+    const Entry& operator[](std::size_t i) const { return entries_[i]; }
+    bool Picked(std::size_t i) const { return picked_[i] != 0; }
+    Conditions ChoiceConditions(const Entry& entry) const { return spans_[entry.firstSpan]; }
+    std::span<const Conditions> ResultConditions(const Entry& entry) const {
+      return std::span(spans_).subspan(entry.firstSpan + 1, entry.resultCount);
+    }
+
+   private:
+    void Build(const ChoiceList& pool);
+
+    // Kept, so that a new pool cannot reuse the addresses of the records indexed.
+    ChoiceList records_;
+    std::vector<Entry> entries_;
+    // Positions of the entries that may not come again, by number.
+    std::unordered_map<int, std::vector<std::uint32_t>> onceByNumber_;
+    std::vector<char> picked_;
+    HistoryCursor cursor_;
+    // The conditions of the conditional entries, side by side.
+    std::vector<ChoiceCondition> conditions_;
+    std::vector<Conditions> spans_;
+  };
+
+  // A working pool's shuffled order: one random key per entry, drawn in the pool's order; equal
+  // keys keep their order. Sorted only as far as the draw reads it, which is the first few
+  // entries in most turns.
+  class ShuffledOrder {
+   public:
+    void Draw(std::size_t count);
+    // The pool position of the entry at `rank` in the shuffled order.
+    std::size_t At(std::size_t rank);
+    std::size_t size() const { return keys_.size(); }
+    void Clear();
+
+   private:
+    static std::uint32_t Ordered(float value);
+
+    // The key's order-preserving bits above, the pool position below.
+    std::vector<std::uint64_t> keys_;
+    std::size_t sorted_ = 0;
+    std::vector<float> values_;
+  };
+
   HouseData& Bound();
   // The general pool, or none (logged) when it is missing or empty.
   const ChoiceList* GeneralPool();
   // The eligible choices of the general pool and of the story (each four times).
   void BuildPools(const ChoiceList& pool);
-  // A new order of `list` by one random key per entry; equal keys keep their order.
-  void Shuffle(ChoiceList& list);
+  // The tests of CanChoiceOccur after the age range and the history, over the choice's
+  // conditions and those of each of its results (the record's own or the index's copies).
+  bool ConditionsHold(const ChoiceData& choiceData, Conditions conditions,
+                      std::span<const Conditions> resultConditions);
   bool Acceptable(const ChoiceData& choice, const Draw& draw) const;
   void PlaceGeneral(const ChoicePtr& choice, std::size_t slot, Draw& draw);
   void PlaceStory(const ChoicePtr& choice, std::size_t slot, Draw& draw);
@@ -141,22 +236,11 @@ class ChoiceManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<ChoiceM
   static SelectionResultData MakeResult(const ChoiceResult& result, AttributeChanges changes);
   std::optional<int> ApplyAttributeChange(const ChoiceResultChange& change);
 
-  // A house's history of picked numbers as a set, brought up to date from the entries added
-  // since the last look, so that a check costs the same with a long history as with a short one.
-  class PickedNumbers {
-   public:
-    bool Contains(const std::vector<int>& history, int number);
-
-   private:
-    const std::vector<int>* source_ = nullptr;
-    std::size_t indexed_ = 0;
-    int first_ = 0;
-    int last_ = 0;
-    std::unordered_set<int> numbers_;
-  };
-
-  std::vector<std::tuple<float, std::uint32_t, ChoicePtr>> shuffleKeys_;
+  PoolIndex generalIndex_;
+  ShuffledOrder classicOrder_;
+  ShuffledOrder storyOrder_;
   std::unordered_set<int> shownNumbers_;
+  std::vector<Conditions> resultConditions_;
   PickedNumbers pickedChoices_;
   PickedNumbers pickedStoryChoices_;
 };

@@ -69,6 +69,20 @@ TEST(RandomTest, SeededRunsRepeatAndRangesHoldTheirBounds) {
   EXPECT_EQ(engine::Random::Range(5, 5), 5);
 }
 
+TEST(RandomTest, ARunOfValuesIsWhatAsManyCallsGive) {
+  engine::Random::Seed(9);
+  std::vector<float> one(50);
+  for (float& v : one) v = engine::Random::Value();
+  engine::Random::Seed(9);
+  std::vector<float> run(50);
+  engine::Random::Values(run);
+  EXPECT_EQ(run, one);
+  const float next = engine::Random::Value();
+  engine::Random::Seed(9);
+  engine::Random::Values(run);
+  EXPECT_EQ(engine::Random::Value(), next) << "the run leaves the source where the calls would";
+}
+
 class Scripted : public engine::RandomSource {
  public:
   double Value() override { return 1.0; }

@@ -48,6 +48,23 @@ TEST_F(UiLayoutTest, StretchedRectanglesFollowTheirParentAndKeepTheirAnchoredPos
   EXPECT_EQ(corner.GetTransform().Position(), (engine::Vec3{270 + 140, 480 + 90, 0}));
 }
 
+TEST_F(UiLayoutTest, TheShapeInOneStepIsTheFiveSettersOneAfterTheOther) {
+  auto& ui = MakeCanvas();
+  auto& stepwise = MakeRect(ui, "Stepwise", {10, 20}, {200, 100});
+  auto& atOnce = MakeRect(ui, "AtOnce", {10, 20}, {200, 100});
+  auto& one = MakeRect(stepwise, "Child", {30, -5}, {20, 20});
+  auto& other = MakeRect(atOnce, "Child", {30, -5}, {20, 20});
+  auto& rect = RectTransform::Of(stepwise);
+  rect.SetAnchorMin({0.1f, 0.2f});
+  rect.SetAnchorMax({0.9f, 0.6f});
+  rect.SetPivot({0, 1});
+  rect.SetSizeDelta({-15, 40});
+  rect.SetAnchoredPosition({-7, 3});
+  RectTransform::Of(atOnce).SetShape({0.1f, 0.2f}, {0.9f, 0.6f}, {0, 1}, {-15, 40}, {-7, 3});
+  EXPECT_EQ(RectTransform::Of(atOnce).WorldRect(), rect.WorldRect());
+  EXPECT_EQ(RectTransform::Of(other).WorldRect(), RectTransform::Of(one).WorldRect());
+}
+
 TEST_F(UiLayoutTest, AnItemBroughtToTheFrontKeepsItsPlaceAndGoesBackToItsSlot) {
   auto& ui = MakeCanvas();
   auto& bar = MakeRect(ui, "Bar", {0, 200}, {300, 50});
@@ -107,6 +124,36 @@ TEST_F(UiLayoutTest, LayoutGroupsPlaceTheirActiveChildrenUnlessSwitchedOff) {
   EXPECT_EQ(RectTransform::Of(*cells[2]).Size(), (Vec2{60, 60}));
   EXPECT_FLOAT_EQ(X(*cells[1]), -100 + 90);
   EXPECT_FLOAT_EQ(Y(*cells[2]), 100 - 90);
+}
+
+TEST_F(UiLayoutTest, NestedGroupsGoParentsFirstAndOnlyWhileEnabledOnAnActiveObject) {
+  auto& ui = MakeCanvas();
+  auto& outer = MakeRect(ui, "Outer", {0, 0}, {200, 200});
+  auto& inner = MakeRect(outer, "Inner", {0, 0}, {100, 100});
+  auto& a = MakeRect(inner, "A", {0, 0}, {20, 20});
+  // The inner group comes first; the outer one still goes first, as the tree has it.
+  auto& row = inner.AddComponent<engine::HorizontalLayoutGroup>();
+  auto& grid = outer.AddComponent<engine::GridLayoutGroup>();
+  grid.SetCellSize({60, 60});
+  grid.SetColumns(1);
+  Frame();
+  EXPECT_EQ(RectTransform::Of(inner).Size(), (Vec2{60, 60}));
+  EXPECT_FLOAT_EQ(X(a), -30 + 10);
+
+  outer.SetActive(false);
+  RectTransform::Of(a).SetAnchoredPosition({7, 7});
+  Frame();
+  EXPECT_FLOAT_EQ(X(a), 7) << "left alone while inactive";
+  outer.SetActive(true);
+  Frame();
+  EXPECT_FLOAT_EQ(X(a), -20);
+
+  engine::Destroy(grid);
+  engine::Destroy(row);
+  Frame();
+  RectTransform::Of(a).SetAnchoredPosition({7, 7});
+  Frame();
+  EXPECT_FLOAT_EQ(X(a), 7) << "destroyed groups arrange nothing";
 }
 
 TEST_F(UiLayoutTest, AScrollViewKeepsItsContentInBoundsAndClipsHits) {

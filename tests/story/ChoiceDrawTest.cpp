@@ -2,7 +2,9 @@
 // the shown slots in the house.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "json/Serializer.h"
 #include "tests/story/ChoiceTestSupport.h"
@@ -233,6 +235,52 @@ TEST_F(ChoiceDrawTest, ADiscardedPositionOutsideTheSlotsIsLoggedAndTheRedrawGoes
   EXPECT_EQ(Draw(), (Strings{"1", "2", "3", "4"}));
   EXPECT_EQ(Redraw(Discard({{1, 2}, {6, 0}})), (Strings{"1", "5", "3", "4"}));
   EXPECT_EQ(log_.Lines().size(), 1u);
+}
+
+TEST_F(ChoiceDrawTest, TheDrawFollowsTheHistoryAndThePoolAsTheyChange) {
+  auto once = [](int no) {
+    auto choice = General(no);
+    choice->can_occur_again = false;
+    return choice;
+  };
+  SetPool({once(1), once(2), General(3), General(4), General(5), General(6)});
+  house_.selectedChoices = {1};
+  EXPECT_EQ(Draw(), (Strings{"2", "3", "4", "5"}));
+  house_.selectedChoices.push_back(2);
+  EXPECT_EQ(Draw(), (Strings{"3", "4", "5", "6"})) << "a pick added since";
+  house_.selectedChoices.clear();
+  EXPECT_EQ(Draw(), (Strings{"1", "2", "3", "4"})) << "a history cleared";
+  house_.selectedChoices = {2};
+  EXPECT_EQ(Draw(), (Strings{"1", "3", "4", "5"})) << "a history rewritten";
+
+  // Another pool, and in it one entry replaced: each is tested afresh.
+  auto young = General(8);
+  young->age_range = {0, 10};
+  SetPool({General(7), young, General(9), General(10), General(11)});
+  EXPECT_EQ(Draw(), (Strings{"7", "9", "10", "11"}));
+  (*game::DataManagerNEW::Choices())[0] = once(12);
+  house_.selectedChoices = {12};
+  EXPECT_EQ(Draw(), (Strings{"9", "10", "11", "-"}));
+}
+
+TEST_F(ChoiceDrawTest, ALongShuffledPoolIsReadInKeyOrderToItsEnd) {
+  // 200 choices, two to a key; only the two of the highest key are not rewarded, so the draw
+  // takes two rewarded ones from the front and walks the whole order for the other two.
+  constexpr int kCount = 200;
+  std::vector<std::shared_ptr<ChoiceData>> pool;
+  std::vector<double> keys;
+  for (int i = 0; i < kCount; ++i) {
+    keys.push_back(static_cast<double>(i * 37 % (kCount / 2)) / (kCount / 2));
+    pool.push_back(General(i + 1, keys.back() < 0.985));
+  }
+  SetPool(pool);
+  random_->values.assign(keys.begin(), keys.end());
+  std::vector<int> order(kCount);
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return keys[x] < keys[y]; });
+  auto number = [&](int rank) { return std::to_string(order[static_cast<size_t>(rank)] + 1); };
+  EXPECT_EQ(Draw(), (Strings{number(0), number(1), number(kCount - 2), number(kCount - 1)}));
+  ExpectScriptPlayed();
 }
 
 }  // namespace

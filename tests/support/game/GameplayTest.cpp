@@ -111,6 +111,7 @@ void GameplayTest::StartEngine() {
   options.dataDir = dataDir_.string();
   options.resourceRoot = VANTORA_ASSETS_DIR;
   options.virtualTime = true;
+  options.files = files_;
   options.facts.dataPath = options.dataDir;
   engine::Random::Seed(kSeed);
   engine_ = std::make_unique<engine::Engine>(std::move(options));
@@ -309,7 +310,7 @@ int GameplayTest::Perish(const game::ChoiceData& choice) {
   return -ChangeIfPicked(choice, EditorUtil::Attribute::hp);
 }
 
-bool GameplayTest::PickChoice(const Strategy& strategy) {
+int GameplayTest::BestChoice(const Strategy& strategy) {
   game::GamePlayManager& gameplay = Gameplay();
   int best = -1, bestScore = 0;
   for (int i = 0; i < 4; ++i) {
@@ -322,8 +323,13 @@ bool GameplayTest::PickChoice(const Strategy& strategy) {
     const int score = strategy(*choice);
     if (best < 0 || score > bestScore) best = i, bestScore = score;
   }
+  return best;
+}
+
+bool GameplayTest::PickChoice(const Strategy& strategy) {
+  const int best = BestChoice(strategy);
   if (best < 0) return false;
-  return Try("tap " + PathOf(gameplay.choiceButtons[static_cast<size_t>(best)]->Owner())).empty();
+  return Try("tap " + PathOf(Gameplay().choiceButtons[static_cast<size_t>(best)]->Owner())).empty();
 }
 
 bool GameplayTest::HandleTopPopup(const Strategy& strategy) {

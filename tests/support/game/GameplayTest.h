@@ -60,6 +60,8 @@ class GameplayTest : public ::testing::Test {
   // Closes the popup on top as a player would (its button), answering tutorials by picking
   // with `strategy` where the bubble asks for a pick. False when there was none.
   bool HandleTopPopup(const Strategy& strategy);
+  // The slot of the choice the strategy likes best that can be tapped now, or -1.
+  int BestChoice(const Strategy& strategy);
   // Taps the choice the strategy likes best. False when no choice could be tapped.
   bool PickChoice(const Strategy& strategy);
   // Plays until the end-of-life popup is on screen; gives the number of picks, or -1 when it
@@ -91,6 +93,8 @@ class GameplayTest : public ::testing::Test {
   std::filesystem::path dataDir_{dir_ / "data"};
   // False: the engine starts as on a first start, the town's first run and tutorials to come.
   bool townIntroductionsSeen_ = true;
+  // The engine's file system; none: the real one. Owned by whoever sets it.
+  engine::FileSystem* files_ = nullptr;
   testsupport::LogCatcher log_;
   std::ostringstream driverOut_;
 

@@ -1,0 +1,2 @@
+add_executable(pick_bench PickBench.cpp)
+target_link_libraries(pick_bench PRIVATE game_test_support engine_present)
