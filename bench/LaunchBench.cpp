@@ -61,6 +61,18 @@ double Seconds(Clock::time_point from) {
   return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// The wall time and this thread's CPU time since it was made.
+struct Mark {
+  Clock::time_point wall = Clock::now();
+  double cpu = ThreadCpuSeconds();
+};
+
 const fs::path& Scratch() {
   static const fs::path dir = [] {
     fs::path d = fs::temp_directory_path() / ("vantora-launch-" + std::to_string(getpid()));
@@ -141,6 +153,7 @@ void MakeFullDataDir(const fs::path& dir) {
 
 struct Launch {
   double seconds = 0;
+  double cpuSeconds = 0;  // the whole run's, its end too
   long maxRssKb = 0;
 };
 
@@ -202,12 +215,17 @@ Launch Start(const std::vector<std::string>& args, const std::string& input, int
     throw std::runtime_error(args[0] + " failed");
   }
   launch.maxRssKb = usage.ru_maxrss;
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+  };
+  launch.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   return launch;
 }
 
-std::map<std::string, long>& PeakMemory() {
-  static std::map<std::string, long> peaks;
-  return peaks;
+// The last launch of each kind, for its peak memory and CPU time.
+std::map<std::string, Launch>& LastLaunches() {
+  static std::map<std::string, Launch> launches;
+  return launches;
 }
 
 // A fresh copy of the data directory for each launch (a launch saves into it).
@@ -228,7 +246,7 @@ void Floor(benchmark::State& state, const char* program, const char* name) {
     launch = Start({program}, "", 0, false);
     state.SetIterationTime(launch.seconds);
   }
-  PeakMemory()[name] = launch.maxRssKb;
+  LastLaunches()[name] = launch;
 }
 
 void Program(benchmark::State& state, bool window, bool full) {
@@ -250,7 +268,7 @@ void Program(benchmark::State& state, bool window, bool full) {
     }
     state.SetIterationTime(launch.seconds);
   }
-  PeakMemory()[name] = launch.maxRssKb;
+  LastLaunches()[name] = launch;
 }
 
 void FloorHeadless(benchmark::State& state) {
@@ -297,10 +315,21 @@ constexpr const char* kPartNames[kParts] = {"set-up (settings, components, engin
                                             "saves",
                                             "scene documents parsed"};
 
+// Adds the wall and CPU time since `from` to `part` of `times` (the wall times, then the CPU
+// times).
+void Add(std::vector<double>& times, int part, const Mark& from) {
+  times[part] += Seconds(from.wall);
+  times[kParts + part] += ThreadCpuSeconds() - from.cpu;
+}
+
+std::vector<double> Since(const Mark& from) {
+  return {Seconds(from.wall), ThreadCpuSeconds() - from.cpu};
+}
+
 std::vector<double> MeasureParts(const fs::path& dir) {
   // The program's own start, as main() makes it.
   std::vector<double> parts = InChild([&] {
-    const auto start = Clock::now();
+    const Mark start;
     engine::Settings& settings = engine::Settings::Global();
     app::ProgramSettings::Define(settings);
     settings.SetFlag("data_dir", dir.string());
@@ -314,69 +343,75 @@ std::vector<double> MeasureParts(const fs::path& dir) {
     engine::Engine engine(app::ProgramSettings::EngineOptionsFrom(settings, true));
     engine::Documents::RegisterScene(engine.Scenes(), "Splash");
     engine::Documents::RegisterScene(engine.Scenes(), "Main");
-    std::vector<double> times(kParts);
-    times[SetUp] = Seconds(start);
-    auto mark = Clock::now();
+    std::vector<double> times(2 * kParts);
+    Add(times, SetUp, start);
+    Mark mark;
     engine.Scenes().Load(size_t{0});
-    times[SplashBuild] = Seconds(mark);
+    Add(times, SplashBuild, mark);
     std::ostringstream answers;
     engine::HeadlessDriver driver(engine, answers);
     while (engine.Scenes().ActiveName() != "Main") {
-      mark = Clock::now();
+      mark = Mark();
       driver.RunFrames(1);
-      times[engine.Scenes().ActiveName() == "Main" ? TownBuild : SplashFrames] += Seconds(mark);
+      Add(times, engine.Scenes().ActiveName() == "Main" ? TownBuild : SplashFrames, mark);
     }
-    mark = Clock::now();
+    mark = Mark();
     driver.RunFrames(1);
-    times[FirstFrame] = Seconds(mark);
+    Add(times, FirstFrame, mark);
     DataManagerNEW::FlushSaves();
     Settle(engine);
     return times;
   });
-  parts[Content] = InChild([&] {
+  const auto apart = [&](int part, const std::function<std::vector<double>()>& fn) {
+    const std::vector<double> times = InChild(fn);
+    parts[part] = times[0];
+    parts[kParts + part] = times[1];
+  };
+  apart(Content, [&] {
     engine::Log::SetStderr(false);
     engine::Engine engine(Options(dir.string()));
     using Tarvo::TarvoLibs::Utils::MyUtil;
-    const auto start = Clock::now();
+    const Mark start;
     auto stories = json::Serializer::Read<std::vector<game::StoryData>>(
         MyUtil::LoadResourceTextFile(DataManagerNEW::curStoriesFileName()));
     auto choices = json::Serializer::Read<DataManagerNEW::ChoicePool>(
         MyUtil::LoadResourceTextFile(DataManagerNEW::curChoicesFileName()));
     benchmark::DoNotOptimize(stories);
     benchmark::DoNotOptimize(choices);
-    return std::vector<double>{Seconds(start)};
-  })[0];
-  parts[Saves] = InChild([&] {
-                   engine::Log::SetStderr(false);
-                   engine::Engine engine(Options(dir.string()));
-                   const auto start = Clock::now();
-                   engine::SceneObject::Create("DataManagerNEW").AddComponent<DataManagerNEW>();
-                   while (!DataManagerNEW::InitializedDatas()) engine.Frame(1.0 / 60);
-                   const double seconds = Seconds(start);
-                   Settle(engine);
-                   return std::vector<double>{seconds};
-                 })[0] -
-                 parts[Content];
-  parts[Documents] = InChild([&] {
+    return Since(start);
+  });
+  apart(Saves, [&] {
     engine::Log::SetStderr(false);
     engine::Engine engine(Options(dir.string()));
-    const auto start = Clock::now();
+    const Mark start;
+    engine::SceneObject::Create("DataManagerNEW").AddComponent<DataManagerNEW>();
+    while (!DataManagerNEW::InitializedDatas()) engine.Frame(1.0 / 60);
+    const std::vector<double> times = Since(start);
+    Settle(engine);
+    return times;
+  });
+  parts[Saves] -= parts[Content];
+  parts[kParts + Saves] -= parts[kParts + Content];
+  apart(Documents, [&] {
+    engine::Log::SetStderr(false);
+    engine::Engine engine(Options(dir.string()));
+    const Mark start;
     engine::Documents::Current().Load("Scenes/Splash");
     engine::Documents::Current().Load("Scenes/Main");
-    return std::vector<double>{Seconds(start)};
-  })[0];
+    return Since(start);
+  });
   return parts;
 }
 
 // The median of each part over a few runs.
 std::vector<double> MedianParts(const fs::path& dir, int runs) {
-  std::vector<std::vector<double>> all(kParts);
+  std::vector<std::vector<double>> all(2 * kParts);
   for (int run = 0; run < runs; ++run) {
     const std::vector<double> parts = MeasureParts(dir);
-    for (int p = 0; p < kParts; ++p) all[p].push_back(parts[p]);
+    for (int p = 0; p < 2 * kParts; ++p) all[p].push_back(parts[p]);
   }
-  std::vector<double> medians(kParts);
-  for (int p = 0; p < kParts; ++p) {
+  std::vector<double> medians(2 * kParts);
+  for (int p = 0; p < 2 * kParts; ++p) {
     std::nth_element(all[p].begin(), all[p].begin() + runs / 2, all[p].end());
     medians[p] = all[p][runs / 2];
   }
@@ -434,20 +469,29 @@ int main(int argc, char** argv) {
   for (bool full : {false, true}) {
     const fs::path dir = FreshDataDir(full);
     const std::vector<double> parts = MedianParts(dir, 5);
-    std::printf("  %s data directory:\n", full ? "full" : "empty");
+    std::printf("  %s data directory:%*s wall   main-thread CPU\n", full ? "full" : "empty",
+                full ? 23 : 22, "");
     std::printf("    %-40s %7.2f ms\n", "libraries (the empty program)", floorHeadless);
-    double sum = floorHeadless;
+    double sum = floorHeadless, cpuSum = 0;
     for (int p = 0; p < kParts; ++p) {
       if (p == kInLaunch) {
-        std::printf("    %-40s %7.2f ms (the launch: %.2f ms)\n    inside those:\n", "sum", sum,
+        std::printf("    %-40s %7.2f ms %7.2f ms (the launch: %.2f ms)\n    inside those:\n", "sum",
+                    sum, cpuSum,
                     ms(full ? "HeadlessFull/manual_time" : "HeadlessEmpty/manual_time"));
       }
-      std::printf("    %-40s %7.2f ms\n", kPartNames[p], parts[p] * 1000);
-      if (p < kInLaunch) sum += parts[p] * 1000;
+      std::printf("    %-40s %7.2f ms %7.2f ms\n", kPartNames[p], parts[p] * 1000,
+                  parts[kParts + p] * 1000);
+      if (p < kInLaunch) {
+        sum += parts[p] * 1000;
+        cpuSum += parts[kParts + p] * 1000;
+      }
     }
   }
-  std::printf("\npeak memory (max RSS) of the launch:\n");
-  for (const auto& [name, kb] : PeakMemory()) std::printf("  %-28s %7ld KB\n", name.c_str(), kb);
+  std::printf("\npeak memory (max RSS) of the launch, and the CPU time of the whole run:\n");
+  for (const auto& [name, launch] : LastLaunches()) {
+    std::printf("  %-28s %7ld KB %7.2f ms\n", name.c_str(), launch.maxRssKb,
+                launch.cpuSeconds * 1000);
+  }
   fs::remove_all(Scratch());
   return 0;
 }
