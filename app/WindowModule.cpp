@@ -21,12 +21,13 @@ const engine::WindowEntry* WindowModule::Load(std::string& error) {
   }
   using EntryFn = const engine::WindowEntry* (*)();
   auto find = reinterpret_cast<EntryFn>(dlsym(handle, "vantora_window_entry"));
-  if (!find || !find()) {
+  const engine::WindowEntry* found = find ? find() : nullptr;
+  if (!found) {
     error = file + " is not the window module";
     dlclose(handle);
     return nullptr;
   }
-  entry = find();
+  entry = found;
   return entry;
 }
 
