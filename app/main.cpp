@@ -11,6 +11,7 @@
 #include "app/DataDirectoryLock.h"
 #include "app/GameComponents.h"
 #include "app/ProgramSettings.h"
+#include "app/WindowModule.h"
 #include "async/MainThreadQueue.h"
 #include "backend/sdk/game/BackgroundTasks.h"
 #include "engine/ComponentRegistry.h"
@@ -24,6 +25,7 @@
 #include "engine/document/EngineComponents.h"
 #include "engine/present/HeadlessDriver.h"
 #include "engine/present/Window.h"
+#include "engine/present/WindowEntry.h"
 #include "foundation/FoundationComponents.h"
 #include "platform/store/StoreSdk.h"
 #include "story/data/DataManagerNEW.h"
@@ -118,10 +120,20 @@ int main(int argc, char** argv) {
   Tarvo::TarvoLibs::Utils::FoundationComponents::Register(registry);
   game::GameComponents::Register(registry);
 
+  // The window's libraries load only for a window; headless needs none of them.
+  const engine::WindowEntry* window = nullptr;
+  if (!line.headless) {
+    std::string error;
+    window = app::WindowModule::Load(error);
+    if (!window) {
+      engine::Log::Error("No window: " + error);
+      return 1;
+    }
+  }
   // A screenshot takes frames of a fixed length, so the virtual clocks make it reproducible.
   bool virtualTime = line.headless || line.screenshot.has_value();
   engine::EngineOptions options = app::ProgramSettings::EngineOptionsFrom(settings, virtualTime);
-  if (!line.headless && !line.screenshot) options.facts.urlOpener = &engine::Window::OpenUrl;
+  if (!line.headless && !line.screenshot) options.facts.urlOpener = window->openUrl;
   // In the window the player confirms a purchase; headless, the store answers from its setting.
   platform::store::StoreSdk::AskPlayer(!line.headless);
   engine::Engine engine(std::move(options));
@@ -142,7 +154,7 @@ int main(int argc, char** argv) {
     options.title = app::ProgramSettings::kWindowTitle;
     options.screenshot = line.screenshot.value_or("");
     options.screenshotAfter = line.after;
-    int code = engine::Window(engine, options).Run();
+    int code = window->run(engine, options);
     FinishPendingWork(settings);
     engine.RequestQuit();
     return code;

@@ -177,6 +177,44 @@ TEST_F(ProgramTest, BadFlagsStopWithAMessage) {
       << "the built-in pass phrase is not shown";
 }
 
+// Headless the program loads no window library: a copy of it alone in a folder, without the window
+// module, plays to the town (on the project's assets); asked for a window it stops with a message.
+TEST_F(ProgramTest, HeadlessLoadsNoWindowLibraryAndNeedsNoWindowModule) {
+  const auto alone = dir_ / "alone";
+  std::filesystem::create_directories(alone);
+  std::filesystem::copy_file(VANTORA_PROGRAM, alone / "vantora");
+  const auto run = [&](const std::string& env, const std::string& args) {
+    std::string command = env + " '" + (alone / "vantora").string() + "' --data-dir '";
+    command += (dir_ / "data").string() + "' --resources '" VANTORA_ASSETS_DIR "' " + args + " < '";
+    command += Write("stdin.txt", "advance 3.5\nframes 1\ndump\n") + "' 2>'";
+    command += (dir_ / "stderr.txt").string() + "'";
+    Result result;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      result.output.append(buffer, n);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.output += FileText(dir_ / "stderr.txt");
+    return result;
+  };
+  // The dynamic loader names every library it loads.
+  Result headless = run("LD_DEBUG=files", "--headless");
+  EXPECT_EQ(headless.exitCode, 0) << headless.output;
+  EXPECT_NE(headless.output.find("\nTown\n"), std::string::npos) << headless.output;
+  EXPECT_NE(headless.output.find("file=libfreetype"), std::string::npos) << "LD_DEBUG names files";
+  for (const char* library : {"libSDL2", "libSDL2_ttf", "libSDL2_image", "libpulse", "libX11",
+                              "libwayland", "vantora-window"}) {
+    EXPECT_EQ(headless.output.find(std::string("file=") + library), std::string::npos) << library;
+  }
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  Result window = run("", "--screenshot '" + (dir_ / "shot.png").string() + "'");
+  EXPECT_EQ(window.exitCode, 1);
+  EXPECT_NE(window.output.find("No window: the window module cannot be loaded"), std::string::npos)
+      << window.output;
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "shot.png"));
+}
+
 TEST_F(ProgramTest, AScreenshotShowsTheTownMapWithItsFrames) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::string shot = (dir_ / "shot.png").string(), again = (dir_ / "again.png").string();
