@@ -277,6 +277,9 @@ class RecordTable {
   std::string_view Model() const {
     return model_.empty() ? std::string_view("the record") : model_;
   }
+  bool HasRequired() const {
+    return std::any_of(members.begin(), members.end(), [](const auto& e) { return e.required; });
+  }
 
   std::array<MemberEntry<T>, kSize> members;
 
@@ -689,6 +692,11 @@ void ReadElement(const Value& v, T& t, Context& c) {
     c.Fail("null is not a value of this element");
   } else {
     Zero(t);
+    // A model that requires members has no empty form to stand for null (it would be written
+    // as an object that never reads back): null fails as an empty object does.
+    if constexpr (kKind<T> == Kind::kRecord) {
+      if (RecordTable<T>::Get().HasRequired()) ReadRecord(Object(), t, c, false);
+    }
   }
 }
 

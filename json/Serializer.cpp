@@ -3,6 +3,7 @@
 #include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/value_stack.hpp>
 #include <charconv>
+#include <cmath>
 
 namespace json {
 namespace {
@@ -39,11 +40,18 @@ class DocumentHandler {
   bool on_uint64(std::uint64_t u, sv_t, ec_t&) {
     return number_.clear(), stack.push_uint64(u), true;
   }
-  bool on_double(double d, sv_t s, ec_t&) {
+  bool on_double(double d, sv_t s, ec_t& ec) {
     number_.append(s.data(), s.size());
-    // Out of range leaves the parser's infinity, which the binder refuses where it matters.
+    // Out of range leaves the parser's infinity (or zero, for a tiny number, which is kept).
     std::from_chars(number_.data(), number_.data() + number_.size(), d);
     number_.clear();
+    // An infinity kept in a token could never be written again (a user record's game data, a
+    // remote configuration): the document is refused here, where the text is at fault.
+    if (!std::isfinite(d)) {
+      numberOutOfRange = true;
+      ec = boost::json::error::exponent_overflow;
+      return false;
+    }
     stack.push_double(d);
     return true;
   }
@@ -53,6 +61,7 @@ class DocumentHandler {
   bool on_comment(sv_t, ec_t&) { return true; }
 
   boost::json::value_stack stack;
+  bool numberOutOfRange = false;
 
  private:
   std::string number_;  // the text of a number split over calls
@@ -67,6 +76,9 @@ Value Serializer::ParseInto(std::string_view text, boost::json::storage_ptr stor
   boost::json::error_code ec;
   const std::size_t consumed = parser.write_some(false, text.data(), text.size(), ec);
   if (!ec && consumed < text.size()) ec = boost::json::error::extra_data;
+  if (parser.handler().numberOutOfRange) {
+    throw ParseError("number out of range at offset " + std::to_string(consumed));
+  }
   if (ec) {
     throw ParseError("malformed JSON at offset " + std::to_string(consumed) + ": " + ec.message());
   }

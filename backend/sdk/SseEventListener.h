@@ -59,6 +59,10 @@ class SseEventListener : public std::enable_shared_from_this<SseEventListener> {
   // The clock of the back-off waits (the real clock unless set). Set before listening.
   void SetClock(async::Clock& clock);
 
+  // One line of the stream, as a connection reads it (without its terminator): logged, or
+  // decoded and raised. Public so that lines can be fed without a connection.
+  void HandleLine(const std::string& line);
+
   EventHandlers<SseEventListener&, const std::string&> OnMessage;
   EventHandlers<SseEventListener&, const ServerSentEvent&> OnEvent;
   // By default, writes the error's message to standard error.
@@ -74,7 +78,6 @@ class SseEventListener : public std::enable_shared_from_this<SseEventListener> {
  private:
   // One connection pass: connect, then read lines until the end of the stream or a stop.
   async::Task<void> ConnectAndListenAsync();
-  void HandleLine(const std::string& line);
   void OnSseEventReceived(const ServerSentEvent& sseEvent);
   async::Task<void> ReconnectWithBackoffAsync();
   int CalculateExponentialBackoff(int attempt);

@@ -21,6 +21,26 @@ TEST(Errors, MalformedTextRaisesParseError) {
   EXPECT_NO_THROW(Serializer::Read<json::Value>(std::string(60, '[') + std::string(60, ']')));
 }
 
+// A number past the range of a double would be kept as an infinity in a token and could then
+// never be written again (a user's game data saved to its file): the text is refused.
+TEST(Errors, NumbersBeyondADoubleAreRefusedAsTheyAreRead) {
+  for (const std::string& text :
+       {std::string("[1e400]"), std::string(R"({"gameData":{"x":-99000000006E0501744}})"),
+        "1" + std::string(400, '0') + ".5"}) {
+    SCOPED_TRACE(text);
+    try {
+      Serializer::Read<json::Value>(text);
+      ADD_FAILURE() << "read succeeded";
+    } catch (const json::ParseError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("number out of range at offset ", 0), 0u) << e.what();
+    }
+    EXPECT_THROW(Serializer::Parse(text), json::ParseError);
+  }
+  // A number too small for a double is zero, and writes.
+  const json::Value tiny = Serializer::Read<json::Value>("[1e-400, 1.7976931348623157e308]");
+  EXPECT_EQ(Serializer::Write(tiny), "[0.0,1.7976931348623157e+308]");
+}
+
 TEST(Errors, ValuesThatDoNotFitNameThePlace) {
   struct Case {
     const char* text;

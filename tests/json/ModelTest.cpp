@@ -112,6 +112,28 @@ TEST(Model, RequiredMembers) {
   EXPECT_EQ(Serializer::Read<jt::User>(UserJson({"platform"})).Platform, std::nullopt);
 }
 
+// A null element of a list or map of models stood for an empty model that wrote as an object
+// which never read back; it fails as an empty object does. Records without required members
+// still take their zero values.
+TEST(Model, ANullElementOfModelsFailsAsAnEmptyObject) {
+  for (const char* text : {"[null]", R"({"a": null})"}) {
+    SCOPED_TRACE(text);
+    try {
+      if (text[0] == '[') {
+        Serializer::Read<std::vector<jt::Profile>>(text);
+      } else {
+        Serializer::Read<std::map<std::string, jt::Profile>>(text);
+      }
+      ADD_FAILURE() << "read succeeded";
+    } catch (const json::RequiredMemberError& e) {
+      EXPECT_STREQ(e.what(), "displayName is a required property for Profile and cannot be null");
+    }
+  }
+  const auto slots = Serializer::Read<std::vector<jt::Slot>>(R"([null, {"isChoice": true}])");
+  ASSERT_EQ(slots.size(), 2u);
+  EXPECT_FALSE(slots[0].isChoice);
+}
+
 TEST(Model, WrittenWithNoneInARequiredMemberDoesNotReadBack) {
   jt::DefaultsGuard guard;
   json::Defaults::Install(kSdkDefaults);

@@ -73,7 +73,8 @@ const std::vector<Row>& Table() {
        {"backend/services/", "backend/runtime/", "foundation/", "json/", "async/"}},
       {"tests/", kSources},
       {"bench/", kSources + Prefixes{"tests/"}},
-      {"fuzz/", kLibraries + Prefixes{"fuzz/"}},
+      // The game's content records are the one part of the game that is fuzzed: plain data.
+      {"fuzz/", kLibraries + Prefixes{"story/content/", "fuzz/"}},
   };
   return table;
 }
