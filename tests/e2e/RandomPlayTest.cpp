@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <charconv>
 #include <chrono>
@@ -371,9 +372,9 @@ class RandomPlayer {
       }
       // Each kind of button has a share of the taps, split among its buttons: the popup on top
       // and the choices lead on through a life, the town's frames into one; leaving the game
-      // from its quit dialog is rare, so that lives get played.
+      // from its quit dialog is rare, so that lives get played to their end.
       enum Kind { kPopup, kChoice, kFrame, kQuit, kOther, kKinds };
-      constexpr double kShare[kKinds] = {12, 8, 2, 0.2, 3};
+      constexpr double kShare[kKinds] = {12, 30, 3, 0.2, 3};
       std::vector<const Shown*> buttons;
       std::vector<Kind> kinds;
       int perKind[kKinds] = {};
@@ -386,7 +387,8 @@ class RandomPlayer {
           kind = kPopup;
         } else if (s.path.find("/Choice") != std::string::npos) {
           kind = kChoice;
-        } else if (s.path.find("/Content/Frame") != std::string::npos) {
+        } else if (s.path.find("/Content/Frame") != std::string::npos ||
+                   s.path.ends_with("/ContinueLife")) {
           kind = kFrame;
         }
         buttons.push_back(&s);
@@ -395,23 +397,61 @@ class RandomPlayer {
       }
       std::vector<double> weights;
       for (Kind kind : kinds) weights.push_back(kShare[kind] / perKind[kind]);
+      // In a life the back key, which leaves it, comes less often.
+      const double back = perKind[kChoice] > 0 ? 0.03 : 0.1;
       const double r = std::uniform_real_distribution<>(0, 1)(random);
-      if (r < 0.1) {
+      if (r < back) {
         command = "back";
-      } else if (r < 0.35 || buttons.empty()) {
+      } else if (r < back + 0.25 || buttons.empty()) {
         std::ostringstream wait;
         wait.precision(2);
         // Half the waits are short: faults hide in the moments between two animations.
         wait << std::fixed << std::uniform_real_distribution<>(0, chance(0.5) ? 1 : 10)(random);
         command = "advance " + wait.str();
       } else {
+        // A tap that lands on another object does nothing: as a player would, tap that object
+        // when it is a button, else let what covers the screen (an ad, the blocker) go on.
+        bool ended = false;
         std::discrete_distribution<size_t> pick(weights.begin(), weights.end());
         command = "tap " + buttons[pick(random)]->path;
+        for (int tries = 0; tries < 3 && !ended; ++tries) {
+          script_.push_back(command);
+          auto answer = process_->Command(command);
+          ended = !answer;
+          constexpr std::string_view kCovered = "error: the tap on";
+          if (ended || !answer->second.starts_with(kCovered)) break;
+          const std::string& why = answer->second;
+          const size_t open = why.rfind('"', why.size() - 2);
+          const std::string hit = why.back() == '"' && open != std::string::npos
+                                      ? why.substr(open + 1, why.size() - open - 2)
+                                      : std::string();
+          // The covering popup's own buttons, or the object itself when it is one.
+          const std::string popup = hit.substr(0, hit.find('/', hit.find('/') + 1) + 1);
+          std::vector<const Shown*> above;
+          for (const Shown* b : buttons) {
+            const bool quits = b->path.find("WarningQuitGame/Panel/Yes") != std::string::npos;
+            if (!quits && (b->path == hit || (popup.ends_with('/') && b->path.starts_with(popup))))
+              above.push_back(b);
+          }
+          command =
+              above.empty()
+                  ? "advance 0.50"
+                  : "tap " +
+                        above[std::uniform_int_distribution<size_t>(0, above.size() - 1)(random)]
+                            ->path;
+        }
+        if (ended) {
+          if (auto failure = Ended(command)) return failure;
+          continue;
+        }
+        command.clear();
       }
-      script_.push_back(command);
-      if (!process_->Command(command)) {
-        if (auto failure = Ended(command)) return failure;
-        continue;
+      if (!command.empty()) {
+        script_.push_back(command);
+        if (!process_->Command(command)) {
+          if (auto failure = Ended(command)) return failure;
+          continue;
+        }
       }
       quiet_ = command.rfind("advance ", 0) == 0 ? quiet_ + std::stod(command.substr(8)) : 0;
     }
