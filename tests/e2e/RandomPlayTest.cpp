@@ -260,6 +260,33 @@ struct SavedState {
   }
 };
 
+// Where two saved states differ in their houses or tasks; empty when they do not.
+std::string Difference(const SavedState& a, const SavedState& b) {
+  auto life = [](const SavedState::Life& l) {
+    return "story " + std::to_string(l.story) + " retry " + std::to_string(l.retries) + " turns " +
+           std::to_string(l.remaining) + "/" + std::to_string(l.total);
+  };
+  auto row = [](const std::vector<int>& r) {
+    std::string text;
+    for (int done : r) text += std::to_string(done);
+    return text;
+  };
+  for (size_t i = 0; i < std::max(a.houses.size(), b.houses.size()); ++i) {
+    if (i >= a.houses.size() || i >= b.houses.size()) return "a house more or less";
+    if (!(a.houses[i] == b.houses[i])) {
+      return "house " + std::to_string(i) + ": " + life(a.houses[i]) + " -> " + life(b.houses[i]);
+    }
+  }
+  for (size_t i = 0; i < std::max(a.tasks.size(), b.tasks.size()); ++i) {
+    if (i >= a.tasks.size() || i >= b.tasks.size()) return "a task row more or less";
+    if (a.tasks[i] != b.tasks[i]) {
+      return "tasks of house " + std::to_string(i) + ": " + row(a.tasks[i]) + " -> " +
+             row(b.tasks[i]);
+    }
+  }
+  return "";
+}
+
 // What the saved state breaks, compared with the one before it in the same session of play.
 std::string CheckSaved(const SavedState& before, const SavedState& now) {
   for (const auto& [key, value] : now.wallet) {
@@ -497,8 +524,8 @@ class RandomPlayer {
     std::string differs;
     if (!loaded) {
       differs = "do not read: " + readError_;
-    } else if (loaded->houses != left->houses || loaded->tasks != left->tasks) {
-      differs = "hold other houses or tasks";
+    } else if (std::string difference = Difference(*left, *loaded); !difference.empty()) {
+      differs = "differ in " + difference;
     } else if (loaded->wallet != left->wallet) {
       differs = "hold another wallet";
     } else if (auto stars = Counter(shown, kStars); stars && *stars != left->Stars()) {
@@ -532,7 +559,7 @@ class RandomPlayer {
   // written on a worker, so a moment late).
   std::string CheckSavedStep(const std::vector<Shown>& shown) {
     // -1: not compared now.
-    const std::int64_t stars = quiet_ >= 15 ? Counter(shown, kStars).value_or(-1) : -1;
+    const std::int64_t stars = quiet_ >= 5 ? Counter(shown, kStars).value_or(-1) : -1;
     std::optional<SavedState> now;
     for (int tries = 0; tries < 40; ++tries) {
       now = ReadSaved();
