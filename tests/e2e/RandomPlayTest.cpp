@@ -360,6 +360,8 @@ struct Failure {
 struct PlayOptions {
   std::vector<std::string> flags = {};
   double restartChance = 0.01;
+  // The test output folder of a failing seed: NAME-SEED.
+  std::string name = "random-play";
 };
 
 class RandomPlayer {
@@ -692,7 +694,7 @@ void PlaySeed(unsigned seed, int steps, const PlayOptions& options,
     script = Shrink(player.StartState(), script, fs::path(folder.Path()) / "shrink",
                     player.RunSeed(), options.flags);
   }
-  const fs::path kept = fs::path(VANTORA_TEST_OUTPUT) / ("random-play-" + std::to_string(seed));
+  const fs::path kept = fs::path(VANTORA_TEST_OUTPUT) / (options.name + "-" + std::to_string(seed));
   fs::remove_all(kept);
   fs::create_directories(kept / "data");
   fs::copy(player.StartState(), kept / "data", fs::copy_options::recursive);
@@ -726,7 +728,7 @@ TEST(RandomPlayTest, AgainstAFailingBackendTheGamePlaysOnAndKeepsItsAccount) {
     const size_t at = banner->find("http://127.0.0.1:");
     ASSERT_NE(at, std::string::npos) << *banner;
     const std::string origin = banner->substr(at, banner->find(' ', at) - at);
-    PlayOptions options{.flags = {}, .restartChance = 0.03};
+    PlayOptions options{.flags = {}, .restartChance = 0.03, .name = "random-play-backend"};
     for (const char* host : {"user", "activity", "config", "crosspromotion", "level", "tournament",
                              "identity", "tournament_notification"}) {
       options.flags.push_back("--set");
