@@ -2,8 +2,11 @@
 // step it reads the dump and taps any interactable button, presses back or waits up to ten
 // seconds, leaning towards the choices and popups so that lives are played to their end; now and
 // then it quits and starts the program again on the same data directory, or kills it. After every
-// step the invariants a player relies on are checked. A failure names the seed and writes the
-// script of the failing run (shrunk while it still fails) beside the test's output.
+// step the invariants a player relies on are checked, on the screen and in the save files (read
+// as another program would, with the foundation's protected-text reader); after every restart the
+// game must show what the files held. A second player plays against the stand-in backend failing
+// at random and checks that the device keeps its one account. A failure names the seed and writes
+// the script of the failing run (shrunk while it still fails) beside the test's output.
 // VANTORA_RANDOM_SEEDS ("1-50") and VANTORA_RANDOM_STEPS (10000) set a longer run (scripts/soak).
 #include <fcntl.h>
 #include <gtest/gtest.h>
