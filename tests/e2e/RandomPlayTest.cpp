@@ -28,6 +28,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -191,8 +192,9 @@ bool AnyUnder(const std::vector<Shown>& shown, const std::string& prefix) {
 }
 
 // The game as its files hold it, so far as the invariants look: each house's life and turns, the
-// completed-task table and the wallet (gems and free boosters, by preference key). Missing files
-// read as none; a file that does not read throws.
+// completed-task table, the wallet (gems and free boosters, by preference key) and the store's
+// purchases still waiting for their delivery. Missing files read as none; a file that does not
+// read throws.
 struct SavedState {
   struct Life {
     int story = 0, retries = 0, total = 0, remaining = 0;
@@ -201,8 +203,8 @@ struct SavedState {
   std::vector<Life> houses;
   std::vector<std::vector<int>> tasks;
   std::map<std::string, std::int64_t> wallet;
+  std::size_t waitingDeliveries = 0;
 
-  bool operator==(const SavedState&) const = default;
   int Stars() const {
     int stars = 0;
     for (const auto& row : tasks) {
@@ -245,6 +247,10 @@ struct SavedState {
         }
       }
     }
+    if (fs::exists(dir / "store-account.json")) {
+      const bj::value account = bj::parse(ReadAll(dir / "store-account.json"));
+      state.waitingDeliveries = account.at("waiting").as_array().size();
+    }
     return state;
   }
 
@@ -286,6 +292,25 @@ std::string Difference(const SavedState& a, const SavedState& b) {
       return "tasks of house " + std::to_string(i) + ": " + row(a.tasks[i]) + " -> " +
              row(b.tasks[i]);
     }
+  }
+  return "";
+}
+
+// How the wallet after a start differs from the one saved before it: it is the same, or, when the
+// store had purchases waiting, which the start delivers, it only grew.
+std::string WalletLoss(const SavedState& saved, const SavedState& started) {
+  std::set<std::string> keys;
+  for (const auto& [key, value] : saved.wallet) keys.insert(key);
+  for (const auto& [key, value] : started.wallet) keys.insert(key);
+  for (const std::string& key : keys) {
+    const auto was = saved.wallet.find(key), is = started.wallet.find(key);
+    if (was != saved.wallet.end() && is != started.wallet.end() && was->second == is->second)
+      continue;
+    const bool grew = is != started.wallet.end() &&
+                      (was == saved.wallet.end() ? is->second >= 0 : is->second > was->second);
+    if (saved.waitingDeliveries > 0 && grew) continue;
+    return key + " " + (was == saved.wallet.end() ? "none" : std::to_string(was->second)) + " -> " +
+           (is == started.wallet.end() ? "none" : std::to_string(is->second));
   }
   return "";
 }
@@ -531,12 +556,13 @@ class RandomPlayer {
       differs = "do not read: " + readError_;
     } else if (std::string difference = Difference(*left, *loaded); !difference.empty()) {
       differs = "differ in " + difference;
-    } else if (loaded->wallet != left->wallet) {
-      differs = "hold another wallet";
+    } else if (std::string lost = WalletLoss(*left, *loaded); !lost.empty()) {
+      differs = "hold another wallet: " + lost;
     } else if (auto stars = Counter(shown, kStars); stars && *stars != left->Stars()) {
       differs = "show " + std::to_string(*stars) + " stars for " + std::to_string(left->Stars());
-    } else if (auto gems = Counter(shown, kGems);
-               gems && left->wallet.contains("Diamonds") && *gems != left->wallet.at("Diamonds")) {
+    } else if (auto gems = Counter(shown, kGems); gems && left->waitingDeliveries == 0 &&
+                                                  left->wallet.contains("Diamonds") &&
+                                                  *gems != left->wallet.at("Diamonds")) {
       differs = "show " + std::to_string(*gems) + " gems for " +
                 std::to_string(left->wallet.at("Diamonds"));
     }
