@@ -67,7 +67,7 @@ DevServer::Impl::Impl(ServerOptions options) {
   Backend& b = *backend;
   router = std::make_unique<Router>(
       server, [&b](std::string_view token) { return AuthenticateBearer(b, token); }, options.log,
-      [&b] { b.changed.notify_all(); });
+      [&b] { b.changed.notify_all(); }, options.chaos);
 
   AddIdentityRoutes(*router, b);
   AddUserRoutes(*router, b);

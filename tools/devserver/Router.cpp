@@ -81,11 +81,14 @@ std::string Call::Query(const std::string& name) const {
 }
 
 Router::Router(httplib::Server& server, Authenticator authenticator,
-               std::function<void(const std::string&)> log, std::function<void()> changed)
+               std::function<void(const std::string&)> log, std::function<void()> changed,
+               Chaos chaos)
     : server_(server),
       authenticator_(std::move(authenticator)),
       log_(std::move(log)),
-      changed_(std::move(changed)) {}
+      changed_(std::move(changed)),
+      chaos_(chaos),
+      random_(chaos.seed) {}
 
 void Router::Add(const std::string& operation, const std::string& method,
                  const std::string& pattern, Access access, Handler handler) {
@@ -238,9 +241,29 @@ Reply Router::Answer(const Route& route, const httplib::Request& request,
 bool Router::TakeFault(const std::string& operation, Fault& fault) {
   std::lock_guard lock(mutex_);
   auto it = faults_.find(operation);
-  if (it == faults_.end()) return false;
+  if (it == faults_.end()) return DrawChaos(fault);
   fault = it->second;
   if (it->second.times > 0 && --it->second.times == 0) faults_.erase(it);
+  return true;
+}
+
+bool Router::DrawChaos(Fault& fault) {
+  // The statuses a failing server or its proxy gives.
+  constexpr int kStatuses[] = {500, 502, 503, 504};
+  if (chaos_.rate <= 0 || std::uniform_real_distribution<>(0, 1)(random_) >= chaos_.rate) {
+    return false;
+  }
+  switch (std::uniform_int_distribution<>(0, 2)(random_)) {
+    case 0:
+      fault.drop = true;
+      break;
+    case 1:
+      fault.status = kStatuses[std::uniform_int_distribution<std::size_t>(0, 3)(random_)];
+      break;
+    default:
+      fault.delay = std::chrono::milliseconds(
+          std::uniform_int_distribution<std::int64_t>(0, chaos_.maxStall.count())(random_));
+  }
   return true;
 }
 

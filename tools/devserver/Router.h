@@ -1,7 +1,7 @@
 // Routes the stand-in server's requests to its operations, one name per operation, and does what
-// every operation shares: acting out injected faults, the "X-GAME-ID" and bearer-token checks, the
-// Spring-like error answers, the exchange log and the verbose lines. Handlers run on the HTTP
-// server's worker threads, several at once; the router guards its own faults and log.
+// every operation shares: acting out injected and random faults, the "X-GAME-ID" and bearer-token
+// checks, the Spring-like error answers, the exchange log and the verbose lines. Handlers run on
+// the HTTP server's worker threads, several at once; the router guards its own faults and log.
 #pragma once
 
 #include <httplib.h>
@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,9 +82,11 @@ class Router {
   // Sets up a streamed answer on the response.
   using StreamHandler = std::function<void(const Call&, httplib::Response&)>;
 
-  // `log` receives the verbose lines (may be empty); `changed` runs after every exchange.
+  // `log` receives the verbose lines (may be empty); `changed` runs after every exchange; `chaos`
+  // draws faults for the calls that no injected fault takes.
   Router(httplib::Server& server, Authenticator authenticator,
-         std::function<void(const std::string&)> log, std::function<void()> changed);
+         std::function<void(const std::string&)> log, std::function<void()> changed,
+         Chaos chaos = {});
 
   // `method` is "GET", "POST", "PUT" or "DELETE"; `pattern` a regular expression of the path.
   void Add(const std::string& operation, const std::string& method, const std::string& pattern,
@@ -116,8 +119,10 @@ class Router {
   void Serve(const Route& route, const httplib::Request& request, httplib::Response& response);
   // The answer of the header checks and the handler.
   Reply Answer(const Route& route, const httplib::Request& request, httplib::Response& response);
-  // Whether a fault applies to this call; counts it down.
+  // Whether a fault applies to this call; counts it down. Without one, chaos may draw one.
   bool TakeFault(const std::string& operation, Fault& fault);
+  // A random fault for this call, or none; under the lock.
+  bool DrawChaos(Fault& fault);
   void Record(const std::string& operation, const httplib::Request& request, const Reply& reply);
 
   static constexpr std::size_t kMaxExchanges = 10000;
@@ -132,6 +137,8 @@ class Router {
   std::condition_variable stopping_;
   bool shutdown_ = false;
   std::map<std::string, Fault, std::less<>> faults_;
+  Chaos chaos_;
+  std::mt19937 random_;
   std::deque<Exchange> exchanges_;
 };
 

@@ -1,11 +1,14 @@
 // The settings of one stand-in backend server: where it listens, the identity server's realm and
 // client, the token signing key and lifetimes, the stream's heartbeat and where each exchange is
-// logged. A plain value, read by the server when it is made; lifetimes can also change later.
+// logged, and faults at random. A plain value, read by the server when it is made; lifetimes can
+// also change later.
 #pragma once
 
 #include <chrono>
 #include <functional>
 #include <string>
+
+#include "tools/devserver/Fault.h"
 
 namespace devserver {
 
@@ -25,6 +28,8 @@ struct ServerOptions {
   std::chrono::milliseconds heartbeat{15000};
   // Serves the control routes under "/_devserver/" (faults, tokens, streams) for play by hand.
   bool controlRoutes = false;
+  // Faults at random beside the injected ones; none by default.
+  Chaos chaos = {};
   // Called with a few lines about each exchange, on the thread that served it; none: silent.
   std::function<void(const std::string&)> log = nullptr;
 };

@@ -1,12 +1,15 @@
 // vantora-devserver: the stand-in backend run by hand on 127.0.0.1, until Ctrl-C.
 #include <pthread.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +28,10 @@ constexpr const char* kUsage =
     "  --verbose          print every exchange on standard output (credentials cut short)\n"
     "  --control          serve the control routes under /_devserver/ (faults, tokens,\n"
     "                     streams; see tools/devserver/README.md)\n"
+    "  --chaos RATE       fail calls at random, each with chance RATE (0 to 1): a cut\n"
+    "                     connection, a 5xx answer or a stall before the answer\n"
+    "  --chaos-seed N     seed of those draws (default 0)\n"
+    "  --chaos-stall-ms N longest stall (default 3000; at most 600000)\n"
     "  --help             print this text\n";
 
 // "12:04:31.250 " in UTC.
@@ -44,6 +51,17 @@ std::string Stamp() {
 int Fail(const std::string& message) {
   std::cerr << "vantora-devserver: " << message << "\n" << kUsage;
   return 2;
+}
+
+// The whole of `text` as a finite number within [low, high].
+std::optional<double> Number(const char* text, double low, double high) {
+  char* end = nullptr;
+  errno = 0;
+  const double value = std::strtod(text, &end);
+  if (end == text || *end != '\0' || errno != 0 || !std::isfinite(value) || value < low ||
+      value > high)
+    return std::nullopt;
+  return value;
 }
 
 }  // namespace
@@ -70,6 +88,22 @@ int main(int argc, char** argv) {
       const long port = std::strtol(argv[++i], &end, 10);
       if (*end != '\0' || port < 0 || port > 65535) return Fail("bad port " + std::string(argv[i]));
       options.port = static_cast<int>(port);
+    } else if (flag == "--chaos" && hasValue) {
+      const auto rate = Number(argv[++i], 0, 1);
+      if (!rate) return Fail("--chaos takes a number from 0 to 1, not " + std::string(argv[i]));
+      options.chaos.rate = *rate;
+    } else if (flag == "--chaos-seed" && hasValue) {
+      const auto seed = Number(argv[++i], 0, 4294967295.0);
+      if (!seed || *seed != std::floor(*seed))
+        return Fail("--chaos-seed takes a whole number, not " + std::string(argv[i]));
+      options.chaos.seed = static_cast<unsigned>(*seed);
+    } else if (flag == "--chaos-stall-ms" && hasValue) {
+      const auto stall = Number(argv[++i], 0, 600000);
+      if (!stall) {
+        return Fail("--chaos-stall-ms takes a number from 0 to 600000, not " +
+                    std::string(argv[i]));
+      }
+      options.chaos.maxStall = std::chrono::milliseconds(static_cast<std::int64_t>(*stall));
     } else if (flag == "--realm" && hasValue) {
       options.realm = argv[++i];
     } else if (flag == "--signing-key" && hasValue) {

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 
 #include "async/Errors.h"
@@ -209,6 +210,41 @@ TEST_F(Faults, StatusDelayAndCountAreActedOut) {
   EXPECT_THROW(config->ListConfigs(), async::TaskCanceledError);
 
   EXPECT_THROW(server_.InjectFault("UserRestControllerApi.Nothing", {}), std::invalid_argument);
+}
+
+// Every call under a chaos rate of 1 fails one of the three ways, and a seed repeats its draws.
+TEST(Chaos, RandomFaultsFollowTheSeed) {
+  auto play = [](unsigned seed) {
+    ServerOptions options;
+    options.chaos = {.rate = 1, .seed = seed, .maxStall = 40ms};
+    DevServer server(options);
+    server.Start();
+    backend::http::HttpClient http;
+    std::vector<int> statuses;
+    for (int i = 0; i < 24; ++i) {
+      auto request = std::make_shared<backend::http::HttpRequestMessage>(
+          backend::http::HttpMethod::Post(), backend::http::Uri(server.TokenEndpoint()));
+      request->Content = backend::http::HttpContent::FormUrlEncoded({{"grant_type", "none"}});
+      try {
+        http.Send(request);
+      } catch (const std::exception&) {
+        // A cut connection.
+      }
+      statuses.push_back(server.Exchanges().back().status);
+    }
+    return statuses;
+  };
+  const std::vector<int> statuses = play(7);
+  std::set<int> kinds;
+  for (int status : statuses) {
+    const bool fault = status == 0 || status >= 500;
+    // A stall ends in the usual refusal of a form without a client.
+    EXPECT_TRUE(fault || status == 401) << status;
+    kinds.insert(status == 0 ? 0 : status >= 500 ? 500 : 401);
+  }
+  EXPECT_EQ(kinds.size(), 3u);
+  EXPECT_EQ(play(7), statuses);
+  EXPECT_NE(play(8), statuses);
 }
 
 TEST_F(Faults, EveryExchangeIsRecordedAndLogged) {
