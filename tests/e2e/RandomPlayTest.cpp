@@ -365,9 +365,14 @@ std::string CheckScreen(const std::vector<Shown>& shown, double quietSeconds) {
   if (Find(shown, "InputBlocker/Blocker") && !tutorial && !ad) {
     return "the input blocker is on with nothing animating and no tutorial bubble";
   }
-  // A life on screen offers a choice, unless a popup (the end of the life among them) is over it.
-  if (Find(shown, "Town/GamePlay/MainContainer") && !AnyUnder(shown, "Popups/") &&
-      !AnyUnder(shown, "Town/GamePlay/Popups/") && !ad) {
+  // A life on screen offers a choice, unless a popup (the end of the life among them), the free
+  // gems offer, the shop or the consent form is over it.
+  bool covered = ad;
+  for (const char* overlay :
+       {"Popups/", "Town/GamePlay/Popups/", "AdPopup/", "ShopManager/", "Consent/"}) {
+    covered = covered || AnyUnder(shown, overlay);
+  }
+  if (Find(shown, "Town/GamePlay/MainContainer") && !covered) {
     bool choice = false;
     for (int i = 0; i < 4; ++i) {
       const Shown* c = Find(shown, "Town/GamePlay/MainContainer/Choice" + std::to_string(i));
