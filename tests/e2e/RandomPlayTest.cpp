@@ -395,6 +395,8 @@ struct PlayOptions {
   double restartChance = 0.01;
   // The test output folder of a failing seed: NAME-SEED.
   std::string name = "random-play";
+  // What else a replay needs running, for the failure's message.
+  std::string replayNeeds = {};
 };
 
 class RandomPlayer {
@@ -738,9 +740,11 @@ void PlaySeed(unsigned seed, int steps, const PlayOptions& options,
   scriptFile << text;
   std::string flags;
   for (const std::string& flag : options.flags) flags += " " + flag;
+  // The script goes on standard input, as the player sent it: a script file would stop at the
+  // first command answered with an error.
   ADD_FAILURE() << "seed " << seed << ": " << failure->what << "\nreplay: vantora --headless "
                 << "--seed " << player.RunSeed() << " --data-dir " << (kept / "data").string()
-                << " --script " << (kept / "script.txt").string() << flags << "\n"
+                << flags << " < " << (kept / "script.txt").string() << options.replayNeeds << "\n"
                 << text;
 }
 
@@ -762,7 +766,13 @@ TEST(RandomPlayTest, AgainstAFailingBackendTheGamePlaysOnAndKeepsItsAccount) {
     const size_t at = banner->find("http://127.0.0.1:");
     ASSERT_NE(at, std::string::npos) << *banner;
     const std::string origin = banner->substr(at, banner->find(' ', at) - at);
-    PlayOptions options{.flags = {}, .restartChance = 0.03, .name = "random-play-backend"};
+    std::string needs = "\n(with the stand-in server on ";
+    needs.append(origin).append(": vantora-devserver --chaos 0.3 --chaos-seed ").append(seedText);
+    needs.append(
+        " --chaos-stall-ms 2000; its faults follow real time, so a replay is only roughly "
+        "the run)");
+    PlayOptions options{
+        .flags = {}, .restartChance = 0.03, .name = "random-play-backend", .replayNeeds = needs};
     for (const char* host : {"user", "activity", "config", "crosspromotion", "level", "tournament",
                              "identity", "tournament_notification"}) {
       options.flags.push_back("--set");
