@@ -28,8 +28,10 @@ std::optional<Rect> ClipBelow(SceneObject& o, std::optional<Rect> clip) {
 
 void Collect(SceneObject& o, std::optional<Rect> clip, std::vector<DrawItem>& out) {
   if (!Drawn(o)) return;
-  for (Graphic* g : o.GetComponents<Graphic>()) {
-    if (g->Enabled()) out.push_back(DrawItem{g, clip});
+  if (o.GetComponent<Graphic>()) {
+    for (Graphic* g : o.GetComponents<Graphic>()) {
+      if (g->Enabled()) out.push_back(DrawItem{g, clip});
+    }
   }
   const std::optional<Rect> inner = ClipBelow(o, clip);
   for (size_t i = 0; i < o.ChildCount(); ++i) Collect(o.Child(i), inner, out);
@@ -43,6 +45,7 @@ Graphic* FindBackwards(SceneObject& o, std::optional<Rect> clip,
   for (size_t i = o.ChildCount(); i-- > 0;) {
     if (Graphic* g = FindBackwards(o.Child(i), inner, accept)) return g;
   }
+  if (!o.GetComponent<Graphic>()) return nullptr;
   const std::vector<Graphic*> own = o.GetComponents<Graphic>();
   for (auto it = own.rbegin(); it != own.rend(); ++it) {
     if ((*it)->Enabled() && accept(DrawItem{*it, clip})) return *it;
