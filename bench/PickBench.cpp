@@ -2,12 +2,12 @@
 // file system (counted), choices tapped as a click is (the hit test, then the frame that delivers
 // it), each result popup shown by the popup queue and closed with its button. Per pick it
 // measures the main thread's CPU time in the tap's frame (the pick, its saves handed over, its
-// popup built and shown; target under 200 microseconds) and in the hit test, the most expensive
-// frame and the main thread's CPU time from the tap until the next choices can be tapped, the other
-// threads' CPU time (the save worker's encoding, writing and backup), the houses writes and the
-// syncs on each thread; and the peak memory (max RSS) after start-up and after the lives. Each life
-// is house 0 from an empty data directory with the same seed. Own main: --lives=N (3 by default);
-// the benchmark library's flags that scripts/bench passes are ignored.
+// popup built and shown) and in the hit test (together, target under 200 microseconds), the most
+// expensive frame and the main thread's CPU time from the tap until the next choices can be
+// tapped, the other threads' CPU time (the save worker's encoding, writing and backup), the houses
+// writes and the syncs on each thread; and the peak memory (max RSS) after start-up and after the
+// lives. Each life is house 0 from an empty data directory with the same seed. Own main: --lives=N
+// (3 by default); the benchmark library's flags that scripts/bench passes are ignored.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
   const int lives = LivesFlag(argc, argv);
   engine::Log::SetStderr(false);
   bench::CountingFiles files(std::this_thread::get_id());
-  std::vector<double> hit, tap, cycle, worst, frames, perPickMain, perPickOther;
+  std::vector<double> hit, tap, both, cycle, worst, frames, perPickMain, perPickOther;
   std::vector<double> tapWrites, writes, mainSyncs, workerSyncs;
   double startRss = 0;
   std::size_t picks = 0;
@@ -221,6 +221,7 @@ int main(int argc, char** argv) {
     for (const PickCost& pick : life.picks) {
       hit.push_back(pick.hitTest);
       tap.push_back(pick.tapFrame);
+      both.push_back(pick.hitTest + pick.tapFrame);
       cycle.push_back(pick.cycle);
       worst.push_back(pick.worstFrame);
       frames.push_back(pick.frames);
@@ -238,11 +239,13 @@ int main(int argc, char** argv) {
     return sorted[sorted.size() * 95 / 100];
   }();
   std::printf("%d whole lives of house %d, %zu picks\n", lives, kHouse, picks);
-  std::printf(
-      "main thread in the tap's frame: median %.1f us, 95th percentile %.1f us (target under "
-      "200 us)\n",
-      Median(tap) * 1e6, p95 * 1e6);
+  std::printf("main thread in the tap's frame: median %.1f us, 95th percentile %.1f us\n",
+              Median(tap) * 1e6, p95 * 1e6);
   std::printf("main thread in the hit test of the tap: median %.1f us\n", Median(hit) * 1e6);
+  std::printf(
+      "main thread for the tap as the player pays it (hit test and tap's frame): median %.1f us "
+      "(target under 200 us)\n",
+      Median(both) * 1e6);
   std::printf(
       "main thread from the tap to the next choices: %.1f us over %.0f frames, the worst frame "
       "%.1f us (medians)\n",

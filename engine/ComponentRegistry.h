@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/SceneObject.h"
 
@@ -50,7 +51,12 @@ class ComponentRegistry {
   static ComponentRegistry& Global();
 
  private:
-  std::map<std::string, Type, std::less<>> byName_;
+  // Looked up by text for every component a document builds: hashed, and by a view.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, Type, NameHash, std::equal_to<>> byName_;
   std::map<std::type_index, std::string> names_;
 };
 

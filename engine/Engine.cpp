@@ -332,6 +332,7 @@ void Engine::Release(Component& component) {
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &component; });
   std::unique_ptr<Component> owned = std::move(*it);
   list.erase(it);
+  component.Owner().ComponentsChanged();
   owned.reset();
 }
 

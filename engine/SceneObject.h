@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,7 @@ class SceneObject final : public Object {
  public:
   // A new active object under `parent`, or a new root when `parent` is none.
   static SceneObject& Create(std::string name, SceneObject* parent = nullptr);
+  ~SceneObject() override { tearingDown_ = true; }
 
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -94,7 +96,18 @@ class SceneObject final : public Object {
   friend class Engine;
   SceneObject(std::string name, SceneObject* parent);
   std::vector<std::unique_ptr<SceneObject>>& Siblings() const;
+  template <class T>
+  T* FindComponent() const;
+  void ComponentsChanged() { lookups_.clear(); }
 
+  // GetComponent's answers by type, so the many lookups of a frame skip the casts; forgotten
+  // whenever the components change and not used while the object is torn down.
+  struct Lookup {
+    const std::type_info* type;
+    void* found;
+  };
+  mutable std::vector<Lookup> lookups_;
+  bool tearingDown_ = false;
   std::string name_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
@@ -120,12 +133,24 @@ T& SceneObject::AddComponent(A&&... args) {
   detail::constructingOwner = previous;
   T& result = *component;
   components_.push_back(std::move(component));
+  ComponentsChanged();
   detail::ComponentAdded(result);
   return result;
 }
 
 template <class T>
 T* SceneObject::GetComponent() const {
+  if (tearingDown_) return FindComponent<T>();
+  for (const Lookup& lookup : lookups_) {
+    if (lookup.type == &typeid(T)) return static_cast<T*>(lookup.found);
+  }
+  T* found = FindComponent<T>();
+  lookups_.push_back(Lookup{&typeid(T), found});
+  return found;
+}
+
+template <class T>
+T* SceneObject::FindComponent() const {
   for (auto& c : components_) {
     if (auto* t = dynamic_cast<T*>(c.get())) return t;
   }

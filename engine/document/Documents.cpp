@@ -1,6 +1,7 @@
 #include "engine/document/Documents.h"
 
 #include <boost/json.hpp>
+#include <deque>
 #include <set>
 
 #include "engine/ComponentRegistry.h"
@@ -52,21 +53,31 @@ class Builder {
  public:
   explicit Builder(std::string document) : document_(std::move(document)) {}
 
-  // `slot` names the entry for messages until its name is known; `parentPath` is the parent's
-  // path in the document ("" for a top object).
-  SceneObject& Build(const json::value& entry, SceneObject* parent, const std::string& slot,
-                     const std::string& parentPath) {
+  // The entry is the `index`th of its list; `parentPath` is the parent's path in the document
+  // ("" for a top object). Until its name is known, messages name the entry by its place.
+  SceneObject& Build(const json::value& entry, SceneObject* parent, const std::string& parentPath,
+                     size_t index) {
+    auto slot = [&] {
+      std::string place = parentPath.empty() ? "objects[" : parentPath + "/children[";
+      return place.append(std::to_string(index)).append("]");
+    };
     const json::object* o = entry.if_object();
-    if (!o) Fail(slot, "an object entry must be a JSON object");
+    if (!o) Fail(slot(), "an object entry must be a JSON object");
     static const std::set<std::string_view> kKeys = {"name",  "active",   "rect",       "position",
                                                      "scale", "rotation", "components", "children"};
     for (auto& [key, value] : *o) {
-      if (!kKeys.contains(key)) Fail(slot, "unknown key \"" + std::string(key) + "\"");
+      if (!kKeys.contains(key)) Fail(slot(), "unknown key \"" + std::string(key) + "\"");
     }
     std::string name;
-    Read(o, "name", name, slot);
-    if (name.empty()) Fail(slot, "an object needs a name");
-    std::string here = parentPath.empty() ? name : parentPath + "/" + name;
+    if (const json::value* v = o->if_contains("name"); v && v->is_string()) {
+      name = v->get_string();
+    } else {
+      Read(o, "name", name, slot());
+    }
+    if (name.empty()) Fail(slot(), "an object needs a name");
+    // Kept for the messages of the object's components until the document is built.
+    const std::string& here =
+        places_.emplace_back(parentPath.empty() ? name : parentPath + "/" + name);
     SceneObject& object = SceneObject::Create(name, parent);
     if (parentPath.empty()) tops_.push_back(&object);
     bool active = true;
@@ -80,7 +91,7 @@ class Builder {
     if (auto* list = o->if_contains("children")) {
       if (!list->is_array()) Fail(here, "\"children\" must be a list");
       for (size_t i = 0; i < list->get_array().size(); ++i) {
-        Build(list->get_array()[i], &object, here + "/children[" + std::to_string(i) + "]", here);
+        Build(list->get_array()[i], &object, here, i);
       }
     }
     return object;
@@ -95,7 +106,7 @@ class Builder {
         const json::value& value = entry.value();
         if (key == "type") continue;
         // Messages only: made when something fails.
-        auto at = [&] { return p.where + ": " + p.type->name + "." + std::string(key); };
+        auto at = [&] { return *p.where + ": " + p.type->name + "." + std::string(key); };
         if (key == "enabled") {
           auto* behaviour = dynamic_cast<Behaviour*>(p.component);
           if (!behaviour) throw DocumentError(document_ + ": " + at() + ": not a behaviour");
@@ -123,7 +134,7 @@ class Builder {
     Component* component;
     const ComponentRegistry::Type* type;
     const json::object* entry;
-    std::string where;
+    const std::string* where;
   };
 
   [[noreturn]] void Fail(const std::string& where, const std::string& why) const {
@@ -207,17 +218,22 @@ class Builder {
     const json::object* o = entry.if_object();
     if (!o) Fail(where, "a component entry must be a JSON object");
     std::string typeName;
-    Read(o, "type", typeName, where);
+    if (const json::value* v = o->if_contains("type"); v && v->is_string()) {
+      typeName = v->get_string();
+    } else {
+      Read(o, "type", typeName, where);
+    }
     const ComponentRegistry::Type* type = ComponentRegistry::Global().Find(typeName);
     if (!type) Fail(where, "unknown component type \"" + typeName + "\"");
     if (!type->add) Fail(where, "the component type \"" + typeName + "\" cannot be added");
     Component* component = nullptr;
     Guarded([&] { return where + ": " + typeName; }, [&] { component = &type->add(object); });
-    pending_.push_back(Pending{component, type, o, where});
+    pending_.push_back(Pending{component, type, o, &where});
   }
 
   std::string document_;
   std::vector<SceneObject*> tops_;
+  std::deque<std::string> places_;  // stays put as it grows: the pending entries point into it
   std::vector<Pending> pending_;
 };
 
@@ -300,8 +316,7 @@ std::vector<SceneObject*> Documents::Instantiate(const std::string& resourcePath
   Engine::BuildScope scope;
   try {
     for (size_t i = 0; i < objects.size(); ++i) {
-      SceneObject& top = builder.Build(objects[i], keepWorldPosition ? nullptr : parent,
-                                       "objects[" + std::to_string(i) + "]", "");
+      SceneObject& top = builder.Build(objects[i], keepWorldPosition ? nullptr : parent, "", i);
       tops.push_back(&top);
     }
     builder.Bind(tops);

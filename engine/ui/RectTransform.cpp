@@ -51,12 +51,19 @@ void RectTransform::SetSizeDelta(Vec2 sizeDelta) {
 
 void RectTransform::SetShape(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta,
                              Vec2 position) {
-  Reshape([&] {
+  auto change = [&] {
     anchorMin_ = anchorMin;
     anchorMax_ = anchorMax;
     pivot_ = pivot;
     sizeDelta_ = sizeDelta;
-  });
+  };
+  // The object's own position is set anew below: only what lies below it needs keeping (and a
+  // document's objects get their shape before their children exist).
+  if (Owner().ChildCount() == 0) {
+    change();
+  } else {
+    Reshape(change);
+  }
   SetAnchoredPosition(position);
 }
 

@@ -14,16 +14,14 @@ bool UiInput::Enabled() { return UiSystem::Current().InputEnabled(); }
 void UiInput::SetEnabled(bool enabled) { UiSystem::Current().SetInputEnabled(enabled); }
 
 SceneObject* UiInput::HitTest(Vec2 point) {
-  auto items = UiTree::Graphics(Engine::Current());
-  for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    Graphic& g = *it->graphic;
-    if (!g.RaycastTarget() || (it->clip && !it->clip->Contains(point))) continue;
+  Graphic* hit = UiTree::FindFromTop(Engine::Current(), [point](const DrawItem& item) {
+    Graphic& g = *item.graphic;
+    if (!g.RaycastTarget() || (item.clip && !item.clip->Contains(point))) return false;
     auto* rect = g.Owner().GetComponent<RectTransform>();
-    if (!rect || !rect->WorldRect().Contains(point)) continue;
-    if (!CanvasGroup::BlocksRaycastsAt(g.Owner())) continue;
-    return &g.Owner();
-  }
-  return nullptr;
+    if (!rect || !rect->WorldRect().Contains(point)) return false;
+    return CanvasGroup::BlocksRaycastsAt(g.Owner());
+  });
+  return hit ? &hit->Owner() : nullptr;
 }
 
 SceneObject* UiInput::TapAt(Vec2 point) {

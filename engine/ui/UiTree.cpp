@@ -11,22 +11,50 @@
 namespace engine {
 namespace {
 
-void Collect(SceneObject& o, std::optional<Rect> clip, std::vector<DrawItem>& out) {
-  if (!o.ActiveInHierarchy()) return;
-  if (auto* canvas = o.GetComponent<Canvas>(); canvas && !canvas->Enabled()) return;
-  for (Graphic* g : o.GetComponents<Graphic>()) {
-    if (g->Enabled()) out.push_back(DrawItem{g, clip});
-  }
+bool Drawn(const SceneObject& o) {
+  if (!o.ActiveInHierarchy()) return false;
+  auto* canvas = o.GetComponent<Canvas>();
+  return !canvas || canvas->Enabled();
+}
+
+// The clip of the children of `o`, below a clip of `clip`.
+std::optional<Rect> ClipBelow(SceneObject& o, std::optional<Rect> clip) {
   if (auto* scroll = o.GetComponent<ScrollView>(); scroll && scroll->Enabled()) {
     Rect view = RectTransform::Of(o).WorldRect();
     clip = clip ? clip->Intersect(view) : view;
   }
-  for (size_t i = 0; i < o.ChildCount(); ++i) Collect(o.Child(i), clip, out);
+  return clip;
 }
 
-}  // namespace
+void Collect(SceneObject& o, std::optional<Rect> clip, std::vector<DrawItem>& out) {
+  if (!Drawn(o)) return;
+  if (o.GetComponent<Graphic>()) {
+    for (Graphic* g : o.GetComponents<Graphic>()) {
+      if (g->Enabled()) out.push_back(DrawItem{g, clip});
+    }
+  }
+  const std::optional<Rect> inner = ClipBelow(o, clip);
+  for (size_t i = 0; i < o.ChildCount(); ++i) Collect(o.Child(i), inner, out);
+}
 
-std::vector<DrawItem> UiTree::Graphics(const Engine& engine) {
+// Collect's order reversed: the children last to first, then the object's own graphics.
+Graphic* FindBackwards(SceneObject& o, std::optional<Rect> clip,
+                       const std::function<bool(const DrawItem&)>& accept) {
+  if (!Drawn(o)) return nullptr;
+  const std::optional<Rect> inner = ClipBelow(o, clip);
+  for (size_t i = o.ChildCount(); i-- > 0;) {
+    if (Graphic* g = FindBackwards(o.Child(i), inner, accept)) return g;
+  }
+  if (!o.GetComponent<Graphic>()) return nullptr;
+  const std::vector<Graphic*> own = o.GetComponents<Graphic>();
+  for (auto it = own.rbegin(); it != own.rend(); ++it) {
+    if ((*it)->Enabled() && accept(DrawItem{*it, clip})) return *it;
+  }
+  return nullptr;
+}
+
+// The root canvases in drawing order.
+std::vector<SceneObject*> Canvases(const Engine& engine) {
   std::vector<std::pair<int, SceneObject*>> canvases;
   for (auto& root : engine.Roots()) {
     if (auto* canvas = root->GetComponent<Canvas>())
@@ -34,9 +62,26 @@ std::vector<DrawItem> UiTree::Graphics(const Engine& engine) {
   }
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](auto& a, auto& b) { return a.first < b.first; });
+  std::vector<SceneObject*> roots;
+  for (auto& [order, root] : canvases) roots.push_back(root);
+  return roots;
+}
+
+}  // namespace
+
+std::vector<DrawItem> UiTree::Graphics(const Engine& engine) {
   std::vector<DrawItem> items;
-  for (auto& [order, root] : canvases) Collect(*root, std::nullopt, items);
+  for (SceneObject* root : Canvases(engine)) Collect(*root, std::nullopt, items);
   return items;
+}
+
+Graphic* UiTree::FindFromTop(const Engine& engine,
+                             const std::function<bool(const DrawItem&)>& accept) {
+  const std::vector<SceneObject*> roots = Canvases(engine);
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+    if (Graphic* g = FindBackwards(**it, std::nullopt, accept)) return g;
+  }
+  return nullptr;
 }
 
 }  // namespace engine

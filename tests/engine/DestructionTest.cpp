@@ -37,8 +37,10 @@ TEST_F(DestructionTest, DestroyIsDeferredToTheEndOfTheFrame) {
 
 TEST_F(DestructionTest, DestroyingAComponentKeepsItsObject) {
   auto& o = SceneObject::Create("O");
+  EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);
   auto& first = o.AddComponent<Recorder>("first");
-  o.AddComponent<Recorder>("second");
+  EXPECT_EQ(o.GetComponent<Recorder>(), &first) << "a lookup before the component was added";
+  auto& second = o.AddComponent<Recorder>("second");
   Ref<Recorder> firstRef(first);
   Frame();
   TakeSteps();
@@ -47,6 +49,7 @@ TEST_F(DestructionTest, DestroyingAComponentKeepsItsObject) {
       << "between frames and outside callbacks it happens at once";
   EXPECT_FALSE(firstRef);
   ASSERT_EQ(o.ComponentCount(), 1u);
+  EXPECT_EQ(o.GetComponent<Recorder>(), &second) << "the lookups forget a removed component";
   Frame();
   EXPECT_EQ(TakeSteps(), (Strings{"second:Update", "second:LateUpdate"}));
 }

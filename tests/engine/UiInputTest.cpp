@@ -2,6 +2,7 @@
 // headless driver's taps, and one back press reaching one handler.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "engine/present/HeadlessDriver.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiInput.h"
+#include "engine/ui/UiTree.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/UiObjects.h"
 
@@ -80,6 +82,58 @@ TEST_F(UiInputTest, ATapHitsTheTopmostRaycastTargetAndReachesItsButton) {
   EXPECT_EQ(clicks_, 3) << "a non-interactable group above the button";
   group.SetEnabled(false);
   EXPECT_TRUE(button_->ActsOnTap());
+}
+
+// The hit test walks the tree from the top itself; it must answer as the drawing list read back
+// to front does: canvases by sort order (equal orders in tree order), children over their
+// parent, later siblings over earlier ones, nothing of a disabled canvas or an inactive object.
+TEST_F(UiInputTest, TheHitIsTheTopmostTargetOfTheDrawingList) {
+  auto& back = MakeCanvas("Back");
+  auto& front = MakeCanvas("Front");
+  auto& first = MakeCanvas("First");
+  first.GetComponent<engine::Canvas>()->SetSortOrder(5);
+  auto& later = MakeCanvas("Later");
+  later.GetComponent<engine::Canvas>()->SetSortOrder(5);
+  auto& off = MakeCanvas("Off");
+  off.GetComponent<engine::Canvas>()->SetSortOrder(9);
+  auto image = [](SceneObject& parent, const std::string& name, Vec2 position, Vec2 size) {
+    auto& o = MakeRect(parent, name, position, size);
+    o.AddComponent<engine::Image>();
+    return &o;
+  };
+  image(back, "Wide", {0, 0}, {540, 960});
+  SceneObject* parent = image(front, "Parent", {0, 0}, {300, 300});
+  image(*parent, "Child", {-100, 0}, {100, 100});
+  SceneObject* hidden = image(*parent, "Hidden", {-100, 0}, {100, 100});
+  hidden->SetActive(false);
+  image(*parent, "Sibling", {100, 0}, {100, 100});
+  image(*parent, "Over", {100, 0}, {100, 100});
+  image(first, "One", {0, 300}, {100, 100});
+  image(later, "Two", {0, 300}, {100, 100});
+  image(off, "Cover", {0, 0}, {540, 960});
+  off.GetComponent<engine::Canvas>()->SetEnabled(false);
+
+  const struct {
+    Vec2 point;
+    const char* hit;
+  } cases[] = {
+      {{170, 480}, "Front/Parent/Child"},
+      {{370, 480}, "Front/Parent/Over"},
+      {{270, 400}, "Front/Parent"},
+      {{270, 780}, "Later/Two"},
+      {{20, 20}, "Back/Wide"},
+  };
+  for (const auto& c : cases) {
+    SceneObject* hit = UiInput::HitTest(c.point);
+    ASSERT_NE(hit, nullptr) << c.hit;
+    EXPECT_EQ(hit->Path(), c.hit);
+    const auto items = engine::UiTree::Graphics(engine::Engine::Current());
+    auto top = std::find_if(items.rbegin(), items.rend(), [&](const engine::DrawItem& item) {
+      return engine::RectTransform::Of(item.graphic->Owner()).WorldRect().Contains(c.point);
+    });
+    ASSERT_NE(top, items.rend());
+    EXPECT_EQ(&top->graphic->Owner(), hit) << "as the drawing list read back to front";
+  }
 }
 
 TEST_F(UiInputTest, WithTheUiInputOffNothingIsTapped) {
