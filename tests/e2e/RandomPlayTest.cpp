@@ -216,17 +216,30 @@ struct SavedState {
 
   static SavedState Read(const fs::path& dir) {
     SavedState state;
+    std::vector<std::vector<bool>> doneInHouses;
     if (auto houses = SaveFile(dir / "HousesSaveData.dat")) {
       for (const bj::value& house : houses->at("Houses").as_array()) {
         const bj::value& life = house.at("localStoryData");
         state.houses.push_back({Int(house.at("storyID")), Int(house.at("retryCounter")),
                                 Int(life.at("totalTurn")), Int(life.at("remainingTurn"))});
+        doneInHouses.emplace_back();
+        for (const bj::value& done : house.at("arrIsTaskCompletedNew").as_array()) {
+          doneInHouses.back().push_back(done.as_bool());
+        }
       }
     }
     if (auto progress = SaveFile(dir / "GameProgressSaveData.dat")) {
       for (const bj::value& row : progress->at("CompletedTaskAmount").as_array()) {
         state.tasks.emplace_back();
         for (const bj::value& done : row.as_array()) state.tasks.back().push_back(Int(done));
+      }
+    }
+    // A kill between the houses save and the table's leaves a task done without its star, which
+    // the next start restores: that star belongs to what was saved.
+    for (size_t k = 0; k < std::min(doneInHouses.size(), state.tasks.size()); ++k) {
+      for (size_t task = 0; task < std::min(doneInHouses[k].size(), state.tasks[k].size());
+           ++task) {
+        if (doneInHouses[k][task] && state.tasks[k][task] == 0) state.tasks[k][task] = 1;
       }
     }
     if (fs::exists(dir / "preferences.json")) {
