@@ -24,6 +24,10 @@ class Crypto {
   // The bytes whose cipher text `value` holds in Base64. Raises Base64Error, or CryptoError for a
   // length that is not whole blocks or padding that does not verify (another key, for one).
   static std::string Decrypt(std::string_view value);
+  // Fetches the cipher and the digest from OpenSSL now (the first fetch of each costs about a
+  // millisecond), so that a launch can do it on a worker before the first protected text. A
+  // failure is left to that text to report.
+  static void Prepare() noexcept;
 };
 
 }  // namespace Tarvo::TarvoLibs::Utils

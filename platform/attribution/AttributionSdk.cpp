@@ -2,10 +2,17 @@
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "async/MainThreadQueue.h"
+#include "async/Task.h"
+#include "async/WorkerPool.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/FileSystem.h"
@@ -89,6 +96,40 @@ boost::json::object ToJson(const Attribution& record) {
   return object;
 }
 
+// The state file is written on a worker, so that no start waits for a disk sync; a later text
+// always wins over an earlier one that a second worker happens to write after it.
+struct StateWriter {
+  std::mutex lock;
+  uint64_t made = 0, written = 0;
+  std::vector<async::Task<void>> writing;
+
+  void Post(engine::FileSystem& files, std::string path, std::string text) {
+    std::erase_if(writing, [](const async::Task<void>& t) { return t.IsDone(); });
+    writing.push_back(async::RunOn(
+        async::WorkerPool::Default(),
+        [this, &files, path = std::move(path), text = std::move(text), ticket = ++made] {
+          std::lock_guard guard(lock);
+          if (ticket < written) return;
+          try {
+            files.WriteFileAtomically(path, text);
+          } catch (const engine::FileError& e) {
+            engine::Log::Error("The attribution SDK's state " + path +
+                               " cannot be written: " + e.what());
+          }
+          written = ticket;
+        }));
+  }
+  // Before the file is read again, and before its file system may go.
+  void Wait() {
+    for (const async::Task<void>& t : std::exchange(writing, {})) t.Wait();
+  }
+};
+
+StateWriter& Writer() {
+  static StateWriter writer;
+  return writer;
+}
+
 std::string StatePath() {
   const std::string& dir = engine::Application::DataPath();
   return dir.empty() ? "" : dir + "/" + kStateFile;
@@ -103,6 +144,8 @@ struct AttributionSdk::State {
   std::string advertisingId;
   std::optional<Attribution> attribution;
   int adidAsks = 0;
+  // The text the state file holds, so that an unchanged state is not written again.
+  std::string storedText;
   std::optional<std::optional<Attribution>> attributionOverride;
   std::optional<int> unknownAsksOverride;
 };
@@ -144,7 +187,9 @@ std::optional<Attribution> AttributionSdk::ConfiguredAttribution() {
 
 void AttributionSdk::Load(State& state) {
   const std::string path = StatePath();
+  state.storedText.clear();
   if (path.empty()) return;
+  Writer().Wait();
   std::optional<std::string> text;
   try {
     text = engine::Engine::Current().Files().ReadFileIfExists(path);
@@ -158,6 +203,7 @@ void AttributionSdk::Load(State& state) {
     engine::Log::Error("The attribution SDK's state " + path + " is damaged; it starts again.");
     return;
   }
+  state.storedText = boost::json::serialize(value);
   const boost::json::object& object = value.as_object();
   if (auto* adid = object.if_contains("adid"); adid && adid->is_string()) {
     state.adid = std::string(adid->as_string());
@@ -170,18 +216,17 @@ void AttributionSdk::Load(State& state) {
   }
 }
 
-void AttributionSdk::Store(const State& state) {
+void AttributionSdk::Store(State& state) {
   const std::string path = StatePath();
   if (path.empty()) return;
   boost::json::object object;
   object["adid"] = state.adid;
   object["advertisingId"] = state.advertisingId;
   if (state.attribution) object["attribution"] = ToJson(*state.attribution);
-  try {
-    engine::Engine::Current().Files().WriteFileAtomically(path, boost::json::serialize(object));
-  } catch (const engine::FileError& e) {
-    engine::Log::Error("The attribution SDK's state " + path + " cannot be written: " + e.what());
-  }
+  std::string text = boost::json::serialize(object);
+  if (text == state.storedText) return;
+  state.storedText = text;
+  Writer().Post(engine::Engine::Current().Files(), path, std::move(text));
 }
 
 void AttributionSdk::Deliver(std::function<void()> answer) {
@@ -266,6 +311,7 @@ void AttributionSdk::SetUnknownAdidAsks(int asks) { Current().unknownAsksOverrid
 int AttributionSdk::AdidAsks() { return Current().adidAsks; }
 
 void AttributionSdk::Reset() {
+  Writer().Wait();
   ++generation;
   Current() = State();
 }

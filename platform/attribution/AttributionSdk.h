@@ -9,7 +9,7 @@
 // "transactionId", "time"} of "attribution.jsonl".
 //
 // Main thread only. Every answer is delivered later, from the main-thread queue, never inside the
-// call that asked; the state is process-wide.
+// call that asked; the state is process-wide, and its file is written on a worker when it changes.
 #pragma once
 
 #include <boost/json/object.hpp>
@@ -68,7 +68,7 @@ class AttributionSdk {
   static State& Current();
   static std::optional<Attribution> ConfiguredAttribution();
   static void Load(State& state);
-  static void Store(const State& state);
+  static void Store(State& state);
   static void Deliver(std::function<void()> answer);
 };
 

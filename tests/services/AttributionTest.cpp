@@ -3,6 +3,10 @@
 // two queries of the attribution SDK.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "engine/Prefs.h"
@@ -164,13 +168,22 @@ TEST_F(AttributionTest, TheQueriesAnswerWhatTheSdkKnowsWhenItAnswers) {
   const std::string adId = second.Get();
   EXPECT_EQ(adId.size(), 32u);
 
-  // The SDK keeps its identifier for the installation.
+  // The SDK keeps its identifier for the installation, and a launch that learns nothing new
+  // leaves its state file as it is (the mark after the object stays).
   EndEngine();
+  const std::filesystem::path state = dir_ / "attribution-state.json";
+  std::ofstream(state, std::ios::app) << " ";
+  AttributionSdk::SetAttribution(Record("Net"));
   Add<AdjustController>("Attribution");
   Frames(1);
   auto later = AdjustController::GetAdIdAsync();
   Frames(1);
   EXPECT_EQ(later.Get(), adId);
+  EndEngine();
+  std::ifstream in(state);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find(adId), std::string::npos);
+  EXPECT_TRUE(text.ends_with("} ")) << text;
 }
 
 TEST_F(AttributionTest, ASecondControllerRemovesOnlyItsComponent) {
