@@ -1,6 +1,8 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 
@@ -115,23 +117,50 @@ void Engine::RunStarts() {
     Behaviour* b = toStart_[i].Get();
     if (!b || b->started_ || !b->enabledCalled_) continue;
     b->started_ = true;
+    SyncStepping(*b);
     CallGuarded([&] { b->Start(); }, [&] { return StepName("Start", *b); });
   }
   toStart_.clear();
 }
 
 void Engine::RunUpdates(bool late) {
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b || !b->started_ || !b->enabledCalled_) continue;
+  // Behaviours made during the walk join it; the list is only compacted at the end of the frame.
+  for (size_t i = NextStepping(0, late); i < behaviours_.size(); i = NextStepping(i + 1, late)) {
+    Behaviour* b = behaviours_[i].behaviour;
+    if (!b->started_ || !b->enabledCalled_) continue;
     if (late) {
-      if (b->hasLateUpdate_) {
-        CallGuarded([&] { b->LateUpdate(); }, [&] { return StepName("LateUpdate", *b); });
-      }
-    } else if (b->hasUpdate_) {
+      CallGuarded([&] { b->LateUpdate(); }, [&] { return StepName("LateUpdate", *b); });
+      behaviours_[i].lateUpdate = b->hasLateUpdate_;
+    } else {
       CallGuarded([&] { b->Update(); }, [&] { return StepName("Update", *b); });
+      behaviours_[i].update = b->hasUpdate_;
+    }
+    MarkStepping(i);
+  }
+}
+
+void Engine::MarkStepping(size_t slot) {
+  const Stepping& s = behaviours_[slot];
+  for (bool late : {false, true}) {
+    std::vector<uint64_t>& words = stepBits_[late];
+    if (words.size() <= slot / 64) words.resize(slot / 64 + 1, 0);
+    const uint64_t bit = uint64_t{1} << (slot % 64);
+    if (s.behaviour && s.live && (late ? s.lateUpdate : s.update)) {
+      words[slot / 64] |= bit;
+    } else {
+      words[slot / 64] &= ~bit;
     }
   }
+}
+
+size_t Engine::NextStepping(size_t from, bool late) const {
+  const std::vector<uint64_t>& words = stepBits_[late];
+  for (size_t w = from / 64; w < words.size(); ++w) {
+    uint64_t bits = words[w];
+    if (w == from / 64) bits &= ~uint64_t{0} << (from % 64);
+    if (bits) return w * 64 + static_cast<size_t>(std::countr_zero(bits));
+  }
+  return behaviours_.size();
 }
 
 void Engine::AddSystem(FramePhase phase, FrameSystem& system) {
@@ -185,7 +214,8 @@ void Engine::RegisterComponent(Component& component) {
   auto* b = dynamic_cast<Behaviour*>(&component);
   if (!b) return;
   b->slot_ = behaviours_.size();
-  behaviours_.push_back(b);
+  behaviours_.push_back({b, b->hasUpdate_, b->hasLateUpdate_, b->started_ && b->enabledCalled_});
+  MarkStepping(b->slot_);
   if (b->Owner().ActiveInHierarchy()) Wake(*b);
 }
 
@@ -201,14 +231,23 @@ void Engine::Wake(Behaviour& b) {
   }
   if (b.enabled_ && !b.enabledCalled_ && b.Owner().ActiveInHierarchy()) {
     b.enabledCalled_ = true;
+    SyncStepping(b);
     if (!b.started_) toStart_.emplace_back(b);
     CallGuarded([&] { b.OnEnable(); }, [&] { return StepName("OnEnable", b); });
   }
 }
 
+void Engine::SyncStepping(const Behaviour& b) {
+  // A behaviour may change its state before the engine has listed it (in its constructor).
+  if (b.slot_ >= behaviours_.size() || behaviours_[b.slot_].behaviour != &b) return;
+  behaviours_[b.slot_].live = b.started_ && b.enabledCalled_;
+  MarkStepping(b.slot_);
+}
+
 void Engine::Disable(Behaviour& b) {
   if (!b.enabledCalled_) return;
   b.enabledCalled_ = false;
+  SyncStepping(b);
   CallGuarded([&] { b.OnDisable(); }, [&] { return StepName("OnDisable", b); });
 }
 
@@ -309,7 +348,9 @@ void Engine::Release(SceneObject& object) {
     for (size_t i = 0; i < o.components_.size(); ++i) {
       if (auto* b = dynamic_cast<Behaviour*>(o.components_[i].get())) {
         routines_.StopAll(*b);
-        behaviours_[b->slot_] = nullptr;
+        behaviours_[b->slot_] = {nullptr, false, false, false};
+        MarkStepping(b->slot_);
+        MarkStepping(b->slot_);
         behavioursHaveGaps_ = true;
       }
     }
@@ -325,7 +366,8 @@ void Engine::Release(SceneObject& object) {
 void Engine::Release(Component& component) {
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {
     routines_.StopAll(*b);
-    behaviours_[b->slot_] = nullptr;
+    behaviours_[b->slot_] = {nullptr, false, false, false};
+    MarkStepping(b->slot_);
     behavioursHaveGaps_ = true;
   }
   auto& list = component.Owner().components_;
@@ -338,8 +380,12 @@ void Engine::Release(Component& component) {
 
 void Engine::CompactBehaviours() {
   if (!behavioursHaveGaps_) return;
-  std::erase(behaviours_, nullptr);
-  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
+  std::erase_if(behaviours_, [](const Stepping& s) { return !s.behaviour; });
+  for (auto& words : stepBits_) words.assign(words.size(), 0);
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    behaviours_[i].behaviour->slot_ = i;
+    MarkStepping(i);
+  }
   behavioursHaveGaps_ = false;
 }
 
@@ -379,7 +425,7 @@ void Engine::ChangeScene(size_t index) {
 
 void Engine::ForEachAwakeBehaviour(const char* step, const std::function<void(Behaviour&)>& call) {
   for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = behaviours_[i].behaviour;
     if (!b || !b->awoken_ || !b->Owner().ActiveInHierarchy()) continue;
     CallGuarded([&] { call(*b); }, [&] { return StepName(step, *b); });
   }

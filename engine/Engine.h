@@ -22,6 +22,7 @@
 // scaled time); the wall clock and the task clock follow when they are virtual.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -195,7 +196,22 @@ class Engine {
   std::vector<std::string> openedUrls_;
 
   std::vector<std::unique_ptr<SceneObject>> roots_;
-  std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed
+  // Every behaviour in creation order (null where destroyed), with whether it has started and
+  // is enabled and whether its type may still have a frame step and a late step.
+  struct Stepping {
+    Behaviour* behaviour;
+    bool update = true, lateUpdate = true;
+    bool live = false;
+  };
+  void SyncStepping(const Behaviour& b);
+  void MarkStepping(size_t slot);
+  // The first place from `from` on whose behaviour may take the (late) step; the list's size
+  // when none.
+  size_t NextStepping(size_t from, bool late) const;
+  std::vector<Stepping> behaviours_;
+  // Bit i of the first (frame steps) and the second (late steps): behaviours_[i] is live and
+  // may take that step, so a frame visits only those among the many that never step.
+  std::array<std::vector<uint64_t>, 2> stepBits_;
   bool behavioursHaveGaps_ = false;
   std::vector<Ref<Behaviour>> toStart_;
   std::vector<Ref<Object>> toDestroy_;

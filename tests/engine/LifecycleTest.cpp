@@ -1,4 +1,6 @@
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/Prefs.h"
 #include "tests/support/EngineTest.h"
@@ -100,6 +102,39 @@ TEST_F(LifecycleTest, BehaviourAddedDuringUpdateStartsNextFrame) {
   Frame();
   EXPECT_EQ(TakeSteps(),
             (Strings{"late:Start", "a:Update", "late:Update", "a:LateUpdate", "late:LateUpdate"}));
+}
+
+class Silent : public engine::Behaviour {};
+
+// Many behaviours without frame steps around a few with them: the steps still follow creation
+// order after destructions close the gaps, and a behaviour switched on or off by an earlier one
+// in the same frame takes or skips its step in that frame.
+TEST_F(LifecycleTest, FrameStepsAmongManySilentBehavioursFollowEveryChange) {
+  auto& o = SceneObject::Create("A");
+  std::vector<SceneObject*> silent;
+  for (int i = 0; i < 150; ++i) {
+    silent.push_back(&SceneObject::Create("S", &o));
+    silent.back()->AddComponent<Silent>();
+  }
+  auto& a = SceneObject::Create("a", &o).AddComponent<Recorder>("a");
+  for (int i = 0; i < 70; ++i) SceneObject::Create("T", &o).AddComponent<Silent>();
+  auto& b = SceneObject::Create("b", &o).AddComponent<Recorder>("b");
+  auto& c = SceneObject::Create("c", &o).AddComponent<Recorder>("c");
+  Frame();
+  for (int i = 0; i < 100; ++i) engine::Destroy(*silent[i]);
+  TakeSteps();
+  Frame();
+  EXPECT_EQ(TakeSteps(), (Strings{"a:Update", "b:Update", "c:Update", "a:LateUpdate",
+                                  "b:LateUpdate", "c:LateUpdate"}));
+  a.onUpdate = [&] {
+    b.SetEnabled(false);
+    c.SetEnabled(!c.Enabled());
+  };
+  Frame();
+  EXPECT_EQ(TakeSteps(), (Strings{"a:Update", "b:OnDisable", "c:OnDisable", "a:LateUpdate"}));
+  Frame();
+  EXPECT_EQ(TakeSteps(),
+            (Strings{"a:Update", "c:OnEnable", "c:Update", "a:LateUpdate", "c:LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ExceptionsAreContainedAtEveryStep) {
