@@ -130,12 +130,14 @@ void Engine::RunUpdates(bool late) {
     if (!b->started_ || !b->enabledCalled_) continue;
     if (late) {
       CallGuarded([&] { b->LateUpdate(); }, [&] { return StepName("LateUpdate", *b); });
-      behaviours_[i].lateUpdate = b->hasLateUpdate_;
     } else {
       CallGuarded([&] { b->Update(); }, [&] { return StepName("Update", *b); });
-      behaviours_[i].update = b->hasUpdate_;
     }
-    MarkStepping(i);
+    // The base step tells that the type has none: it is not visited again.
+    if (!(late ? b->hasLateUpdate_ : b->hasUpdate_)) {
+      (late ? behaviours_[i].lateUpdate : behaviours_[i].update) = false;
+      MarkStepping(i);
+    }
   }
 }
 
