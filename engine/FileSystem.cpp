@@ -19,6 +19,12 @@ std::optional<std::string> FileSystem::ReadFileIfExists(const std::string& path)
   }
 }
 
+std::optional<char> FileSystem::LastByte(const std::string& path) {
+  const std::optional<std::string> text = ReadFileIfExists(path);
+  if (!text || text->empty()) return std::nullopt;
+  return text->back();
+}
+
 namespace {
 
 constexpr std::string_view kTemporaryMark = ".tmp-";

@@ -60,6 +60,9 @@ class FileSystem {
 
   // The file's content, none when it is missing; other failures throw.
   std::optional<std::string> ReadFileIfExists(const std::string& path);
+  // The file's last byte, none when it is missing or empty; other failures throw. The base reads
+  // the whole file.
+  virtual std::optional<char> LastByte(const std::string& path);
   // Writes `data` so that `path` holds either its old or its new content whatever happens; a
   // failed write leaves no temporary file behind.
   void WriteFileAtomically(const std::string& path, std::string_view data);

@@ -76,6 +76,32 @@ std::string PosixFileSystem::ReadFile(const std::string& path) {
   return data;
 }
 
+std::optional<char> PosixFileSystem::LastByte(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    Fail("open", path, errno);
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    int error = errno;
+    ::close(fd);
+    Fail("fstat", path, error);
+  }
+  char last = 0;
+  ssize_t n = 0;
+  if (info.st_size > 0) {
+    do {
+      n = ::pread(fd, &last, 1, info.st_size - 1);
+    } while (n < 0 && errno == EINTR);
+  }
+  int error = errno;
+  ::close(fd);
+  if (n < 0) Fail("read", path, error);
+  if (n == 0) return std::nullopt;
+  return last;
+}
+
 std::unique_ptr<WritableFile> PosixFileSystem::NewWritableFile(const std::string& path) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) Fail("open", path, errno);

@@ -10,6 +10,7 @@ class PosixFileSystem : public FileSystem {
  public:
   bool Exists(const std::string& path) override;
   std::string ReadFile(const std::string& path) override;
+  std::optional<char> LastByte(const std::string& path) override;
   std::unique_ptr<WritableFile> NewWritableFile(const std::string& path) override;
   // Mode 0600, also for a file that existed with another mode.
   std::unique_ptr<WritableFile> NewPrivateFile(const std::string& path) override;

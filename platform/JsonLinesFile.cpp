@@ -83,8 +83,8 @@ std::string JsonLinesFile::Read(const std::string& path) {
 // line has no end.
 bool JsonLinesFile::EndsMidLine(const std::string& path) {
   try {
-    const auto text = engine::Engine::Current().Files().ReadFileIfExists(path);
-    return text && !text->empty() && text->back() != '\n';
+    const std::optional<char> last = engine::Engine::Current().Files().LastByte(path);
+    return last && *last != '\n';
   } catch (const engine::FileError&) {
     return false;
   }

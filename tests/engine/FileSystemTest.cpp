@@ -1,6 +1,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "engine/FaultInjectingFileSystem.h"
 #include "engine/PosixFileSystem.h"
@@ -34,6 +36,27 @@ TEST(FileSystemTest, PosixWritesCopiesAndRemovesAtomically) {
     FAIL();
   } catch (const FileError& e) {
     EXPECT_EQ(e.GetKind(), FileError::Kind::NotFound);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The POSIX reading of the last byte alone answers as the base that reads the whole file.
+TEST(FileSystemTest, TheLastByteIsTheWholeFilesLastByte) {
+  auto dir = std::filesystem::temp_directory_path() / ("vantora-last-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  auto& posix = engine::FileSystem::Real();
+  FaultInjectingFileSystem memory;
+  posix.CreateDirs(dir.string());
+  memory.CreateDirs(dir.string());
+  const std::string file = (dir / "f").string();
+  for (engine::FileSystem* fs : {&posix, static_cast<engine::FileSystem*>(&memory)}) {
+    EXPECT_EQ(fs->LastByte(file), std::nullopt) << "missing";
+    for (const std::string text : {"", "a", "{}\n", "{}\n{\"cut"}) {
+      fs->WriteFileAtomically(file, text);
+      EXPECT_EQ(fs->LastByte(file), text.empty() ? std::nullopt : std::optional(text.back()))
+          << text;
+    }
+    fs->Remove(file);
   }
   std::filesystem::remove_all(dir);
 }
