@@ -188,7 +188,9 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
   std::vector<T*> found;
   const_cast<SceneObject*>(this)->ForEachInTree(
       [&](SceneObject& o) {
-        for (T* t : o.GetComponents<T>()) found.push_back(t);
+        for (auto& c : o.components_) {
+          if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        }
       },
       includeInactive);
   return found;
