@@ -5,6 +5,7 @@
 
 #include "foundation/Crypto.h"
 #include "foundation/GZip.h"
+#include "foundation/PlayerPrefsExtensions.h"
 #include "foundation/ProtectedTextErrors.h"
 #include "foundation/SerializationExtensions.h"
 #include "foundation/SerializationHelper.h"
@@ -165,6 +166,21 @@ TEST_F(SerializationHelperTest, AnotherPassPhraseFailsToRead) {
   Crypto::SetPassPhrase(std::string(Crypto::kDefaultPassPhrase));
   EXPECT_THROW(SerializationHelper<std::string>::Deserialize(foreign), ProtectedTextError);
   EXPECT_THROW(SerializationHelper<Container>::Deserialize(foreignContainer), ProtectedTextError);
+}
+
+// A preference's stored key is the protected text of its name under the pass phrase of the
+// moment, also when the name was stored under another phrase before.
+TEST_F(SerializationHelperTest, AStoredKeyFollowsThePassPhrase) {
+  using Tarvo::TarvoLibs::Utils::PlayerPrefsExtensions;
+  const std::string key = PlayerPrefsExtensions::StoredKey("Diamonds");
+  EXPECT_EQ(key, SerializationHelper<std::string>::Serialize("Diamonds"));
+  EXPECT_EQ(PlayerPrefsExtensions::StoredKey("Diamonds"), key);
+  Crypto::SetPassPhrase("OtherPhraseOf20Chars");
+  const std::string other = PlayerPrefsExtensions::StoredKey("Diamonds");
+  EXPECT_EQ(other, SerializationHelper<std::string>::Serialize("Diamonds"));
+  Crypto::SetPassPhrase(std::string(Crypto::kDefaultPassPhrase));
+  EXPECT_NE(other, key);
+  EXPECT_EQ(PlayerPrefsExtensions::StoredKey("Diamonds"), key);
 }
 
 TEST_F(SerializationHelperTest, FollowsTheProcessWideDefaultsAtEachCall) {
