@@ -6,10 +6,7 @@
 
 namespace async {
 
-WorkerPool::WorkerPool(size_t threads) {
-  threads = std::max<size_t>(1, threads);
-  for (size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
-}
+WorkerPool::WorkerPool(size_t threads) : most_(std::max<size_t>(1, threads)) {}
 
 WorkerPool::~WorkerPool() {
   {
@@ -17,13 +14,25 @@ WorkerPool::~WorkerPool() {
     stop_ = true;
   }
   cv_.notify_all();
-  for (auto& t : threads_) t.join();
+  // A queued action may still post, and so make a thread, while the others are joined.
+  for (;;) {
+    std::thread worker;
+    {
+      std::lock_guard lock(mutex_);
+      if (threads_.empty()) return;
+      worker = std::move(threads_.back());
+      threads_.pop_back();
+    }
+    worker.join();
+  }
 }
 
 void WorkerPool::Post(std::function<void()> action) {
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(action));
+    // A worker that waits on another action is busy, so the other action gets a thread of its own.
+    if (idle_ < queue_.size() && threads_.size() < most_) threads_.emplace_back([this] { Run(); });
   }
   cv_.notify_one();
 }
@@ -33,7 +42,9 @@ void WorkerPool::Run() {
     std::function<void()> action;
     {
       std::unique_lock lock(mutex_);
+      ++idle_;
       cv_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      --idle_;
       if (queue_.empty()) return;
       action = std::move(queue_.front());
       queue_.pop_front();

@@ -1,6 +1,8 @@
-// A fixed pool of worker threads running posted actions in order of posting. Any thread may post;
-// the pool owns queued actions and joins its threads on destruction after running what was queued.
-// An action's exception is reported on stderr and does not stop the worker.
+// A pool of worker threads running posted actions in order of posting. Threads are made as work
+// needs them (a post that finds no idle worker), up to the pool's size, so a process that posts
+// little makes few. Any thread may post; the pool owns queued actions and joins its threads on
+// destruction after running what was queued. An action's exception is reported on stderr and does
+// not stop the worker.
 #pragma once
 
 #include <condition_variable>
@@ -16,6 +18,7 @@ namespace async {
 
 class WorkerPool : public Executor {
  public:
+  // At most `threads` workers (at least one).
   explicit WorkerPool(size_t threads);
   ~WorkerPool() override;
   WorkerPool(const WorkerPool&) = delete;
@@ -32,6 +35,8 @@ class WorkerPool : public Executor {
   std::condition_variable cv_;
   std::deque<std::function<void()>> queue_;
   bool stop_ = false;
+  size_t idle_ = 0;  // workers waiting for an action
+  size_t most_;
   std::vector<std::thread> threads_;
 };
 
