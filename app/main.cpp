@@ -144,9 +144,12 @@ int main(int argc, char** argv) {
       engine::Log::Error("Setting wall_clock is not a date and time: \"" + start + "\"");
     }
   }
-  // The splash first: it loads the main scene, build index 1.
+  // The splash first: it loads the main scene, build index 1, whose document and content are
+  // read on workers meanwhile.
   engine::Documents::RegisterScene(engine.Scenes(), "Splash");
   engine::Documents::RegisterScene(engine.Scenes(), "Main");
+  engine::Documents::Current().ReadAhead("Scenes/Main");
+  game::DataManagerNEW::ReadContentAhead();
   engine.Scenes().Load(size_t{0});
 
   if (!line.headless) {

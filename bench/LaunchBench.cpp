@@ -343,6 +343,8 @@ std::vector<double> MeasureParts(const fs::path& dir) {
     engine::Engine engine(app::ProgramSettings::EngineOptionsFrom(settings, true));
     engine::Documents::RegisterScene(engine.Scenes(), "Splash");
     engine::Documents::RegisterScene(engine.Scenes(), "Main");
+    engine::Documents::Current().ReadAhead("Scenes/Main");
+    DataManagerNEW::ReadContentAhead();
     std::vector<double> times(2 * kParts);
     Add(times, SetUp, start);
     Mark mark;

@@ -59,10 +59,14 @@ bool PosixFileSystem::Exists(const std::string& path) {
 std::string PosixFileSystem::ReadFile(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) Fail("open", path, errno);
-  std::string data;
-  char buffer[65536];
+  // Read straight into the text, sized from the file and grown when the file grows meanwhile.
+  struct stat info {};
+  const bool sized = ::fstat(fd, &info) == 0 && info.st_size > 0;
+  std::string data(sized ? static_cast<size_t>(info.st_size) + 1 : size_t{65536}, '\0');
+  size_t used = 0;
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (used == data.size()) data.resize(2 * data.size());
+    ssize_t n = ::read(fd, data.data() + used, data.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
       int error = errno;
@@ -70,9 +74,10 @@ std::string PosixFileSystem::ReadFile(const std::string& path) {
       Fail("read", path, error);
     }
     if (n == 0) break;
-    data.append(buffer, static_cast<size_t>(n));
+    used += static_cast<size_t>(n);
   }
   ::close(fd);
+  data.resize(used);
   return data;
 }
 

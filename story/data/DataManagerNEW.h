@@ -45,6 +45,9 @@ class DataManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<DataMa
   static std::optional<ChoicePool>& Choices() { return choices_; }
   static std::string curStoriesFileName();
   static std::string curChoicesFileName();
+  // Starts reading and decoding the stories and the choices on workers, for the start-up to take
+  // (main thread, with the engine up).
+  static void ReadContentAhead();
 
   // Mark the container for saving without waiting for it; nothing before the start-up is done.
   // The marks of a frame become one save at its end (at once when no manager runs frames).
@@ -127,6 +130,9 @@ class DataManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<DataMa
   static inline bool initializedDatas_ = false;
   static inline std::map<int, StoryData> dictStoryDatas_;
   static inline std::optional<ChoicePool> choices_;
+  using Stories = std::vector<std::optional<StoryData>>;
+  static inline async::Task<std::optional<Stories>> storiesAhead_;
+  static inline async::Task<std::optional<ChoicePool>> choicesAhead_;
   static inline std::optional<int> diamonds_;
   static inline std::optional<bool> adsRemoved_;
   static inline std::optional<int> lastSuccessFrameIndex_;
