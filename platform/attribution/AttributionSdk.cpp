@@ -3,9 +3,13 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <random>
 
 #include "async/MainThreadQueue.h"
+#include "async/Task.h"
+#include "async/WorkerPool.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/FileSystem.h"
@@ -94,6 +98,48 @@ std::string StatePath() {
   return dir.empty() ? "" : dir + "/" + kStateFile;
 }
 
+// Writes the state file on workers, so that the main thread never waits for the disk: a text
+// that finds a later one already written is dropped, a read first waits for the writes under
+// way, and so does the end of the engine, which makes it on first use. Main thread only.
+class StateWriter {
+ public:
+  explicit StateWriter(engine::Engine& engine) : files_(engine.Files()) {}
+  ~StateWriter() { Wait(); }
+  StateWriter(const StateWriter&) = delete;
+  StateWriter& operator=(const StateWriter&) = delete;
+
+  void Write(std::string path, std::string text) {
+    std::erase_if(writing_, [](const async::Task<void>& t) { return t.IsDone(); });
+    writing_.push_back(async::RunOn(async::WorkerPool::Default(),
+                                    [&files = files_, written = written_, ticket = ++made_,
+                                     path = std::move(path), text = std::move(text)] {
+                                      std::lock_guard lock(written->lock);
+                                      if (ticket < written->ticket) return;
+                                      try {
+                                        files.WriteFileAtomically(path, text);
+                                        written->ticket = ticket;
+                                      } catch (const engine::FileError& e) {
+                                        engine::Log::Error("The attribution SDK's state " + path +
+                                                           " cannot be written: " + e.what());
+                                      }
+                                    }));
+  }
+  void Wait() {
+    for (const async::Task<void>& write : writing_) write.Wait();
+    writing_.clear();
+  }
+
+ private:
+  struct Written {
+    std::mutex lock;
+    uint64_t ticket = 0;
+  };
+  engine::FileSystem& files_;
+  std::shared_ptr<Written> written_ = std::make_shared<Written>();
+  uint64_t made_ = 0;
+  std::vector<async::Task<void>> writing_;
+};
+
 }  // namespace
 
 struct AttributionSdk::State {
@@ -147,6 +193,7 @@ void AttributionSdk::Load(State& state) {
   if (path.empty()) return;
   std::optional<std::string> text;
   try {
+    engine::Engine::Current().Extension<StateWriter>().Wait();
     text = engine::Engine::Current().Files().ReadFileIfExists(path);
   } catch (const engine::FileError& e) {
     engine::Log::Error("The attribution SDK's state " + path + " cannot be read: " + e.what());
@@ -177,11 +224,7 @@ void AttributionSdk::Store(const State& state) {
   object["adid"] = state.adid;
   object["advertisingId"] = state.advertisingId;
   if (state.attribution) object["attribution"] = ToJson(*state.attribution);
-  try {
-    engine::Engine::Current().Files().WriteFileAtomically(path, boost::json::serialize(object));
-  } catch (const engine::FileError& e) {
-    engine::Log::Error("The attribution SDK's state " + path + " cannot be written: " + e.what());
-  }
+  engine::Engine::Current().Extension<StateWriter>().Write(path, boost::json::serialize(object));
 }
 
 void AttributionSdk::Deliver(std::function<void()> answer) {
