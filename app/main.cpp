@@ -26,6 +26,7 @@
 #include "engine/present/HeadlessDriver.h"
 #include "engine/present/Window.h"
 #include "engine/present/WindowEntry.h"
+#include "foundation/Crypto.h"
 #include "foundation/FoundationComponents.h"
 #include "platform/store/StoreSdk.h"
 #include "story/data/DataManagerNEW.h"
@@ -115,11 +116,6 @@ int main(int argc, char** argv) {
     engine::Random::Seed(static_cast<uint64_t>(settings.GetInt("seed")));
   }
 
-  engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
-  engine::EngineComponents::Register(registry);
-  Tarvo::TarvoLibs::Utils::FoundationComponents::Register(registry);
-  game::GameComponents::Register(registry);
-
   // The window's libraries load only for a window; headless needs none of them.
   const engine::WindowEntry* window = nullptr;
   if (!line.headless) {
@@ -144,12 +140,17 @@ int main(int argc, char** argv) {
       engine::Log::Error("Setting wall_clock is not a date and time: \"" + start + "\"");
     }
   }
-  // The splash first: it loads the main scene, build index 1, whose document and content are
-  // read on workers meanwhile.
+  // The splash first: it loads the main scene, build index 1, whose document and content (and
+  // the cipher of the saves) are made ready on workers meanwhile, from here on.
   engine::Documents::RegisterScene(engine.Scenes(), "Splash");
   engine::Documents::RegisterScene(engine.Scenes(), "Main");
   engine::Documents::Current().ReadAhead("Scenes/Main");
   game::DataManagerNEW::ReadContentAhead();
+  Tarvo::TarvoLibs::Utils::Crypto::FetchAhead();
+  engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+  engine::EngineComponents::Register(registry);
+  Tarvo::TarvoLibs::Utils::FoundationComponents::Register(registry);
+  game::GameComponents::Register(registry);
   engine.Scenes().Load(size_t{0});
 
   if (!line.headless) {

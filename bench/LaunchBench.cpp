@@ -39,6 +39,7 @@
 #include "engine/document/Documents.h"
 #include "engine/document/EngineComponents.h"
 #include "engine/present/HeadlessDriver.h"
+#include "foundation/Crypto.h"
 #include "foundation/FoundationComponents.h"
 #include "foundation/MyUtil.h"
 #include "json/Serializer.h"
@@ -336,15 +337,16 @@ std::vector<double> MeasureParts(const fs::path& dir) {
     settings.SetFlag("resources", VANTORA_ASSETS_DIR);
     engine::Log::SetStderr(false);
     app::ProgramSettings::ApplyToFoundation(settings);
-    engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
-    engine::EngineComponents::Register(registry);
-    Tarvo::TarvoLibs::Utils::FoundationComponents::Register(registry);
-    game::GameComponents::Register(registry);
     engine::Engine engine(app::ProgramSettings::EngineOptionsFrom(settings, true));
     engine::Documents::RegisterScene(engine.Scenes(), "Splash");
     engine::Documents::RegisterScene(engine.Scenes(), "Main");
     engine::Documents::Current().ReadAhead("Scenes/Main");
     DataManagerNEW::ReadContentAhead();
+    Tarvo::TarvoLibs::Utils::Crypto::FetchAhead();
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+    engine::EngineComponents::Register(registry);
+    Tarvo::TarvoLibs::Utils::FoundationComponents::Register(registry);
+    game::GameComponents::Register(registry);
     std::vector<double> times(2 * kParts);
     Add(times, SetUp, start);
     Mark mark;

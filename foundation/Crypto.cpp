@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "async/WorkerPool.h"
 #include "foundation/Base64.h"
 #include "foundation/ProtectedTextErrors.h"
 
@@ -101,6 +102,17 @@ std::string Crypto::KEY() {
 void Crypto::SetPassPhrase(std::string phrase) {
   std::lock_guard lock(passPhraseMutex);
   passPhrase = std::move(phrase);
+}
+
+void Crypto::FetchAhead() {
+  async::WorkerPool::Default().Post([] {
+    try {
+      Cipher();
+      Md5();
+    } catch (const CryptoError&) {
+      // The first call that needs them raises it again.
+    }
+  });
 }
 
 std::string Crypto::Encrypt(std::string_view value) {
