@@ -273,13 +273,13 @@ std::shared_ptr<const json::value> ReadDocument(const Resources& resources, File
                                                 const std::string& resourcePath) {
   std::string file = resources.Locate(resourcePath, {".json"});
   if (file.empty()) throw DocumentError(resourcePath + ": no such document");
-  std::string text;
+  std::unique_ptr<FileBytes> text;
   try {
-    text = files.ReadFile(file);
+    text = files.ReadBytes(file);
   } catch (const std::exception& e) {
     throw DocumentError(resourcePath + ": " + e.what());
   }
-  json::value doc = ParseText(resourcePath, text);
+  json::value doc = ParseText(resourcePath, text->View());
   auto* top = doc.if_object();
   if (!top || !top->contains("objects") || !top->at("objects").is_array()) {
     throw DocumentError(resourcePath + ": a document is an object with a list \"objects\"");
