@@ -31,23 +31,42 @@ void WorkerPool::Post(std::function<void()> action) {
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(action));
-    // A worker that waits on another action is busy, so the other action gets a thread of its own.
-    if (idle_ < queue_.size() && threads_.size() < most_) threads_.emplace_back([this] { Run(); });
+    MakeWorkerIfShort();
   }
   cv_.notify_one();
 }
 
+void WorkerPool::MakeWorkerIfShort() {
+  // A worker that waits on another action is busy, so the other action gets a thread of its own.
+  // One thread starts at a time, and makes the next if the work still outnumbers the workers: a
+  // burst of posts costs the poster one thread's making, not one for each post.
+  if (starting_ == 0 && queue_.size() > idle_ && threads_.size() < most_) {
+    ++starting_;
+    threads_.emplace_back([this] { Run(); });
+  }
+}
+
 void WorkerPool::Run() {
+  bool starting = true;
   for (;;) {
     std::function<void()> action;
     {
       std::unique_lock lock(mutex_);
-      ++idle_;
-      cv_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-      --idle_;
-      if (queue_.empty()) return;
+      if (starting) {
+        starting = false;
+        --starting_;
+      } else {
+        ++idle_;
+        cv_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        --idle_;
+      }
+      if (queue_.empty()) {
+        if (stop_) return;
+        continue;
+      }
       action = std::move(queue_.front());
       queue_.pop_front();
+      MakeWorkerIfShort();
     }
     try {
       action();

@@ -31,11 +31,13 @@ class WorkerPool : public Executor {
 
  private:
   void Run();
+  void MakeWorkerIfShort();  // under the lock
   std::mutex mutex_;
   std::condition_variable cv_;
   std::deque<std::function<void()>> queue_;
   bool stop_ = false;
-  size_t idle_ = 0;  // workers waiting for an action
+  size_t idle_ = 0;      // workers waiting for an action
+  size_t starting_ = 0;  // threads made that have not yet looked for one
   size_t most_;
   std::vector<std::thread> threads_;
 };

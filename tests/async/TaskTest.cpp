@@ -3,9 +3,11 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <latch>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "async/MainThreadQueue.h"
 #include "async/Task.h"
@@ -140,6 +142,19 @@ TEST(WorkerPoolTest, AnActionWaitingOnALaterOneGetsAThreadForIt) {
   pool.Post([&] { third.set_value(); });
   EXPECT_EQ(done.get_future().get(), 1);
   third.get_future().get();
+
+  // A burst of actions that can only end together: each thread made must make the next.
+  async::WorkerPool burst(5);
+  std::latch together(5);
+  std::atomic<int> ended = 0;
+  for (int i = 0; i < 5; ++i) {
+    burst.Post([&] {
+      together.arrive_and_wait();
+      ++ended;
+    });
+  }
+  together.wait();
+  while (ended < 5) std::this_thread::yield();
 }
 
 TEST(WorkerPoolTest, DestructionRunsWhatWasQueuedEvenWhatActionsPostThen) {
