@@ -26,7 +26,6 @@
 #include "engine/present/HeadlessDriver.h"
 #include "engine/present/Window.h"
 #include "engine/present/WindowEntry.h"
-#include "foundation/Crypto.h"
 #include "foundation/FoundationComponents.h"
 #include "platform/store/StoreSdk.h"
 #include "story/data/DataManagerNEW.h"
@@ -145,8 +144,7 @@ int main(int argc, char** argv) {
   engine::Documents::RegisterScene(engine.Scenes(), "Splash");
   engine::Documents::RegisterScene(engine.Scenes(), "Main");
   engine::Documents::Current().ReadAhead("Scenes/Main");
-  game::DataManagerNEW::ReadContentAhead();
-  Tarvo::TarvoLibs::Utils::Crypto::FetchAhead();
+  game::DataManagerNEW::ReadAhead();
   engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
   engine::EngineComponents::Register(registry);
   Tarvo::TarvoLibs::Utils::FoundationComponents::Register(registry);

@@ -84,4 +84,9 @@ WorkerPool& WorkerPool::Default() {
   return pool;
 }
 
+WorkerPool& WorkerPool::Loading() {
+  static WorkerPool pool(4);
+  return pool;
+}
+
 }  // namespace async

@@ -28,6 +28,10 @@ class WorkerPool : public Executor {
 
   // The process-wide pool for file and network work.
   static WorkerPool& Default();
+  // The pool that reads the game's content ahead at start-up. It is apart from Default, so that
+  // making it early does not end Default after what its actions use at the end of the process
+  // (statics end in the reverse order of their making); its own actions are over by then.
+  static WorkerPool& Loading();
 
  private:
   void Run();

@@ -39,7 +39,6 @@
 #include "engine/document/Documents.h"
 #include "engine/document/EngineComponents.h"
 #include "engine/present/HeadlessDriver.h"
-#include "foundation/Crypto.h"
 #include "foundation/FoundationComponents.h"
 #include "foundation/MyUtil.h"
 #include "json/Serializer.h"
@@ -341,8 +340,7 @@ std::vector<double> MeasureParts(const fs::path& dir) {
     engine::Documents::RegisterScene(engine.Scenes(), "Splash");
     engine::Documents::RegisterScene(engine.Scenes(), "Main");
     engine::Documents::Current().ReadAhead("Scenes/Main");
-    DataManagerNEW::ReadContentAhead();
-    Tarvo::TarvoLibs::Utils::Crypto::FetchAhead();
+    DataManagerNEW::ReadAhead();
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
     engine::EngineComponents::Register(registry);
     Tarvo::TarvoLibs::Utils::FoundationComponents::Register(registry);

@@ -6,7 +6,6 @@
 #include <memory>
 #include <mutex>
 
-#include "async/WorkerPool.h"
 #include "foundation/Base64.h"
 #include "foundation/ProtectedTextErrors.h"
 
@@ -104,15 +103,9 @@ void Crypto::SetPassPhrase(std::string phrase) {
   passPhrase = std::move(phrase);
 }
 
-void Crypto::FetchAhead() {
-  async::WorkerPool::Default().Post([] {
-    try {
-      Cipher();
-      Md5();
-    } catch (const CryptoError&) {
-      // The first call that needs them raises it again.
-    }
-  });
+void Crypto::Prepare() {
+  Cipher();
+  Md5();
 }
 
 std::string Crypto::Encrypt(std::string_view value) {

@@ -24,9 +24,9 @@ class Crypto {
   // The bytes whose cipher text `value` holds in Base64. Raises Base64Error, or CryptoError for a
   // length that is not whole blocks or padding that does not verify (another key, for one).
   static std::string Decrypt(std::string_view value);
-  // Fetches the cipher and the digest from OpenSSL on a worker (milliseconds, the first time), so
-  // that the first Encrypt or Decrypt on the main thread finds them ready.
-  static void FetchAhead();
+  // Fetches the cipher and the digest from OpenSSL now (milliseconds, the first time), so that a
+  // first Encrypt or Decrypt finds them ready; run on a worker, it spares the main thread that.
+  static void Prepare();
 };
 
 }  // namespace Tarvo::TarvoLibs::Utils

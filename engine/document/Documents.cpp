@@ -296,7 +296,7 @@ Documents::~Documents() {
 
 void Documents::ReadAhead(const std::string& resourcePath) {
   if (cache_.contains(resourcePath) || ahead_.contains(resourcePath)) return;
-  ahead_.emplace(resourcePath, async::RunOn(async::WorkerPool::Default(),
+  ahead_.emplace(resourcePath, async::RunOn(async::WorkerPool::Loading(),
                                             [&resources = engine_.GetResources(),
                                              &files = engine_.Files(), resourcePath] {
                                               return ReadDocument(resources, files, resourcePath);

@@ -13,6 +13,7 @@
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "foundation/AudioManager.h"
+#include "foundation/Crypto.h"
 #include "foundation/PlayerPrefController.h"
 #include "foundation/TarvoDebug.h"
 #include "json/Serializer.h"
@@ -61,7 +62,7 @@ std::optional<T> Decode(const engine::Resources& resources, const std::string& p
 template <class T>
 async::Task<std::optional<T>> DecodeOnWorker(std::string path) {
   // A copy of the resources: the read may outlive an engine that ends during the splash.
-  return async::RunOn(async::WorkerPool::Default(),
+  return async::RunOn(async::WorkerPool::Loading(),
                       [resources = engine::Engine::Current().GetResources(),
                        path = std::move(path)] { return Decode<T>(resources, path); });
 }
@@ -89,9 +90,18 @@ std::string DataManagerNEW::curChoicesFileName() {
   return std::string("StreamingAssets/choices_") + kLanguage;
 }
 
-void DataManagerNEW::ReadContentAhead() {
+void DataManagerNEW::ReadAhead() {
   if (!storiesAhead_.Valid()) storiesAhead_ = DecodeOnWorker<Stories>(curStoriesFileName());
   if (!choicesAhead_.Valid()) choicesAhead_ = DecodeOnWorker<ChoicePool>(curChoicesFileName());
+  if (!cipherAhead_.Valid()) {
+    cipherAhead_ = async::RunOn(async::WorkerPool::Loading(), [] {
+      try {
+        Tarvo::TarvoLibs::Utils::Crypto::Prepare();
+      } catch (const std::exception&) {
+        // The first save that needs the cipher raises it again.
+      }
+    });
+  }
 }
 
 DataManagerNEW::DataManagerNEW() = default;
@@ -301,8 +311,11 @@ void DataManagerNEW::Track(async::Task<bool> save) {
 
 bool DataManagerNEW::WorkPending() {
   std::erase_if(pendingSaves_, [](const async::Task<bool>& t) { return t.IsDone(); });
+  // The work read ahead counts too: the process must not end under it.
+  const auto running = [](const auto& task) { return task.Valid() && !task.IsDone(); };
   return housesDirty_ || progressDirty_ || !pendingSaves_.empty() ||
-         (started_ && !initializedDatas_);
+         (started_ && !initializedDatas_) || running(storiesAhead_) || running(choicesAhead_) ||
+         running(cipherAhead_);
 }
 
 void DataManagerNEW::OnApplicationPause(bool paused) {
@@ -428,6 +441,7 @@ void DataManagerNEW::ResetProcessState() {
   choices_.reset();
   storiesAhead_ = {};
   choicesAhead_ = {};
+  cipherAhead_ = {};
   diamonds_.reset();
   adsRemoved_.reset();
   lastSuccessFrameIndex_.reset();

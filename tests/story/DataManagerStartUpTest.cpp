@@ -496,7 +496,7 @@ TEST_F(DataManagerStartUpTest, ContentThatCannotBeReadLeavesItsRecordsOut) {
       SetContent("choices_en", c.choices);
       if (ahead) {
         Engine();
-        DataManagerNEW::ReadContentAhead();
+        DataManagerNEW::ReadAhead();
       }
       Launch();
       const auto& pool = DataManagerNEW::Choices();
