@@ -115,11 +115,6 @@ int main(int argc, char** argv) {
     engine::Random::Seed(static_cast<uint64_t>(settings.GetInt("seed")));
   }
 
-  engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
-  engine::EngineComponents::Register(registry);
-  Tarvo::TarvoLibs::Utils::FoundationComponents::Register(registry);
-  game::GameComponents::Register(registry);
-
   // The window's libraries load only for a window; headless needs none of them.
   const engine::WindowEntry* window = nullptr;
   if (!line.headless) {
@@ -144,9 +139,16 @@ int main(int argc, char** argv) {
       engine::Log::Error("Setting wall_clock is not a date and time: \"" + start + "\"");
     }
   }
-  // The splash first: it loads the main scene, build index 1.
+  // The splash first: it loads the main scene, build index 1, whose document and content (and
+  // the cipher of the saves) are made ready on workers meanwhile, from here on.
   engine::Documents::RegisterScene(engine.Scenes(), "Splash");
   engine::Documents::RegisterScene(engine.Scenes(), "Main");
+  engine::Documents::Current().ReadAhead("Scenes/Main");
+  game::DataManagerNEW::ReadAhead();
+  engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+  engine::EngineComponents::Register(registry);
+  Tarvo::TarvoLibs::Utils::FoundationComponents::Register(registry);
+  game::GameComponents::Register(registry);
   engine.Scenes().Load(size_t{0});
 
   if (!line.headless) {

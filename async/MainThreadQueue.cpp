@@ -6,8 +6,11 @@
 namespace async {
 
 void MainThreadQueue::Post(std::function<void()> action) {
-  std::lock_guard lock(mutex_);
-  queue_.push_back(std::move(action));
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(action));
+  }
+  posted_.notify_all();
 }
 
 size_t MainThreadQueue::Drain() {
@@ -40,6 +43,11 @@ size_t MainThreadQueue::Drain() {
 size_t MainThreadQueue::Pending() const {
   std::lock_guard lock(mutex_);
   return queue_.size();
+}
+
+bool MainThreadQueue::WaitForAction(std::chrono::microseconds most) {
+  std::unique_lock lock(mutex_);
+  return posted_.wait_for(lock, most, [this] { return !queue_.empty(); });
 }
 
 void MainThreadQueue::SetErrorHandler(std::function<void(const std::string&)> handler) {

@@ -1,8 +1,11 @@
 // The main-thread queue: any thread posts actions, the frame loop drains them on the main thread.
 // A drain runs what was queued before it started; actions posted meanwhile wait for the next drain.
 // Each action is a callback boundary: its exception goes to the error handler, the rest still run.
+// The main thread may wait for the next post, so that it wakes as soon as a worker hands work back.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -19,6 +22,8 @@ class MainThreadQueue : public Executor {
   // Runs the queued actions; gives how many ran.
   size_t Drain();
   size_t Pending() const;
+  // Waits until an action is queued or `most` has passed; gives whether one is queued.
+  bool WaitForAction(std::chrono::microseconds most);
 
   // Where failing actions are reported (stderr by default).
   void SetErrorHandler(std::function<void(const std::string&)> handler);
@@ -32,6 +37,7 @@ class MainThreadQueue : public Executor {
 
  private:
   mutable std::mutex mutex_;
+  std::condition_variable posted_;
   std::deque<std::function<void()>> queue_;
   std::function<void(const std::string&)> onError_;
   std::thread::id mainThread_;

@@ -1,6 +1,8 @@
-// A fixed pool of worker threads running posted actions in order of posting. Any thread may post;
-// the pool owns queued actions and joins its threads on destruction after running what was queued.
-// An action's exception is reported on stderr and does not stop the worker.
+// A pool of worker threads running posted actions in order of posting. Threads are made as work
+// needs them (a post that finds no idle worker), up to the pool's size, so a process that posts
+// little makes few. Any thread may post; the pool owns queued actions and joins its threads on
+// destruction after running what was queued. An action's exception is reported on stderr and does
+// not stop the worker.
 #pragma once
 
 #include <condition_variable>
@@ -16,6 +18,7 @@ namespace async {
 
 class WorkerPool : public Executor {
  public:
+  // At most `threads` workers (at least one).
   explicit WorkerPool(size_t threads);
   ~WorkerPool() override;
   WorkerPool(const WorkerPool&) = delete;
@@ -25,13 +28,21 @@ class WorkerPool : public Executor {
 
   // The process-wide pool for file and network work.
   static WorkerPool& Default();
+  // The pool that reads the game's content ahead at start-up. It is apart from Default, so that
+  // making it early does not end Default after what its actions use at the end of the process
+  // (statics end in the reverse order of their making); its own actions are over by then.
+  static WorkerPool& Loading();
 
  private:
   void Run();
+  void MakeWorkerIfShort();  // under the lock
   std::mutex mutex_;
   std::condition_variable cv_;
   std::deque<std::function<void()>> queue_;
   bool stop_ = false;
+  size_t idle_ = 0;      // workers waiting for an action
+  size_t starting_ = 0;  // threads made that have not yet looked for one
+  size_t most_;
   std::vector<std::thread> threads_;
 };
 

@@ -10,6 +10,10 @@
 
 namespace engine {
 
+std::unique_ptr<FileBytes> FileSystem::ReadBytes(const std::string& path) {
+  return std::make_unique<TextBytes>(ReadFile(path));
+}
+
 std::optional<std::string> FileSystem::ReadFileIfExists(const std::string& path) {
   try {
     return ReadFile(path);

@@ -33,6 +33,23 @@ class WritableFile {
   virtual void Close() = 0;
 };
 
+// The bytes of a whole file, read once, valid while this lives.
+class FileBytes {
+ public:
+  virtual ~FileBytes() = default;
+  virtual std::string_view View() const = 0;
+};
+
+// The bytes of a file held as a text.
+class TextBytes : public FileBytes {
+ public:
+  explicit TextBytes(std::string text) : text_(std::move(text)) {}
+  std::string_view View() const override { return text_; }
+
+ private:
+  std::string text_;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -58,6 +75,9 @@ class FileSystem {
   // Names of the files directly in the folder, sorted; none when the folder is missing.
   virtual std::vector<std::string> ListFiles(const std::string& dir) = 0;
 
+  // The file's content for reading once, as ReadFile gives it and with its errors; a large file
+  // is read where copying it costs least (by default, it is ReadFile's text).
+  virtual std::unique_ptr<FileBytes> ReadBytes(const std::string& path);
   // The file's content, none when it is missing; other failures throw.
   std::optional<std::string> ReadFileIfExists(const std::string& path);
   // The file's last byte, none when it is missing or empty; other failures throw. The base reads

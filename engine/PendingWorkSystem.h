@@ -1,14 +1,15 @@
 // PendingWorkSystem tells the engine that work on other threads is under way (a service waiting
 // for an SDK, the data manager's file work): while its test says busy it counts as pending work, so
 // the headless driver's until-idle waits for it, and on the virtual clock each frame gives worker
-// threads a millisecond of real time, since headless frames take none. The behaviour that makes one
-// adds it to the engine and removes it before it goes; main thread only.
+// threads up to a millisecond of real time, since headless frames take none, ending the wait as
+// soon as a worker hands work back to the main thread. The behaviour that makes one adds it to the
+// engine and removes it before it goes; main thread only.
 #pragma once
 
 #include <chrono>
 #include <functional>
-#include <thread>
 
+#include "async/MainThreadQueue.h"
 #include "engine/Engine.h"
 #include "engine/FrameSystem.h"
 
@@ -20,7 +21,7 @@ class PendingWorkSystem : public engine::FrameSystem {
 
   void Step() override {
     if (busy_() && engine::Engine::Current().Wall().IsVirtual()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      async::MainThreadQueue::Instance().WaitForAction(std::chrono::milliseconds(1));
     }
   }
   size_t PendingWork() const override { return busy_() ? 1 : 0; }

@@ -1,6 +1,7 @@
 #include "engine/PosixFileSystem.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +50,75 @@ class PosixWritableFile : public WritableFile {
   int fd_;
 };
 
+int OpenForReading(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail("open", path, errno);
+  return fd;
+}
+
+// The size of an open file; 0 when it cannot be told.
+size_t SizeOf(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+}
+
+// Reads into `into` until the end of the file or `room` bytes; closes `fd` when a read fails.
+size_t ReadInto(int fd, const std::string& path, char* into, size_t room) {
+  size_t used = 0;
+  while (used < room) {
+    const ssize_t n = ::read(fd, into + used, room - used);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      Fail("read", path, error);
+    }
+    if (n == 0) break;
+    used += static_cast<size_t>(n);
+  }
+  return used;
+}
+
+// The rest of the file as text, read straight into it: sized from `size` (the file's, when
+// known), grown when the file is longer.
+std::string ReadRest(int fd, const std::string& path, size_t size) {
+  std::string data(size > 0 ? size + 1 : size_t{65536}, '\0');
+  size_t used = 0;
+  for (;;) {
+    used += ReadInto(fd, path, data.data() + used, data.size() - used);
+    if (used < data.size()) break;
+    data.resize(2 * data.size());
+  }
+  data.resize(used);
+  return data;
+}
+
+// From this size on, a whole file read once goes into memory mapped and filled in one call:
+// page by page, the faults cost more than the copy.
+constexpr size_t kMappedFrom = 256 * 1024;
+
+class MappedBytes : public FileBytes {
+ public:
+  explicit MappedBytes(size_t room) : room_(room) {
+    void* block = ::mmap(nullptr, room, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    data_ = block == MAP_FAILED ? nullptr : static_cast<char*>(block);
+  }
+  ~MappedBytes() override {
+    if (data_) ::munmap(data_, room_);
+  }
+  MappedBytes(const MappedBytes&) = delete;
+  MappedBytes& operator=(const MappedBytes&) = delete;
+  char* Data() { return data_; }
+  void SetSize(size_t size) { size_ = size; }
+  std::string_view View() const override { return {data_, size_}; }
+
+ private:
+  size_t room_;
+  char* data_;
+  size_t size_ = 0;
+};
+
 }  // namespace
 
 bool PosixFileSystem::Exists(const std::string& path) {
@@ -57,21 +127,8 @@ bool PosixFileSystem::Exists(const std::string& path) {
 }
 
 std::string PosixFileSystem::ReadFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fail("open", path, errno);
-  std::string data;
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int error = errno;
-      ::close(fd);
-      Fail("read", path, error);
-    }
-    if (n == 0) break;
-    data.append(buffer, static_cast<size_t>(n));
-  }
+  const int fd = OpenForReading(path);
+  std::string data = ReadRest(fd, path, SizeOf(fd));
   ::close(fd);
   return data;
 }
@@ -100,6 +157,30 @@ std::optional<char> PosixFileSystem::LastByte(const std::string& path) {
   if (n < 0) Fail("read", path, error);
   if (n == 0) return std::nullopt;
   return last;
+}
+
+std::unique_ptr<FileBytes> PosixFileSystem::ReadBytes(const std::string& path) {
+  const int fd = OpenForReading(path);
+  const size_t size = SizeOf(fd);
+  std::unique_ptr<FileBytes> bytes;
+  if (size >= kMappedFrom) {
+    auto mapped = std::make_unique<MappedBytes>(size + 1);
+    if (mapped->Data()) {
+      const size_t used = ReadInto(fd, path, mapped->Data(), size + 1);
+      if (used <= size) {
+        mapped->SetSize(used);
+        bytes = std::move(mapped);
+      } else {
+        // The file grew as it was read: the rest goes after a copy of what came.
+        std::string text(mapped->Data(), used);
+        text.append(ReadRest(fd, path, 0));
+        bytes = std::make_unique<TextBytes>(std::move(text));
+      }
+    }
+  }
+  if (!bytes) bytes = std::make_unique<TextBytes>(ReadRest(fd, path, size));
+  ::close(fd);
+  return bytes;
 }
 
 std::unique_ptr<WritableFile> PosixFileSystem::NewWritableFile(const std::string& path) {

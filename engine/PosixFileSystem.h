@@ -11,6 +11,8 @@ class PosixFileSystem : public FileSystem {
   bool Exists(const std::string& path) override;
   std::string ReadFile(const std::string& path) override;
   std::optional<char> LastByte(const std::string& path) override;
+  // A large file goes into memory that is made ready in one call, not page by page as it fills.
+  std::unique_ptr<FileBytes> ReadBytes(const std::string& path) override;
   std::unique_ptr<WritableFile> NewWritableFile(const std::string& path) override;
   // Mode 0600, also for a file that existed with another mode.
   std::unique_ptr<WritableFile> NewPrivateFile(const std::string& path) override;

@@ -103,6 +103,11 @@ void Crypto::SetPassPhrase(std::string phrase) {
   passPhrase = std::move(phrase);
 }
 
+void Crypto::Prepare() {
+  Cipher();
+  Md5();
+}
+
 std::string Crypto::Encrypt(std::string_view value) {
   return Base64::Encode(Transform(value, true));
 }

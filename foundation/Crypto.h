@@ -24,10 +24,9 @@ class Crypto {
   // The bytes whose cipher text `value` holds in Base64. Raises Base64Error, or CryptoError for a
   // length that is not whole blocks or padding that does not verify (another key, for one).
   static std::string Decrypt(std::string_view value);
-  // Fetches the cipher and the digest from OpenSSL now (the first fetch of each costs about a
-  // millisecond), so that a launch can do it on a worker before the first protected text. A
-  // failure is left to that text to report.
-  static void Prepare() noexcept;
+  // Fetches the cipher and the digest from OpenSSL now (milliseconds, the first time), so that a
+  // first Encrypt or Decrypt finds them ready; run on a worker, it spares the main thread that.
+  static void Prepare();
 };
 
 }  // namespace Tarvo::TarvoLibs::Utils

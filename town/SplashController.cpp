@@ -1,12 +1,9 @@
 #include "town/SplashController.h"
 
-#include "async/Task.h"
-#include "async/WorkerPool.h"
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
 #include "engine/ui/UiTweens.h"
-#include "foundation/Crypto.h"
 #include "foundation/MyUtil.h"
 
 namespace game {
@@ -16,11 +13,7 @@ constexpr size_t kMainScene = 1;
 
 }  // namespace
 
-void SplashController::Start() {
-  // The town's first protected preference would otherwise fetch the cipher on the main thread.
-  async::RunOn(async::WorkerPool::Default(), [] { Tarvo::TarvoLibs::Utils::Crypto::Prepare(); });
-  StartRoutine(StartUp());
-}
+void SplashController::Start() { StartRoutine(StartUp()); }
 
 engine::Routine SplashController::StartUp() {
   using Tarvo::TarvoLibs::Utils::MyUtil;

@@ -4,10 +4,12 @@
 #include <deque>
 #include <set>
 
+#include "async/WorkerPool.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/document/DocumentError.h"
 #include "engine/document/FieldCodec.h"
 #include "engine/ui/RectTransform.h"
@@ -31,11 +33,14 @@ std::string Where(std::string_view text, size_t offset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// The document lives in an arena of its own, which it keeps alive (as does any copy of a part of
+// it): parsing makes no allocation per value, and the whole is freed at once.
 json::value ParseText(const std::string& name, std::string_view text) {
   json::parse_options options;
   options.allow_comments = true;
   options.allow_trailing_commas = true;
   json::stream_parser parser({}, options);
+  parser.reset(json::make_shared_resource<json::monotonic_resource>(2 * text.size() + 1024));
   boost::system::error_code ec;
   size_t used = parser.write(text.data(), text.size(), ec);
   if (!ec) parser.finish(ec);
@@ -261,22 +266,53 @@ void Discard(SceneObject& object) {
 
 Documents& Documents::Current() { return Engine::Current().Extension<Documents>(); }
 
-std::shared_ptr<const json::value> Documents::Load(const std::string& resourcePath) {
-  if (auto it = cache_.find(resourcePath); it != cache_.end()) return it->second;
-  std::string file = engine_.GetResources().Locate(resourcePath, {".json"});
+namespace {
+
+// Reads and parses a document; any thread (the resources and the files may be read from any).
+std::shared_ptr<const json::value> ReadDocument(const Resources& resources, FileSystem& files,
+                                                const std::string& resourcePath) {
+  std::string file = resources.Locate(resourcePath, {".json"});
   if (file.empty()) throw DocumentError(resourcePath + ": no such document");
-  std::string text;
+  std::unique_ptr<FileBytes> text;
   try {
-    text = engine_.Files().ReadFile(file);
+    text = files.ReadBytes(file);
   } catch (const std::exception& e) {
     throw DocumentError(resourcePath + ": " + e.what());
   }
-  json::value doc = ParseText(resourcePath, text);
+  json::value doc = ParseText(resourcePath, text->View());
   auto* top = doc.if_object();
   if (!top || !top->contains("objects") || !top->at("objects").is_array()) {
     throw DocumentError(resourcePath + ": a document is an object with a list \"objects\"");
   }
-  auto parsed = std::make_shared<const json::value>(std::move(doc));
+  return std::make_shared<const json::value>(std::move(doc));
+}
+
+}  // namespace
+
+Documents::~Documents() {
+  // The workers read through the engine's files, which outlive this.
+  for (auto& [path, task] : ahead_) task.Wait();
+}
+
+void Documents::ReadAhead(const std::string& resourcePath) {
+  if (cache_.contains(resourcePath) || ahead_.contains(resourcePath)) return;
+  ahead_.emplace(resourcePath, async::RunOn(async::WorkerPool::Loading(),
+                                            [&resources = engine_.GetResources(),
+                                             &files = engine_.Files(), resourcePath] {
+                                              return ReadDocument(resources, files, resourcePath);
+                                            }));
+}
+
+std::shared_ptr<const json::value> Documents::Load(const std::string& resourcePath) {
+  if (auto it = cache_.find(resourcePath); it != cache_.end()) return it->second;
+  Parsed parsed;
+  if (auto it = ahead_.find(resourcePath); it != ahead_.end()) {
+    const async::Task<Parsed> task = it->second;
+    ahead_.erase(it);
+    parsed = task.Get();
+  } else {
+    parsed = ReadDocument(engine_.GetResources(), engine_.Files(), resourcePath);
+  }
   cache_.emplace(resourcePath, parsed);
   return parsed;
 }

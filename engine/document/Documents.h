@@ -15,7 +15,8 @@
 // A whole document is built inside one Engine::BuildScope (creation steps run when it is done),
 // fields are set after every object and component exists, and a document that cannot be built
 // (see DocumentError) leaves nothing behind. Parsed documents are kept for the engine's life.
-// Main thread only; the engine owns it (Engine::Extension).
+// Main thread only; the engine owns it (Engine::Extension). A document may be read and parsed on
+// a worker ahead of its first use (ReadAhead); the use then takes that result, errors included.
 #pragma once
 
 #include <boost/json/value.hpp>
@@ -26,6 +27,8 @@
 #include <string_view>
 #include <vector>
 
+#include "async/Task.h"
+
 namespace engine {
 
 class Engine;
@@ -35,10 +38,15 @@ class SceneObject;
 class Documents {
  public:
   explicit Documents(Engine& engine) : engine_(engine) {}
+  ~Documents();
+  Documents(const Documents&) = delete;
+  Documents& operator=(const Documents&) = delete;
   static Documents& Current();
 
   // The parsed document at a resource path ("Scenes/Demo"); raises DocumentError.
   std::shared_ptr<const boost::json::value> Load(const std::string& resourcePath);
+  // Starts reading and parsing the document on a worker, for a Load to come.
+  void ReadAhead(const std::string& resourcePath);
   // A template's path after the alias table.
   std::string Resolve(std::string_view templatePath);
   bool TemplateExists(std::string_view templatePath);
@@ -52,7 +60,9 @@ class Documents {
 
  private:
   Engine& engine_;
-  std::map<std::string, std::shared_ptr<const boost::json::value>, std::less<>> cache_;
+  using Parsed = std::shared_ptr<const boost::json::value>;
+  std::map<std::string, Parsed, std::less<>> cache_;
+  std::map<std::string, async::Task<Parsed>, std::less<>> ahead_;  // read on workers
   std::optional<std::map<std::string, std::string, std::less<>>> aliases_;
 };
 

@@ -2,13 +2,10 @@
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
-#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <mutex>
 #include <random>
-#include <utility>
-#include <vector>
 
 #include "async/MainThreadQueue.h"
 #include "async/Task.h"
@@ -96,44 +93,52 @@ boost::json::object ToJson(const Attribution& record) {
   return object;
 }
 
-// The state file is written on a worker, so that no start waits for a disk sync; a later text
-// always wins over an earlier one that a second worker happens to write after it.
-struct StateWriter {
-  std::mutex lock;
-  uint64_t made = 0, written = 0;
-  std::vector<async::Task<void>> writing;
-
-  void Post(engine::FileSystem& files, std::string path, std::string text) {
-    std::erase_if(writing, [](const async::Task<void>& t) { return t.IsDone(); });
-    writing.push_back(async::RunOn(
-        async::WorkerPool::Default(),
-        [this, &files, path = std::move(path), text = std::move(text), ticket = ++made] {
-          std::lock_guard guard(lock);
-          if (ticket < written) return;
-          try {
-            files.WriteFileAtomically(path, text);
-          } catch (const engine::FileError& e) {
-            engine::Log::Error("The attribution SDK's state " + path +
-                               " cannot be written: " + e.what());
-          }
-          written = ticket;
-        }));
-  }
-  // Before the file is read again, and before its file system may go.
-  void Wait() {
-    for (const async::Task<void>& t : std::exchange(writing, {})) t.Wait();
-  }
-};
-
-StateWriter& Writer() {
-  static StateWriter writer;
-  return writer;
-}
-
 std::string StatePath() {
   const std::string& dir = engine::Application::DataPath();
   return dir.empty() ? "" : dir + "/" + kStateFile;
 }
+
+// Writes the state file on workers, so that the main thread never waits for the disk: a text
+// that finds a later one already written is dropped, a read first waits for the writes under
+// way, and so does the end of the engine, which makes it on first use. Main thread only.
+class StateWriter {
+ public:
+  explicit StateWriter(engine::Engine& engine) : files_(engine.Files()) {}
+  ~StateWriter() { Wait(); }
+  StateWriter(const StateWriter&) = delete;
+  StateWriter& operator=(const StateWriter&) = delete;
+
+  void Write(std::string path, std::string text) {
+    std::erase_if(writing_, [](const async::Task<void>& t) { return t.IsDone(); });
+    writing_.push_back(async::RunOn(async::WorkerPool::Default(),
+                                    [&files = files_, written = written_, ticket = ++made_,
+                                     path = std::move(path), text = std::move(text)] {
+                                      std::lock_guard lock(written->lock);
+                                      if (ticket < written->ticket) return;
+                                      try {
+                                        files.WriteFileAtomically(path, text);
+                                        written->ticket = ticket;
+                                      } catch (const engine::FileError& e) {
+                                        engine::Log::Error("The attribution SDK's state " + path +
+                                                           " cannot be written: " + e.what());
+                                      }
+                                    }));
+  }
+  void Wait() {
+    for (const async::Task<void>& write : writing_) write.Wait();
+    writing_.clear();
+  }
+
+ private:
+  struct Written {
+    std::mutex lock;
+    uint64_t ticket = 0;
+  };
+  engine::FileSystem& files_;
+  std::shared_ptr<Written> written_ = std::make_shared<Written>();
+  uint64_t made_ = 0;
+  std::vector<async::Task<void>> writing_;
+};
 
 }  // namespace
 
@@ -189,9 +194,9 @@ void AttributionSdk::Load(State& state) {
   const std::string path = StatePath();
   state.storedText.clear();
   if (path.empty()) return;
-  Writer().Wait();
   std::optional<std::string> text;
   try {
+    engine::Engine::Current().Extension<StateWriter>().Wait();
     text = engine::Engine::Current().Files().ReadFileIfExists(path);
   } catch (const engine::FileError& e) {
     engine::Log::Error("The attribution SDK's state " + path + " cannot be read: " + e.what());
@@ -226,7 +231,7 @@ void AttributionSdk::Store(State& state) {
   std::string text = boost::json::serialize(object);
   if (text == state.storedText) return;
   state.storedText = text;
-  Writer().Post(engine::Engine::Current().Files(), path, std::move(text));
+  engine::Engine::Current().Extension<StateWriter>().Write(path, std::move(text));
 }
 
 void AttributionSdk::Deliver(std::function<void()> answer) {
@@ -311,7 +316,6 @@ void AttributionSdk::SetUnknownAdidAsks(int asks) { Current().unknownAsksOverrid
 int AttributionSdk::AdidAsks() { return Current().adidAsks; }
 
 void AttributionSdk::Reset() {
-  Writer().Wait();
   ++generation;
   Current() = State();
 }

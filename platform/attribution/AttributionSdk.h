@@ -9,7 +9,8 @@
 // "transactionId", "time"} of "attribution.jsonl".
 //
 // Main thread only. Every answer is delivered later, from the main-thread queue, never inside the
-// call that asked; the state is process-wide, and its file is written on a worker when it changes.
+// call that asked; the state is process-wide, and its file is written on workers when it changes
+// (the engine waits for those writes when it ends).
 #pragma once
 
 #include <boost/json/object.hpp>

@@ -5,13 +5,15 @@
 #include <exception>
 #include <utility>
 
+#include "async/WorkerPool.h"
 #include "engine/Engine.h"
 #include "engine/FrameSystem.h"
 #include "engine/Log.h"
 #include "engine/PendingWorkSystem.h"
 #include "engine/Prefs.h"
+#include "engine/Resources.h"
 #include "foundation/AudioManager.h"
-#include "foundation/MyUtil.h"
+#include "foundation/Crypto.h"
 #include "foundation/PlayerPrefController.h"
 #include "foundation/TarvoDebug.h"
 #include "json/Serializer.h"
@@ -25,7 +27,6 @@ namespace game {
 namespace {
 
 using Tarvo::TarvoLibs::Utils::AudioManager;
-using Tarvo::TarvoLibs::Utils::MyUtil;
 using Tarvo::TarvoLibs::Utils::PlayerPrefController;
 using Tarvo::TarvoLibs::Utils::PlayerPrefKey;
 
@@ -50,6 +51,30 @@ T Cached(std::optional<T>& cache, const char* name, T fallback, Read read) {
 
 int StoredCount(int value) { return std::clamp(value, 0, DataManagerNEW::kMaxStoredCount); }
 
+// A content file decoded, or nothing when it is missing or empty; any thread.
+template <class T>
+std::optional<T> Decode(const engine::Resources& resources, const std::string& path) {
+  const std::string text = resources.LoadText(path);
+  if (text.empty()) return std::nullopt;
+  return json::Serializer::Read<T>(text);
+}
+
+template <class T>
+async::Task<std::optional<T>> DecodeOnWorker(std::string path) {
+  // A copy of the resources: the read may outlive an engine that ends during the splash.
+  return async::RunOn(async::WorkerPool::Loading(),
+                      [resources = engine::Engine::Current().GetResources(),
+                       path = std::move(path)] { return Decode<T>(resources, path); });
+}
+
+// The content read ahead when there is some, else read now; raises what the decoding raised.
+template <class T>
+std::optional<T> TakeDecoded(async::Task<std::optional<T>>& ahead, const std::string& path) {
+  if (!ahead.Valid()) return Decode<T>(engine::Engine::Current().GetResources(), path);
+  const async::Task<std::optional<T>> task = std::exchange(ahead, {});
+  return std::move(task.Get());
+}
+
 class SaveAtFrameEnd : public engine::FrameSystem {
  public:
   void Step() override { DataManagerNEW::FlushSaves(); }
@@ -63,6 +88,20 @@ std::string DataManagerNEW::curStoriesFileName() {
 
 std::string DataManagerNEW::curChoicesFileName() {
   return std::string("StreamingAssets/choices_") + kLanguage;
+}
+
+void DataManagerNEW::ReadAhead() {
+  if (!storiesAhead_.Valid()) storiesAhead_ = DecodeOnWorker<Stories>(curStoriesFileName());
+  if (!choicesAhead_.Valid()) choicesAhead_ = DecodeOnWorker<ChoicePool>(curChoicesFileName());
+  if (!cipherAhead_.Valid()) {
+    cipherAhead_ = async::RunOn(async::WorkerPool::Loading(), [] {
+      try {
+        Tarvo::TarvoLibs::Utils::Crypto::Prepare();
+      } catch (const std::exception&) {
+        // The first save that needs the cipher raises it again.
+      }
+    });
+  }
 }
 
 DataManagerNEW::DataManagerNEW() = default;
@@ -142,11 +181,10 @@ async::Task<void> DataManagerNEW::Init(engine::Ref<DataManagerNEW> self) {
 }
 
 void DataManagerNEW::LoadStories() {
-  const std::string text = MyUtil::LoadResourceTextFile(curStoriesFileName());
-  if (text.empty()) return;
   try {
-    auto stories = json::Serializer::Read<std::vector<std::optional<StoryData>>>(text);
-    for (auto& story : stories) {
+    std::optional<Stories> stories = TakeDecoded(storiesAhead_, curStoriesFileName());
+    if (!stories) return;
+    for (auto& story : *stories) {
       if (!story) {
         engine::Log::Error("The story content holds a null story; it is left out");
         continue;
@@ -165,10 +203,10 @@ void DataManagerNEW::LoadStories() {
 }
 
 void DataManagerNEW::LoadChoices() {
-  const std::string text = MyUtil::LoadResourceTextFile(curChoicesFileName());
-  if (text.empty()) return;
   try {
-    auto pool = json::Serializer::Read<ChoicePool>(text);
+    std::optional<ChoicePool> read = TakeDecoded(choicesAhead_, curChoicesFileName());
+    if (!read) return;
+    ChoicePool pool = std::move(*read);
     const auto nulls = std::erase(pool, nullptr);
     if (nulls > 0) engine::Log::Error("The choice content holds null choices; they are left out");
     choices_ = std::move(pool);
@@ -273,8 +311,11 @@ void DataManagerNEW::Track(async::Task<bool> save) {
 
 bool DataManagerNEW::WorkPending() {
   std::erase_if(pendingSaves_, [](const async::Task<bool>& t) { return t.IsDone(); });
+  // The work read ahead counts too: the process must not end under it.
+  const auto running = [](const auto& task) { return task.Valid() && !task.IsDone(); };
   return housesDirty_ || progressDirty_ || !pendingSaves_.empty() ||
-         (started_ && !initializedDatas_);
+         (started_ && !initializedDatas_) || running(storiesAhead_) || running(choicesAhead_) ||
+         running(cipherAhead_);
 }
 
 void DataManagerNEW::OnApplicationPause(bool paused) {
@@ -398,6 +439,9 @@ void DataManagerNEW::ResetProcessState() {
   initializedDatas_ = false;
   dictStoryDatas_.clear();
   choices_.reset();
+  storiesAhead_ = {};
+  choicesAhead_ = {};
+  cipherAhead_ = {};
   diamonds_.reset();
   adsRemoved_.reset();
   lastSuccessFrameIndex_.reset();

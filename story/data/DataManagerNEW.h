@@ -45,6 +45,10 @@ class DataManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<DataMa
   static std::optional<ChoicePool>& Choices() { return choices_; }
   static std::string curStoriesFileName();
   static std::string curChoicesFileName();
+  // Starts reading and decoding the stories and the choices, and fetching the cipher of the saves,
+  // on workers, for the start-up to take (main thread, with the engine up). Until they are done,
+  // they count as work pending.
+  static void ReadAhead();
 
   // Mark the container for saving without waiting for it; nothing before the start-up is done.
   // The marks of a frame become one save at its end (at once when no manager runs frames).
@@ -52,7 +56,8 @@ class DataManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<DataMa
   static void SaveGameProgressData();
   // Hands the marked containers' saves to the worker now (pause, quit, the end of a run).
   static void FlushSaves();
-  // Whether the start-up, or a save marked or started by these, is still running.
+  // Whether the start-up, the work read ahead, or a save marked or started by these, is still
+  // running.
   static bool WorkPending();
 
   // A diagnostic text of the house's built-in details.
@@ -127,6 +132,10 @@ class DataManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<DataMa
   static inline bool initializedDatas_ = false;
   static inline std::map<int, StoryData> dictStoryDatas_;
   static inline std::optional<ChoicePool> choices_;
+  using Stories = std::vector<std::optional<StoryData>>;
+  static inline async::Task<std::optional<Stories>> storiesAhead_;
+  static inline async::Task<std::optional<ChoicePool>> choicesAhead_;
+  static inline async::Task<void> cipherAhead_;
   static inline std::optional<int> diamonds_;
   static inline std::optional<bool> adsRemoved_;
   static inline std::optional<int> lastSuccessFrameIndex_;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <latch>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "async/MainThreadQueue.h"
 #include "async/Task.h"
@@ -109,6 +113,62 @@ TEST(MainThreadQueueTest, DrainRunsOnlyWhatWasQueuedAndContainsErrors) {
   EXPECT_NE(errors.find("bad"), std::string::npos);
   EXPECT_EQ(queue.Drain(), 1u);
   EXPECT_EQ(ran, 3);
+}
+
+TEST(MainThreadQueueTest, AWaitEndsWithTheFirstPostOrItsTimeOut) {
+  async::MainThreadQueue queue;
+  EXPECT_FALSE(queue.WaitForAction(std::chrono::microseconds(100)));
+  async::WorkerPool pool(1);
+  pool.Post([&] { queue.Post([] {}); });
+  // The post ends the wait: a test that waited its whole minute would hang the suite.
+  EXPECT_TRUE(queue.WaitForAction(std::chrono::minutes(1)));
+  EXPECT_TRUE(queue.WaitForAction(std::chrono::microseconds(0)));
+  EXPECT_EQ(queue.Drain(), 1u);
+}
+
+TEST(WorkerPoolTest, AnActionWaitingOnALaterOneGetsAThreadForIt) {
+  // Threads are made on demand: the first action blocks its worker, so the pool must make a
+  // second one for the action that releases it, and a third for one posted meanwhile.
+  async::WorkerPool pool(3);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<int> done;
+  pool.Post([&, released] {
+    released.wait();
+    done.set_value(1);
+  });
+  std::promise<void> third;
+  pool.Post([&] { release.set_value(); });
+  pool.Post([&] { third.set_value(); });
+  EXPECT_EQ(done.get_future().get(), 1);
+  third.get_future().get();
+
+  // A burst of actions that can only end together: each thread made must make the next.
+  async::WorkerPool burst(5);
+  std::latch together(5);
+  std::atomic<int> ended = 0;
+  for (int i = 0; i < 5; ++i) {
+    burst.Post([&] {
+      together.arrive_and_wait();
+      ++ended;
+    });
+  }
+  together.wait();
+  while (ended < 5) std::this_thread::yield();
+}
+
+TEST(WorkerPoolTest, DestructionRunsWhatWasQueuedEvenWhatActionsPostThen) {
+  std::atomic<int> ran = 0;
+  {
+    async::WorkerPool pool(2);
+    for (int i = 0; i < 8; ++i) {
+      pool.Post([&] {
+        ++ran;
+        pool.Post([&] { ++ran; });
+      });
+    }
+  }
+  EXPECT_EQ(ran, 16);
 }
 
 }  // namespace

@@ -198,6 +198,36 @@ TEST_F(DocumentTest, ABadDocumentFailsWithItsMessageAndLeavesNothing) {
   EXPECT_THROW(Template<SceneObject>("Nowhere").Instantiate(&parent), DocumentError);
 }
 
+TEST_F(DocumentTest, ADocumentReadAheadIsTheOneLoadedWithItsErrors) {
+  auto& documents = engine::Documents::Current();
+  Put("Templates/Bad/Syntax.json", "{\"objects\": [\n  {\"name\": \"A\" \"x\"}]}");
+  const auto failure = [&](const std::string& path) {
+    try {
+      documents.Load(path);
+    } catch (const DocumentError& e) {
+      return std::string(e.what());
+    }
+    return std::string("loaded");
+  };
+  const std::string syntax = failure("Templates/Bad/Syntax");
+  EXPECT_EQ(syntax, "Templates/Bad/Syntax: line 2, column 16: syntax error");
+  Put("Templates/Bad/Shape.json", R"({"things": []})");
+  for (const char* path : {"Templates/Popups/Holder", "Templates/Bad/Shape", "Templates/Gone"}) {
+    documents.ReadAhead(path);
+    documents.ReadAhead(path);  // once is enough
+  }
+  // A document read ahead that fails fails at its load as a load would, and again after it.
+  for (int load = 0; load < 2; ++load) {
+    EXPECT_EQ(failure("Templates/Bad/Shape"),
+              "Templates/Bad/Shape: a document is an object with a list \"objects\"");
+    EXPECT_EQ(failure("Templates/Gone"), "Templates/Gone: no such document");
+  }
+  auto& parent = SceneObject::Create("Parent");
+  SceneObject& popup = Template<SceneObject>("Popups/Holder").Instantiate(&parent);
+  EXPECT_EQ(popup.GetComponent<Holder>()->title->Text(), "Hello");
+  EXPECT_EQ(documents.Load("Templates/Popups/Holder"), documents.Load("Templates/Popups/Holder"));
+}
+
 TEST_F(DocumentTest, DescribedMembersAreFieldsUnderTheirOwnNames) {
   auto& registry = engine::ComponentRegistry::Global();
   engine::RegisterComponent<Badge>(registry, "Badge")

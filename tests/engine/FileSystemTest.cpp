@@ -61,6 +61,36 @@ TEST(FileSystemTest, TheLastByteIsTheWholeFilesLastByte) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(FileSystemTest, PosixReadsEveryFileWholeAsTextOrAsBytes) {
+  auto dir = std::filesystem::temp_directory_path() / ("vantora-read-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  auto& fs = engine::FileSystem::Real();
+  fs.CreateDirs(dir.string());
+  // Around the sizes where the reads change their way: the first buffer, the mapped reads.
+  for (size_t size : {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537},
+                      size_t{256 * 1024 - 1}, size_t{256 * 1024}, size_t{700001}}) {
+    std::string text(size, 'x');
+    for (size_t i = 0; i < size; i += 997) text[i] = static_cast<char>('a' + i % 26);
+    const std::string file = (dir / std::to_string(size)).string();
+    fs.WriteFileAtomically(file, text);
+    EXPECT_EQ(fs.ReadFile(file), text) << size;
+    EXPECT_EQ(fs.ReadBytes(file)->View(), text) << size;
+  }
+  const std::string gone = (dir / "gone").string();
+  for (bool bytes : {false, true}) {
+    try {
+      bytes ? (void)fs.ReadBytes(gone) : (void)fs.ReadFile(gone);
+      FAIL() << "read a missing file";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.GetKind(), FileError::Kind::NotFound);
+      std::string message = "open ";
+      message.append(gone).append(": No such file or directory");
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(FileSystemTest, ACrashDropsWhatWasNotMadeDurable) {
   FaultInjectingFileSystem fs;
   fs.CreateDirs("d");

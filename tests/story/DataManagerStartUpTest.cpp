@@ -490,12 +490,23 @@ TEST_F(DataManagerStartUpTest, ContentThatCannotBeReadLeavesItsRecordsOut) {
       {"", std::nullopt}, {"not json", std::nullopt},         {R"({"choice_no": 1})", std::nullopt},
       {"[]", 0},          {R"([null, {"choice_no": 4}])", 1},
   };
-  for (const Case& c : cases) {
-    SetContent("choices_en", c.choices);
-    Launch();
-    const auto& pool = DataManagerNEW::Choices();
-    EXPECT_EQ(pool ? std::optional(pool->size()) : std::nullopt, c.pool) << c.choices;
-    NextLaunch();
+  // The program reads the content on workers ahead of the start-up: the same outcome.
+  for (bool ahead : {false, true}) {
+    for (const Case& c : cases) {
+      SetContent("choices_en", c.choices);
+      if (ahead) {
+        Engine();
+        DataManagerNEW::ReadAhead();
+      }
+      Launch();
+      const auto& pool = DataManagerNEW::Choices();
+      EXPECT_EQ(pool ? std::optional(pool->size()) : std::nullopt, c.pool) << c.choices;
+      EXPECT_EQ(DataManagerNEW::DictStoryDatas().size(), 11u);
+      const bool logged = !c.choices.empty() && !c.pool;
+      EXPECT_EQ(log_.Has("The choice content cannot be read"), logged) << c.choices;
+      log_.Clear();
+      NextLaunch();
+    }
   }
 }
 
