@@ -112,14 +112,6 @@ std::string Crypto::Encrypt(std::string_view value) {
   return Base64::Encode(Transform(value, true));
 }
 
-void Crypto::Prepare() noexcept {
-  try {
-    Md5();
-    Cipher();
-  } catch (const CryptoError&) {
-  }
-}
-
 std::string Crypto::Decrypt(std::string_view value) {
   const std::string cipherText = Base64::Decode(value);
   if (cipherText.empty() || cipherText.size() % kBlock != 0) {
