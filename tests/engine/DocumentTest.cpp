@@ -198,6 +198,43 @@ TEST_F(DocumentTest, ABadDocumentFailsWithItsMessageAndLeavesNothing) {
   EXPECT_THROW(Template<SceneObject>("Nowhere").Instantiate(&parent), DocumentError);
 }
 
+// A document is read once for all its copies: what only a copy's place decides (a position is
+// for objects outside the UI) is still decided per copy, and a fault is raised by every try.
+TEST_F(DocumentTest, EachCopyOfAReadDocumentIsJudgedUnderItsOwnParent) {
+  Put("Templates/Placed.json", R"({"objects": [{"name": "A", "position": [1, 2, 3]}]})");
+  Put("Templates/Misplaced.json", R"({"objects": [{"name": "A", "position": "left"}]})");
+  Put("Templates/Bad/Twice.json",
+      R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+  auto& plain = SceneObject::Create("Plain");
+  auto& ui = SceneObject::Create("Ui");
+  engine::RectTransform::Of(ui);
+  struct Case {
+    const char* path;
+    SceneObject* parent;
+    std::string message;  // none when it is built
+  } cases[] = {
+      {"Placed", &plain, ""},
+      {"Placed", &ui, "Templates/Placed: A: a UI object gives its position in its rect"},
+      {"Placed", &plain, ""},
+      {"Misplaced", &ui, "Templates/Misplaced: A: a UI object gives its position in its rect"},
+      {"Misplaced", &plain, "Templates/Misplaced: A: \"position\": expected"},
+      {"Bad/Twice", &plain, "Templates/Bad/Twice: A: unknown component type \"Nope\""},
+      {"Bad/Twice", &plain, "Templates/Bad/Twice: A: unknown component type \"Nope\""},
+  };
+  for (const Case& c : cases) {
+    const size_t before = c.parent->ChildCount();
+    try {
+      SceneObject& a = Template<SceneObject>(c.path).Instantiate(c.parent);
+      EXPECT_EQ(c.message, "") << c.path << " under " << c.parent->Name() << " was built";
+      EXPECT_EQ(a.GetTransform().LocalPosition(), (engine::Vec3{1, 2, 3}));
+    } catch (const DocumentError& e) {
+      EXPECT_EQ(std::string(e.what()).substr(0, c.message.size()), c.message) << e.what();
+      EXPECT_FALSE(c.message.empty()) << e.what();
+      EXPECT_EQ(c.parent->ChildCount(), before) << c.path << " left objects behind";
+    }
+  }
+}
+
 TEST_F(DocumentTest, DescribedMembersAreFieldsUnderTheirOwnNames) {
   auto& registry = engine::ComponentRegistry::Global();
   engine::RegisterComponent<Badge>(registry, "Badge")
