@@ -210,8 +210,9 @@ struct FieldCodec<D, std::enable_if_t<EditorDictionaryType<D>>> {
       dict.Set(std::move(k), std::move(item));
     };
     if (v.is_object()) {
-      for (auto& [key, value] : v.get_object()) {
-        add(Key(key), value, [&key] { return std::string(key); });
+      for (const auto& entry : v.get_object()) {
+        const std::string_view key = entry.key();
+        add(Key(key), entry.value(), [key] { return std::string(key); });
       }
     } else if (v.is_array()) {
       for (size_t i = 0; i < v.get_array().size(); ++i) {
