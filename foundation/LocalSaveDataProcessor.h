@@ -9,11 +9,11 @@
 // container may define HoldsSavedData(): a file read into it that answers false counts as
 // unreadable, and an empty data file with a non-empty backup does too.
 //
-// Threads: the version stamp and the JSON text are made on the calling (main) thread; the
-// protection, the data file and then the backup (written from the same text) on a worker, and so
-// is the read-and-fill; the restore runs on the main thread. Writes of one container land in the
-// order their texts were made: a text never replaces a later one. The back end refers to the
-// container it does not own.
+// Threads: the version stamp and a copy of the container are made on the calling (main) thread;
+// the JSON text, its protection, the data file and then the backup (written from the same text)
+// on a worker, and so is the read-and-fill; the restore runs on the main thread. Writes of one
+// container land in the order their texts were made: a text never replaces a later one. The back
+// end refers to the container it does not own.
 #pragma once
 
 #include <atomic>
@@ -69,17 +69,18 @@ class LocalSaveDataProcessor : public SaveDataProcessor<T> {
   async::Task<void> SaveDataAsync() override {
     this->DataContainer().Version = engine::Application::Version();
     engine::FileSystem& files = Files();
-    std::string json;
+    // A copy is far cheaper than the text: the main thread only copies, the worker writes the
+    // text from the copy (the container as it was at this call).
+    std::optional<T> copy;
     uint64_t ticket = 0;
     {
       std::lock_guard lock(this->saveLock);
-      if (!json::Serializer::IsNone(this->DataContainer())) {
-        json = SerializationHelper<T>::SerializeAsJson(this->DataContainer());
-      }
+      if (!json::Serializer::IsNone(this->DataContainer())) copy.emplace(this->DataContainer());
       ticket = ++lastMade_;
     }
     return async::RunOn(
-        async::WorkerPool::Default(), [this, &files, json = std::move(json), ticket] {
+        async::WorkerPool::Default(), [this, &files, copy = std::move(copy), ticket] {
+          const std::string json = copy ? SerializationHelper<T>::SerializeAsJson(*copy) : "";
           std::lock_guard lock(this->saveLock);
           if (ticket < lastWritten_) return;  // a later text is in the file
           if (dataNotKept_) {

@@ -238,7 +238,8 @@ consteval bool RulesFit() {
 template <class T>
 struct MemberEntry {
   std::string_view declared;
-  std::array<std::string, 3> names;  // by NamingPolicy
+  std::array<std::string, 3> names;   // by NamingPolicy
+  std::array<std::string, 3> quoted;  // the names as a key is written (Writer::Quote)
   bool required = false;
   bool omitDefault = false;
   bool nullFails = false;
@@ -319,6 +320,10 @@ class RecordTable {
         }
       }
     }
+    // After the rules, which may rename members.
+    for (MemberEntry<T>& e : members) {
+      for (std::size_t p = 0; p < e.names.size(); ++p) e.quoted[p] = Writer::Quote(e.names[p]);
+    }
   }
 
   std::string_view model_;
@@ -334,7 +339,7 @@ void WriteRecord(Writer& w, const T& t, Context& c) {
     if (ignoreNulls && e.isNone(t)) continue;
     if (e.omitDefault && e.isDefault(t)) continue;
     const Context::Scope scope(c, e.names[p]);
-    w.Key(e.names[p]);
+    w.QuotedKey(e.quoted[p]);
     e.write(w, t, c);
   }
   w.EndObject();

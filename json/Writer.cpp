@@ -118,6 +118,19 @@ void Writer::Key(std::string_view name) {
   afterKey_ = true;
 }
 
+void Writer::QuotedKey(std::string_view quoted) {
+  BeforeValue();
+  Put(quoted);
+  Put(indented_ ? ": " : ":");
+  afterKey_ = true;
+}
+
+std::string Writer::Quote(std::string_view text) {
+  Writer w(false);
+  w.Quoted(text);
+  return w.Take();
+}
+
 void Writer::Null() {
   BeforeValue();
   Put("null");

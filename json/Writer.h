@@ -20,6 +20,10 @@ class Writer {
   void BeginArray();
   void EndArray();
   void Key(std::string_view name);
+  // A key given as Quote made it, so its bytes need no second look.
+  void QuotedKey(std::string_view quoted);
+  // The text as a quoted string or key is written: in quotes, escaped.
+  static std::string Quote(std::string_view text);
 
   void Null();
   void Bool(bool value);

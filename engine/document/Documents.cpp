@@ -1,7 +1,7 @@
 #include "engine/document/Documents.h"
 
 #include <boost/json.hpp>
-#include <deque>
+#include <optional>
 #include <set>
 
 #include "async/WorkerPool.h"
@@ -53,15 +53,82 @@ void ReadValue(const json::value& v, T& out) {
   FieldCodec<T>::Read(v, out, BindContext({}));
 }
 
-// Builds one copy of a document: objects first, then the fields of their components.
-class Builder {
+// Runs `f`; `at` makes the place for the message, only when `f` fails.
+template <class At, class F>
+void Guarded(const std::string& document, const At& at, F&& f) {
+  try {
+    f();
+  } catch (const DocumentError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw DocumentError(document + ": " + at() + ": " + e.what());
+  }
+}
+
+}  // namespace
+
+// What building a copy of a document needs, read from its JSON once: every object's name, flags
+// and shape, its components' types and the binders of their fields in document order. A fault
+// found while reading is kept and raised by each copy before anything is built; what only a copy
+// can tell (a factory that fails, a UI object given a position, a value a binder refuses) is
+// raised while the copy is built, as before.
+struct Documents::Prepared {
+  struct Field {
+    const ComponentRegistry::FieldBinder* bind;  // none for "enabled" or a fault
+    const json::value* value;
+    std::string_view key;
+    bool enabled;
+    std::string fault;  // raised when this field is reached
+  };
+  struct Component {
+    const ComponentRegistry::Type* type;
+    std::vector<Field> fields;
+  };
+  struct Object {
+    std::string name;
+    std::string place;  // the path in the document, for messages
+    bool active = true;
+    bool hasRect = false;
+    bool hasPosition = false;
+    Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f};
+    Vec2 size{100, 100}, rectPosition;
+    Vec3 position;
+    std::string positionFault;  // a position that cannot be read, raised when it is taken
+    std::optional<Vec3> scale;
+    float degrees = 0;
+    std::vector<Component> components;
+    std::vector<Object> children;
+  };
+
+  std::shared_ptr<const json::value> doc;  // the prepared fields' values point into it
+  std::vector<Object> tops;
+  size_t componentCount = 0;
+  std::string fault;  // the document's reading fault
+};
+
+namespace {
+
+// Reads a document into its prepared form, stopping at the first fault.
+class Preparer {
  public:
-  explicit Builder(std::string document) : document_(std::move(document)) {}
+  Preparer(std::string document, Documents::Prepared& out)
+      : document_(std::move(document)), out_(out) {}
+
+  void Prepare(const json::array& objects) {
+    out_.tops.reserve(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i) {
+      Object(objects[i], out_.tops.emplace_back(), "", i);
+    }
+    for (const Pending& p : pending_) Fields(*p.component, *p.entry, *p.where);
+  }
+
+ private:
+  using Prepared = Documents::Prepared;
 
   // The entry is the `index`th of its list; `parentPath` is the parent's path in the document
   // ("" for a top object). Until its name is known, messages name the entry by its place.
-  SceneObject& Build(const json::value& entry, SceneObject* parent, const std::string& parentPath,
-                     size_t index) {
+  void Object(const json::value& entry, Prepared::Object& out, const std::string& parentPath,
+              size_t index) {
     auto slot = [&] {
       std::string place = parentPath.empty() ? "objects[" : parentPath + "/children[";
       return place.append(std::to_string(index)).append("]");
@@ -73,89 +140,126 @@ class Builder {
     for (auto& [key, value] : *o) {
       if (!kKeys.contains(key)) Fail(slot(), "unknown key \"" + std::string(key) + "\"");
     }
-    std::string name;
     if (const json::value* v = o->if_contains("name"); v && v->is_string()) {
-      name = v->get_string();
+      out.name = v->get_string();
     } else {
-      Read(o, "name", name, slot());
+      Read(o, "name", out.name, slot());
     }
-    if (name.empty()) Fail(slot(), "an object needs a name");
-    // Kept for the messages of the object's components until the document is built.
-    const std::string& here =
-        places_.emplace_back(parentPath.empty() ? name : parentPath + "/" + name);
-    SceneObject& object = SceneObject::Create(name, parent);
-    if (parentPath.empty()) tops_.push_back(&object);
-    bool active = true;
-    Read(o, "active", active, here);
-    object.SetActive(active);
-    Place(object, *o, here);
+    if (out.name.empty()) Fail(slot(), "an object needs a name");
+    out.place = parentPath.empty() ? out.name : parentPath + "/" + out.name;
+    const std::string& here = out.place;
+    Read(o, "active", out.active, here);
+    Place(*o, out);
     if (auto* list = o->if_contains("components")) {
       if (!list->is_array()) Fail(here, "\"components\" must be a list");
-      for (auto& c : list->get_array()) AddComponent(object, c, here);
+      out.components.reserve(list->get_array().size());
+      for (auto& c : list->get_array()) Component(c, out.components.emplace_back(), here);
     }
     if (auto* list = o->if_contains("children")) {
       if (!list->is_array()) Fail(here, "\"children\" must be a list");
-      for (size_t i = 0; i < list->get_array().size(); ++i) {
-        Build(list->get_array()[i], &object, here, i);
-      }
-    }
-    return object;
-  }
-
-  // Sets every component's fields, once all objects exist.
-  void Bind(const std::vector<SceneObject*>& roots) {
-    BindContext context(roots);
-    for (auto& p : pending_) {
-      for (auto& entry : *p.entry) {
-        const json::string_view key = entry.key();
-        const json::value& value = entry.value();
-        if (key == "type") continue;
-        // Messages only: made when something fails.
-        auto at = [&] { return *p.where + ": " + p.type->name + "." + std::string(key); };
-        if (key == "enabled") {
-          auto* behaviour = dynamic_cast<Behaviour*>(p.component);
-          if (!behaviour) throw DocumentError(document_ + ": " + at() + ": not a behaviour");
-          bool enabled = true;
-          Guarded(at, [&] { ReadValue(value, enabled); });
-          behaviour->SetEnabled(enabled);
-          continue;
-        }
-        auto field = p.type->fields.find(key);
-        if (field == p.type->fields.end()) {
-          throw DocumentError(document_ + ": " + at() + ": no such field");
-        }
-        Guarded(at, [&] { field->second(*p.component, value, context); });
+      const json::array& children = list->get_array();
+      out.children.reserve(children.size());
+      for (size_t i = 0; i < children.size(); ++i) {
+        Object(children[i], out.children.emplace_back(), here, i);
       }
     }
   }
 
-  // Hides and destroys what was built.
-  void Discard() {
-    for (SceneObject* top : tops_) detail::Discard(*top);
+  void Place(const json::object& o, Prepared::Object& out) {
+    const std::string& where = out.place;
+    out.hasRect = o.contains("rect");
+    out.hasPosition = o.contains("position");
+    if (out.hasRect && out.hasPosition) {
+      Fail(where, "a UI object gives its position in its rect");
+    }
+    if (auto* r = o.if_contains("rect")) {
+      if (!r->is_object()) Fail(where, "\"rect\" must be an object");
+      static const std::set<std::string_view> kKeys = {"anchor", "anchorMin", "anchorMax",
+                                                       "pivot",  "position",  "size"};
+      for (auto& [key, value] : r->get_object()) {
+        if (!kKeys.contains(key)) Fail(where, "unknown rect key \"" + std::string(key) + "\"");
+      }
+      const json::object* ro = &r->get_object();
+      Vec2 anchor{0.5f, 0.5f};
+      Read(ro, "anchor", anchor, where, "rect");
+      out.anchorMin = out.anchorMax = anchor;
+      Read(ro, "anchorMin", out.anchorMin, where, "rect");
+      Read(ro, "anchorMax", out.anchorMax, where, "rect");
+      Read(ro, "pivot", out.pivot, where, "rect");
+      Read(ro, "position", out.rectPosition, where, "rect");
+      Read(ro, "size", out.size, where, "rect");
+    } else if (out.hasPosition) {
+      // Whether the object is a UI one is known only under its parent in a copy.
+      try {
+        Read(&o, "position", out.position, where);
+      } catch (const DocumentError& e) {
+        out.positionFault = e.what();
+      }
+    }
+    if (auto* s = o.if_contains("scale")) {
+      Vec3 scale = Vec3::One();
+      if (s->is_number()) {
+        float k = static_cast<float>(s->to_number<double>());
+        scale = {k, k, k};
+      } else {
+        Read(&o, "scale", scale, where);
+        if (s->is_array() && s->get_array().size() == 2) scale.z = 1;
+      }
+      out.scale = scale;
+    }
+    Read(&o, "rotation", out.degrees, where);
   }
 
- private:
+  void Component(const json::value& entry, Prepared::Component& out, const std::string& where) {
+    const json::object* o = entry.if_object();
+    if (!o) Fail(where, "a component entry must be a JSON object");
+    std::string typeName;
+    if (const json::value* v = o->if_contains("type"); v && v->is_string()) {
+      typeName = v->get_string();
+    } else {
+      Read(o, "type", typeName, where);
+    }
+    out.type = ComponentRegistry::Global().Find(typeName);
+    if (!out.type) Fail(where, "unknown component type \"" + typeName + "\"");
+    if (!out.type->add) Fail(where, "the component type \"" + typeName + "\" cannot be added");
+    ++out_.componentCount;
+    pending_.push_back(Pending{&out, o, &where});
+  }
+
+  // The fields' faults are raised where a copy sets them, after every object is built.
+  void Fields(Prepared::Component& out, const json::object& entry, const std::string& where) {
+    out.fields.reserve(entry.size());
+    for (auto& item : entry) {
+      const json::string_view key = item.key();
+      if (key == "type") continue;
+      Prepared::Field& field = out.fields.emplace_back(Prepared::Field{
+          nullptr, &item.value(), std::string_view(key.data(), key.size()), true, {}});
+      auto at = [&] { return where + ": " + out.type->name + "." + std::string(key); };
+      if (key == "enabled") {
+        try {
+          Guarded(document_, at, [&] { ReadValue(item.value(), field.enabled); });
+        } catch (const DocumentError& e) {
+          field.fault = e.what();
+        }
+        continue;
+      }
+      auto binder = out.type->fields.find(key);
+      if (binder == out.type->fields.end()) {
+        field.fault = document_ + ": " + at() + ": no such field";
+      } else {
+        field.bind = &binder->second;
+      }
+    }
+  }
+
   struct Pending {
-    Component* component;
-    const ComponentRegistry::Type* type;
+    Prepared::Component* component;
     const json::object* entry;
     const std::string* where;
   };
 
   [[noreturn]] void Fail(const std::string& where, const std::string& why) const {
     throw DocumentError(document_ + ": " + where + ": " + why);
-  }
-
-  // `at` makes the place for the message, only when `f` fails.
-  template <class At, class F>
-  void Guarded(const At& at, F&& f) const {
-    try {
-      f();
-    } catch (const DocumentError&) {
-      throw;
-    } catch (const std::exception& e) {
-      throw DocumentError(document_ + ": " + at() + ": " + e.what());
-    }
   }
 
   // `in` names a part of the entry at `where` ("rect"), or is empty.
@@ -168,78 +272,95 @@ class Builder {
         if (!in.empty()) place.append(": ").append(in);
         return place.append(": \"").append(key).append("\"");
       };
-      Guarded(at, [&] { ReadValue(*v, out); });
+      Guarded(document_, at, [&] { ReadValue(*v, out); });
     }
-  }
-
-  void Place(SceneObject& object, const json::object& o, const std::string& where) {
-    Transform& t = object.GetTransform();
-    bool isUi =
-        o.contains("rect") || (object.Parent() && object.Parent()->GetComponent<RectTransform>());
-    if (isUi) {
-      if (o.contains("position")) Fail(where, "a UI object gives its position in its rect");
-      RectTransform& rect = RectTransform::Of(object);
-      Vec2 anchor{0.5f, 0.5f}, anchorMin = anchor, anchorMax = anchor, pivot{0.5f, 0.5f};
-      Vec2 position, size{100, 100};
-      if (auto* r = o.if_contains("rect")) {
-        if (!r->is_object()) Fail(where, "\"rect\" must be an object");
-        static const std::set<std::string_view> kKeys = {"anchor", "anchorMin", "anchorMax",
-                                                         "pivot",  "position",  "size"};
-        for (auto& [key, value] : r->get_object()) {
-          if (!kKeys.contains(key)) Fail(where, "unknown rect key \"" + std::string(key) + "\"");
-        }
-        const json::object* ro = &r->get_object();
-        Read(ro, "anchor", anchor, where, "rect");
-        anchorMin = anchorMax = anchor;
-        Read(ro, "anchorMin", anchorMin, where, "rect");
-        Read(ro, "anchorMax", anchorMax, where, "rect");
-        Read(ro, "pivot", pivot, where, "rect");
-        Read(ro, "position", position, where, "rect");
-        Read(ro, "size", size, where, "rect");
-      }
-      rect.SetShape(anchorMin, anchorMax, pivot, size, position);
-    } else {
-      Vec3 position;
-      Read(&o, "position", position, where);
-      t.SetLocalPosition(position);
-    }
-    if (auto* s = o.if_contains("scale")) {
-      Vec3 scale = Vec3::One();
-      if (s->is_number()) {
-        float k = static_cast<float>(s->to_number<double>());
-        scale = {k, k, k};
-      } else {
-        Read(&o, "scale", scale, where);
-        if (s->is_array() && s->get_array().size() == 2) scale.z = 1;
-      }
-      t.SetLocalScale(scale);
-    }
-    float degrees = 0;
-    Read(&o, "rotation", degrees, where);
-    t.SetLocalEulerAngles({0, 0, degrees});
-  }
-
-  void AddComponent(SceneObject& object, const json::value& entry, const std::string& where) {
-    const json::object* o = entry.if_object();
-    if (!o) Fail(where, "a component entry must be a JSON object");
-    std::string typeName;
-    if (const json::value* v = o->if_contains("type"); v && v->is_string()) {
-      typeName = v->get_string();
-    } else {
-      Read(o, "type", typeName, where);
-    }
-    const ComponentRegistry::Type* type = ComponentRegistry::Global().Find(typeName);
-    if (!type) Fail(where, "unknown component type \"" + typeName + "\"");
-    if (!type->add) Fail(where, "the component type \"" + typeName + "\" cannot be added");
-    Component* component = nullptr;
-    Guarded([&] { return where + ": " + typeName; }, [&] { component = &type->add(object); });
-    pending_.push_back(Pending{component, type, o, &where});
   }
 
   std::string document_;
-  std::vector<SceneObject*> tops_;
-  std::deque<std::string> places_;  // stays put as it grows: the pending entries point into it
+  Prepared& out_;
+  // Stays put while the document is read: every list is reserved before it is filled.
   std::vector<Pending> pending_;
+};
+
+// Builds one copy of a prepared document: objects first, then the fields of their components.
+class Builder {
+ public:
+  Builder(const std::string& document, const Documents::Prepared& prepared) : document_(document) {
+    made_.reserve(prepared.componentCount);
+  }
+
+  SceneObject& Build(const Documents::Prepared::Object& entry, SceneObject* parent, bool top) {
+    SceneObject& object = SceneObject::Create(entry.name, parent);
+    if (top) tops_.push_back(&object);
+    object.SetActive(entry.active);
+    Place(object, entry);
+    for (const auto& c : entry.components) {
+      Component* component = nullptr;
+      Guarded(
+          document_, [&] { return entry.place + ": " + c.type->name; },
+          [&] { component = &c.type->add(object); });
+      made_.push_back(Made{component, &c, &entry.place});
+    }
+    for (const auto& child : entry.children) Build(child, &object, false);
+    return object;
+  }
+
+  // Sets every component's fields, once all objects exist.
+  void Bind(const std::vector<SceneObject*>& roots) {
+    BindContext context(roots);
+    for (const Made& m : made_) {
+      for (const auto& field : m.prepared->fields) {
+        // Messages only: made when something fails.
+        auto at = [&] {
+          return *m.where + ": " + m.prepared->type->name + "." + std::string(field.key);
+        };
+        if (field.key == "enabled") {
+          auto* behaviour = dynamic_cast<Behaviour*>(m.component);
+          if (!behaviour) throw DocumentError(document_ + ": " + at() + ": not a behaviour");
+          if (!field.fault.empty()) throw DocumentError(field.fault);
+          behaviour->SetEnabled(field.enabled);
+          continue;
+        }
+        if (!field.bind) throw DocumentError(field.fault);
+        Guarded(document_, at, [&] { (*field.bind)(*m.component, *field.value, context); });
+      }
+    }
+  }
+
+  // Hides and destroys what was built.
+  void Discard() {
+    for (SceneObject* top : tops_) detail::Discard(*top);
+  }
+
+ private:
+  struct Made {
+    Component* component;
+    const Documents::Prepared::Component* prepared;
+    const std::string* where;
+  };
+
+  void Place(SceneObject& object, const Documents::Prepared::Object& entry) const {
+    Transform& t = object.GetTransform();
+    bool isUi =
+        entry.hasRect || (object.Parent() && object.Parent()->GetComponent<RectTransform>());
+    if (isUi) {
+      if (entry.hasPosition) {
+        throw DocumentError(document_ + ": " + entry.place +
+                            ": a UI object gives its position in its rect");
+      }
+      RectTransform::Of(object).SetShape(entry.anchorMin, entry.anchorMax, entry.pivot, entry.size,
+                                         entry.rectPosition);
+    } else {
+      if (!entry.positionFault.empty()) throw DocumentError(entry.positionFault);
+      t.SetLocalPosition(entry.position);
+    }
+    if (entry.scale) t.SetLocalScale(*entry.scale);
+    t.SetLocalEulerAngles({0, 0, entry.degrees});
+  }
+
+  const std::string& document_;
+  std::vector<SceneObject*> tops_;
+  std::vector<Made> made_;
 };
 
 }  // namespace
@@ -250,8 +371,7 @@ SceneObject& InstantiateTemplate(const std::string& path, SceneObject* parent,
                                  bool keepWorldPosition) {
   Documents& documents = Documents::Current();
   std::string resource = "Templates/" + documents.Resolve(path);
-  auto doc = documents.Load(resource);
-  if (doc->at("objects").as_array().size() != 1) {
+  if (documents.Prepare(resource).tops.size() != 1) {
     throw DocumentError(resource + ": a template has exactly one top object");
   }
   return *documents.Instantiate(resource, parent, keepWorldPosition).front();
@@ -343,17 +463,29 @@ bool Documents::TemplateExists(std::string_view templatePath) {
   return !engine_.GetResources().Locate("Templates/" + Resolve(templatePath), {".json"}).empty();
 }
 
+const Documents::Prepared& Documents::Prepare(const std::string& resourcePath) {
+  if (auto it = prepared_.find(resourcePath); it != prepared_.end()) return *it->second;
+  auto prepared = std::make_shared<Prepared>();
+  prepared->doc = Load(resourcePath);
+  try {
+    Preparer(resourcePath, *prepared).Prepare(prepared->doc->at("objects").as_array());
+  } catch (const DocumentError& e) {
+    prepared->fault = e.what();
+  }
+  return *prepared_.emplace(resourcePath, std::move(prepared)).first->second;
+}
+
 std::vector<SceneObject*> Documents::Instantiate(const std::string& resourcePath,
                                                  SceneObject* parent, bool keepWorldPosition) {
-  auto doc = Load(resourcePath);
-  const json::array& objects = doc->at("objects").as_array();
-  Builder builder(resourcePath);
+  const Prepared& prepared = Prepare(resourcePath);
+  if (!prepared.fault.empty()) throw DocumentError(prepared.fault);
+  Builder builder(resourcePath, prepared);
   std::vector<SceneObject*> tops;
+  tops.reserve(prepared.tops.size());
   Engine::BuildScope scope;
   try {
-    for (size_t i = 0; i < objects.size(); ++i) {
-      SceneObject& top = builder.Build(objects[i], keepWorldPosition ? nullptr : parent, "", i);
-      tops.push_back(&top);
+    for (const Prepared::Object& entry : prepared.tops) {
+      tops.push_back(&builder.Build(entry, keepWorldPosition ? nullptr : parent, true));
     }
     builder.Bind(tops);
     if (keepWorldPosition && parent) {

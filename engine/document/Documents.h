@@ -14,7 +14,8 @@
 //
 // A whole document is built inside one Engine::BuildScope (creation steps run when it is done),
 // fields are set after every object and component exists, and a document that cannot be built
-// (see DocumentError) leaves nothing behind. Parsed documents are kept for the engine's life.
+// (see DocumentError) leaves nothing behind. Parsed documents, and what building them needs, are
+// read once and kept for the engine's life.
 // Main thread only; the engine owns it (Engine::Extension). A document may be read and parsed on
 // a worker ahead of its first use (ReadAhead); the use then takes that result, errors included.
 #pragma once
@@ -58,11 +59,18 @@ class Documents {
   // Registers a scene whose builder instantiates assets/Scenes/<name>.json.
   static void RegisterScene(SceneManager& scenes, std::string name);
 
+  // A document read once for building its copies (defined in Documents.cpp).
+  struct Prepared;
+  // The prepared form of the document at a resource path, kept for the engine's life; a fault in
+  // reading it is kept in it. Raises DocumentError when the document cannot be loaded.
+  const Prepared& Prepare(const std::string& resourcePath);
+
  private:
   Engine& engine_;
   using Parsed = std::shared_ptr<const boost::json::value>;
   std::map<std::string, Parsed, std::less<>> cache_;
   std::map<std::string, async::Task<Parsed>, std::less<>> ahead_;  // read on workers
+  std::map<std::string, std::shared_ptr<const Prepared>, std::less<>> prepared_;
   std::optional<std::map<std::string, std::string, std::less<>>> aliases_;
 };
 

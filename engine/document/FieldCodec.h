@@ -13,7 +13,6 @@
 // that does not fit raises FieldError with what is wrong. Main thread only.
 #pragma once
 
-#include <boost/describe/enum_from_string.hpp>
 #include <boost/describe/enumerators.hpp>
 #include <boost/describe/members.hpp>
 #include <boost/json/value.hpp>
@@ -127,9 +126,18 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Read(const boost::json::value& v, E& out, const BindContext& ctx) {
     if constexpr (boost::describe::has_describe_enumerators<E>::value) {
       if (v.is_string()) {
-        std::string name(v.get_string());
-        if (!boost::describe::enum_from_string(name.c_str(), out)) {
-          throw FieldError("\"" + name + "\" is not one of the names of the enumeration");
+        // Compared where it stands: no copy of the name per value read.
+        const std::string_view name = v.get_string();
+        bool found = false;
+        boost::mp11::mp_for_each<boost::describe::describe_enumerators<E>>([&](auto d) {
+          if (!found && name == d.name) {
+            found = true;
+            out = d.value;
+          }
+        });
+        if (!found) {
+          throw FieldError("\"" + std::string(name) +
+                           "\" is not one of the names of the enumeration");
         }
         return;
       }
@@ -189,22 +197,22 @@ struct FieldCodec<D, std::enable_if_t<EditorDictionaryType<D>>> {
 
   static void Read(const boost::json::value& v, D& out, const BindContext& ctx) {
     EditorDictionary<K, V> dict;
-    auto add = [&](const boost::json::value& key, const boost::json::value& value,
-                   const std::string& where) {
+    // The entry's place is put into words only for an error.
+    auto add = [&](const boost::json::value& key, const boost::json::value& value, auto where) {
       K k{};
       V item{};
       try {
         FieldCodec<K>::Read(key, k, ctx);
         FieldCodec<V>::Read(value, item, ctx);
       } catch (const FieldError& e) {
-        throw FieldError(where + ": " + e.what());
+        throw FieldError(where() + ": " + e.what());
       }
       dict.Set(std::move(k), std::move(item));
     };
     if (v.is_object()) {
-      for (auto& [key, value] : v.get_object()) {
-        boost::json::value keyValue = Key(key);
-        add(keyValue, value, std::string(key));
+      for (const auto& entry : v.get_object()) {
+        const std::string_view key = entry.key();
+        add(Key(key), entry.value(), [key] { return std::string(key); });
       }
     } else if (v.is_array()) {
       for (size_t i = 0; i < v.get_array().size(); ++i) {
@@ -212,7 +220,7 @@ struct FieldCodec<D, std::enable_if_t<EditorDictionaryType<D>>> {
         if (!pair || pair->size() != 2) {
           throw FieldError(detail::ItemPlace(i) + ": expected a [key, value] pair");
         }
-        add((*pair)[0], (*pair)[1], detail::ItemPlace(i));
+        add((*pair)[0], (*pair)[1], [i] { return detail::ItemPlace(i); });
       }
     } else {
       BindContext::Expected("an object or a list of [key, value] pairs", v);

@@ -8,6 +8,8 @@ namespace {
 template <class F>
 void ForEachGroup(const SceneObject& object, F&& f) {
   for (const SceneObject* o = &object; o; o = o->Parent()) {
+    // The remembered answer spares the casts on the many objects without a group.
+    if (!o->GetComponent<CanvasGroup>()) continue;
     for (CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
       if (group->Enabled()) f(*group);
     }

@@ -11,6 +11,16 @@ namespace {
 
 Vec2 Lerp(Vec2 a, Vec2 b, Vec2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
 
+// Visits every object from `object` down (inactive ones too, parents first) with its rect
+// transform, if any, and its parent's local rectangle as ParentRect gives it.
+template <class F>
+void ForEachRectBelow(SceneObject& object, Rect parent, F& visit) {
+  auto* rect = object.GetComponent<RectTransform>();
+  visit(rect, parent);
+  const Rect own = rect ? rect->LocalRectIn(parent) : Rect{};
+  for (size_t i = 0; i < object.ChildCount(); ++i) ForEachRectBelow(object.Child(i), own, visit);
+}
+
 }  // namespace
 
 RectTransform& RectTransform::Of(SceneObject& object) {
@@ -20,13 +30,26 @@ RectTransform& RectTransform::Of(SceneObject& object) {
 
 template <class F>
 void RectTransform::Reshape(F&& change) {
-  std::vector<std::pair<RectTransform*, Vec2>> kept;
-  Owner().ForEachInTree([&](SceneObject& o) {
-    if (auto* rect = o.GetComponent<RectTransform>())
-      kept.emplace_back(rect, rect->AnchoredPosition());
-  });
+  // Each rectangle is computed once from its parent's on the way down, before and after.
+  const Rect parent = ParentRect();
+  std::vector<Vec2> kept;
+  auto keep = [&](RectTransform* rect, Rect in) {
+    if (!rect) return;
+    const Vec2 reference = rect->AnchorReferenceIn(in);
+    const Vec3 local = rect->Owner().GetTransform().LocalPosition();
+    kept.push_back({local.x - reference.x, local.y - reference.y});
+  };
+  ForEachRectBelow(Owner(), parent, keep);
   change();
-  for (auto& [rect, position] : kept) rect->SetAnchoredPosition(position);
+  size_t next = 0;
+  auto restore = [&](RectTransform* rect, Rect in) {
+    if (!rect) return;
+    Transform& t = rect->Owner().GetTransform();
+    const Vec2 reference = rect->AnchorReferenceIn(in);
+    const Vec2 position = kept[next++];
+    t.SetLocalPosition({reference.x + position.x, reference.y + position.y, t.LocalPosition().z});
+  };
+  ForEachRectBelow(Owner(), parent, restore);
 }
 
 void RectTransform::SetAnchorMin(Vec2 anchor) {
@@ -73,8 +96,9 @@ Rect RectTransform::ParentRect() const {
   return rect ? rect->LocalRect() : Rect{};
 }
 
-Vec2 RectTransform::AnchorReference() const {
-  Rect parent = ParentRect();
+Vec2 RectTransform::AnchorReference() const { return AnchorReferenceIn(ParentRect()); }
+
+Vec2 RectTransform::AnchorReferenceIn(Rect parent) const {
   Vec2 anchor = Lerp(anchorMin_, anchorMax_, pivot_);
   return {parent.x + anchor.x * parent.width, parent.y + anchor.y * parent.height};
 }
@@ -91,8 +115,9 @@ void RectTransform::SetAnchoredPosition(Vec2 position) {
   t.SetLocalPosition({reference.x + position.x, reference.y + position.y, t.LocalPosition().z});
 }
 
-Vec2 RectTransform::Size() const {
-  Rect parent = ParentRect();
+Vec2 RectTransform::Size() const { return SizeIn(ParentRect()); }
+
+Vec2 RectTransform::SizeIn(Rect parent) const {
   return {(anchorMax_.x - anchorMin_.x) * parent.width + sizeDelta_.x,
           (anchorMax_.y - anchorMin_.y) * parent.height + sizeDelta_.y};
 }
@@ -103,8 +128,10 @@ void RectTransform::SetSize(Vec2 size) {
                 size.y - (anchorMax_.y - anchorMin_.y) * parent.height});
 }
 
-Rect RectTransform::LocalRect() const {
-  Vec2 size = Size();
+Rect RectTransform::LocalRect() const { return LocalRectIn(ParentRect()); }
+
+Rect RectTransform::LocalRectIn(Rect parent) const {
+  const Vec2 size = SizeIn(parent);
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 

@@ -40,6 +40,9 @@ class RectTransform : public Component {
 
   // The rectangle in the object's own space (the pivot at the origin).
   Rect LocalRect() const;
+  // LocalRect for a given parent rectangle: a walk down a tree computes each rectangle once from
+  // its parent's instead of from the root.
+  Rect LocalRectIn(Rect parent) const;
   // The parent's local rectangle; an empty one at the origin when the parent has none.
   Rect ParentRect() const;
   // The bounds of the rectangle's corners in world (screen) space.
@@ -47,6 +50,8 @@ class RectTransform : public Component {
 
  private:
   Vec2 AnchorReference() const;
+  Vec2 AnchorReferenceIn(Rect parent) const;
+  Vec2 SizeIn(Rect parent) const;
   // Runs `change`, then puts this rectangle and every one below back at its anchored position.
   template <class F>
   void Reshape(F&& change);

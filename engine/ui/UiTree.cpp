@@ -46,9 +46,9 @@ Graphic* FindBackwards(SceneObject& o, std::optional<Rect> clip,
     if (Graphic* g = FindBackwards(o.Child(i), inner, accept)) return g;
   }
   if (!o.GetComponent<Graphic>()) return nullptr;
-  const std::vector<Graphic*> own = o.GetComponents<Graphic>();
-  for (auto it = own.rbegin(); it != own.rend(); ++it) {
-    if ((*it)->Enabled() && accept(DrawItem{*it, clip})) return *it;
+  for (size_t i = o.ComponentCount(); i-- > 0;) {
+    auto* g = dynamic_cast<Graphic*>(&o.ComponentAt(i));
+    if (g && g->Enabled() && accept(DrawItem{g, clip})) return g;
   }
   return nullptr;
 }

@@ -180,6 +180,14 @@ TEST_F(DocumentTest, ABadDocumentFailsWithItsMessageAndLeavesNothing) {
        R"({"objects": [{"name": "A", "components": [{"type": "Holder"}, {"type": "Button",
            "onClick": [{"target": "A", "type": "Holder", "call": "Add", "argument": 2.5}]}]}]})",
        "Templates/Bad/Fraction: A: Button.onClick: [0]: expected a whole number, found a number"},
+      {"Key",
+       R"({"objects": [{"name": "A", "components": [{"type": "Holder", "labels": {"Third": null}}]}]})",
+       "Templates/Bad/Key: A: Holder.labels: Third: \"Third\" is not one of the names of the "
+       "enumeration"},
+      {"Pair",
+       R"({"objects": [{"name": "A", "components": [{"type": "Holder",
+           "labels": [["First", null], ["Second", 3]]}]}]})",
+       "Templates/Bad/Pair: A: Holder.labels: [1]: expected"},
       {"Two", R"({"objects": [{"name": "A"}, {"name": "B"}]})",
        "Templates/Bad/Two: a template has exactly one top object"},
       {"Shape", R"({"things": []})", "Templates/Bad/Shape: a document is an object with a list"},
@@ -226,6 +234,43 @@ TEST_F(DocumentTest, ADocumentReadAheadIsTheOneLoadedWithItsErrors) {
   SceneObject& popup = Template<SceneObject>("Popups/Holder").Instantiate(&parent);
   EXPECT_EQ(popup.GetComponent<Holder>()->title->Text(), "Hello");
   EXPECT_EQ(documents.Load("Templates/Popups/Holder"), documents.Load("Templates/Popups/Holder"));
+}
+
+// A document is read once for all its copies: what only a copy's place decides (a position is
+// for objects outside the UI) is still decided per copy, and a fault is raised by every try.
+TEST_F(DocumentTest, EachCopyOfAReadDocumentIsJudgedUnderItsOwnParent) {
+  Put("Templates/Placed.json", R"({"objects": [{"name": "A", "position": [1, 2, 3]}]})");
+  Put("Templates/Misplaced.json", R"({"objects": [{"name": "A", "position": "left"}]})");
+  Put("Templates/Bad/Twice.json",
+      R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+  auto& plain = SceneObject::Create("Plain");
+  auto& ui = SceneObject::Create("Ui");
+  engine::RectTransform::Of(ui);
+  struct Case {
+    const char* path;
+    SceneObject* parent;
+    std::string message;  // none when it is built
+  } cases[] = {
+      {"Placed", &plain, ""},
+      {"Placed", &ui, "Templates/Placed: A: a UI object gives its position in its rect"},
+      {"Placed", &plain, ""},
+      {"Misplaced", &ui, "Templates/Misplaced: A: a UI object gives its position in its rect"},
+      {"Misplaced", &plain, "Templates/Misplaced: A: \"position\": expected"},
+      {"Bad/Twice", &plain, "Templates/Bad/Twice: A: unknown component type \"Nope\""},
+      {"Bad/Twice", &plain, "Templates/Bad/Twice: A: unknown component type \"Nope\""},
+  };
+  for (const Case& c : cases) {
+    const size_t before = c.parent->ChildCount();
+    try {
+      SceneObject& a = Template<SceneObject>(c.path).Instantiate(c.parent);
+      EXPECT_EQ(c.message, "") << c.path << " under " << c.parent->Name() << " was built";
+      EXPECT_EQ(a.GetTransform().LocalPosition(), (engine::Vec3{1, 2, 3}));
+    } catch (const DocumentError& e) {
+      EXPECT_EQ(std::string(e.what()).substr(0, c.message.size()), c.message) << e.what();
+      EXPECT_FALSE(c.message.empty()) << e.what();
+      EXPECT_EQ(c.parent->ChildCount(), before) << c.path << " left objects behind";
+    }
+  }
 }
 
 TEST_F(DocumentTest, DescribedMembersAreFieldsUnderTheirOwnNames) {

@@ -48,6 +48,24 @@ TEST_F(UiLayoutTest, StretchedRectanglesFollowTheirParentAndKeepTheirAnchoredPos
   EXPECT_EQ(corner.GetTransform().Position(), (engine::Vec3{270 + 140, 480 + 90, 0}));
 }
 
+// Two levels down: a rectangle in a stretched child moves with it; one under a plain object
+// (no rectangle, so an empty parent rectangle) stays where it is.
+TEST_F(UiLayoutTest, AReshapeKeepsTheAnchoredPositionsOfEveryLevelBelow) {
+  auto& ui = MakeCanvas();
+  auto& panel = MakeRect(ui, "Panel", {0, 0}, {200, 100});
+  auto& fill = SceneObject::Create("Fill", &panel);
+  RectTransform::Of(fill).SetShape({0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -20}, {0, 0});
+  auto& dot = SceneObject::Create("Dot", &fill);
+  RectTransform::Of(dot).SetAnchors({1, 1});
+  RectTransform::Of(dot).SetAnchoredPosition({-5, -5});
+  auto& plain = SceneObject::Create("Plain", &panel);
+  auto& loose = MakeRect(plain, "Loose", {7, 9}, {10, 10});
+  RectTransform::Of(panel).SetSizeDelta({300, 200});
+  EXPECT_EQ(RectTransform::Of(dot).AnchoredPosition(), (Vec2{-5, -5}));
+  EXPECT_EQ(dot.GetTransform().Position(), (engine::Vec3{270 + 135, 480 + 85, 0}));
+  EXPECT_EQ(loose.GetTransform().LocalPosition(), (engine::Vec3{7, 9, 0}));
+}
+
 TEST_F(UiLayoutTest, TheShapeInOneStepIsTheFiveSettersOneAfterTheOther) {
   auto& ui = MakeCanvas();
   auto& stepwise = MakeRect(ui, "Stepwise", {10, 20}, {200, 100});

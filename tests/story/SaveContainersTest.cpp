@@ -73,5 +73,28 @@ TEST_F(SaveContainersTest, TheHouseArrayGrowsWithFreshLivesFromTheTable) {
   }
 }
 
+// The saved text of the houses, as the file holds it: the whole form, so a faster writer
+// cannot change a byte of it.
+TEST_F(SaveContainersTest, TheHousesTextIsTheSavedFormToTheByte) {
+  const std::string kept =
+      R"({"Version":"1.2 \"é\"\n","Houses":[{"houseIndex":0,"storyID":7,)"
+      R"("arrIsTaskCompletedNew":[true,false,true],"arrIsTaskCompletedOld":[false,false,false],)"
+      R"("localStoryData":{"storyID":7,"items":["ring","sword"],"attributes":{"age":18,"hp":-5,)"
+      R"("w":1000000},"totalTurn":60,"remainingTurn":12,"job":"Smith\t2",)"
+      R"("statusChangePerTurn":[{"type":1,"value":-2},{"type":5,"value":"+1.5"},)"
+      R"({"type":0,"value":{"a":[1,2.5,null]}}]},"isHouseInitializedBefore":true,)"
+      R"("selectedChoices":[3,1,4,1,5],"selectedStoryChoices":[],)"
+      R"("selectedStoryChoicesManualRewarded":[9],"lastShownChoiceData":[{"isChoice":true,)"
+      R"("choiceNo":12},null,{"isChoice":false,"choiceNo":-1},null],"retryCounter":2,)"
+      R"("isTurnOwed":false},{"houseIndex":1,"storyID":0,"arrIsTaskCompletedNew":[false,false,)"
+      R"(false],"arrIsTaskCompletedOld":[false,false,false],"localStoryData":{"storyID":-1,)"
+      R"("items":[],"attributes":{},"totalTurn":0,"remainingTurn":0,"job":"",)"
+      R"("statusChangePerTurn":[]},"isHouseInitializedBefore":false,"selectedChoices":[],)"
+      R"("selectedStoryChoices":[],"selectedStoryChoicesManualRewarded":[],)"
+      R"("lastShownChoiceData":null,"retryCounter":0,"isTurnOwed":true}]})";
+  const auto container = json::Serializer::Read<HousesSaveDataContainer>(kept);
+  EXPECT_EQ(json::Serializer::Write(container), kept);
+}
+
 }  // namespace
 }  // namespace game
