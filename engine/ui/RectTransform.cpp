@@ -34,20 +34,13 @@ void RectTransform::Reshape(F&& change) {
   const Rect parent = ParentRect();
   std::vector<Vec2> kept;
   auto keep = [&](RectTransform* rect, Rect in) {
-    if (!rect) return;
-    const Vec2 reference = rect->AnchorReferenceIn(in);
-    const Vec3 local = rect->Owner().GetTransform().LocalPosition();
-    kept.push_back({local.x - reference.x, local.y - reference.y});
+    if (rect) kept.push_back(rect->AnchoredPositionIn(in));
   };
   ForEachRectBelow(Owner(), parent, keep);
   change();
   size_t next = 0;
   auto restore = [&](RectTransform* rect, Rect in) {
-    if (!rect) return;
-    Transform& t = rect->Owner().GetTransform();
-    const Vec2 reference = rect->AnchorReferenceIn(in);
-    const Vec2 position = kept[next++];
-    t.SetLocalPosition({reference.x + position.x, reference.y + position.y, t.LocalPosition().z});
+    if (rect) rect->SetAnchoredPositionIn(in, kept[next++]);
   };
   ForEachRectBelow(Owner(), parent, restore);
 }
@@ -96,22 +89,26 @@ Rect RectTransform::ParentRect() const {
   return rect ? rect->LocalRect() : Rect{};
 }
 
-Vec2 RectTransform::AnchorReference() const { return AnchorReferenceIn(ParentRect()); }
-
 Vec2 RectTransform::AnchorReferenceIn(Rect parent) const {
   Vec2 anchor = Lerp(anchorMin_, anchorMax_, pivot_);
   return {parent.x + anchor.x * parent.width, parent.y + anchor.y * parent.height};
 }
 
-Vec2 RectTransform::AnchoredPosition() const {
+Vec2 RectTransform::AnchoredPosition() const { return AnchoredPositionIn(ParentRect()); }
+
+Vec2 RectTransform::AnchoredPositionIn(Rect parent) const {
   Vec3 local = Owner().GetTransform().LocalPosition();
-  Vec2 reference = AnchorReference();
+  Vec2 reference = AnchorReferenceIn(parent);
   return {local.x - reference.x, local.y - reference.y};
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 position) {
+  SetAnchoredPositionIn(ParentRect(), position);
+}
+
+void RectTransform::SetAnchoredPositionIn(Rect parent, Vec2 position) {
   Transform& t = Owner().GetTransform();
-  Vec2 reference = AnchorReference();
+  Vec2 reference = AnchorReferenceIn(parent);
   t.SetLocalPosition({reference.x + position.x, reference.y + position.y, t.LocalPosition().z});
 }
 

@@ -49,9 +49,10 @@ class RectTransform : public Component {
   Rect WorldRect() const;
 
  private:
-  Vec2 AnchorReference() const;
   Vec2 AnchorReferenceIn(Rect parent) const;
   Vec2 SizeIn(Rect parent) const;
+  Vec2 AnchoredPositionIn(Rect parent) const;
+  void SetAnchoredPositionIn(Rect parent, Vec2 position);
   // Runs `change`, then puts this rectangle and every one below back at its anchored position.
   template <class F>
   void Reshape(F&& change);
