@@ -147,7 +147,8 @@ void Engine::MarkStepping(size_t slot) {
     std::vector<uint64_t>& words = stepBits_[late];
     if (words.size() <= slot / 64) words.resize(slot / 64 + 1, 0);
     const uint64_t bit = uint64_t{1} << (slot % 64);
-    if (s.behaviour && s.live && (late ? s.lateUpdate : s.update)) {
+    const bool live = s.behaviour && s.behaviour->started_ && s.behaviour->enabledCalled_;
+    if (live && (late ? s.lateUpdate : s.update)) {
       words[slot / 64] |= bit;
     } else {
       words[slot / 64] &= ~bit;
@@ -216,7 +217,7 @@ void Engine::RegisterComponent(Component& component) {
   auto* b = dynamic_cast<Behaviour*>(&component);
   if (!b) return;
   b->slot_ = behaviours_.size();
-  behaviours_.push_back({b, b->hasUpdate_, b->hasLateUpdate_, b->started_ && b->enabledCalled_});
+  behaviours_.push_back({b, b->hasUpdate_, b->hasLateUpdate_});
   MarkStepping(b->slot_);
   if (b->Owner().ActiveInHierarchy()) Wake(*b);
 }
@@ -242,7 +243,6 @@ void Engine::Wake(Behaviour& b) {
 void Engine::SyncStepping(const Behaviour& b) {
   // A behaviour may change its state before the engine has listed it (in its constructor).
   if (b.slot_ >= behaviours_.size() || behaviours_[b.slot_].behaviour != &b) return;
-  behaviours_[b.slot_].live = b.started_ && b.enabledCalled_;
   MarkStepping(b.slot_);
 }
 
@@ -350,8 +350,7 @@ void Engine::Release(SceneObject& object) {
     for (size_t i = 0; i < o.components_.size(); ++i) {
       if (auto* b = dynamic_cast<Behaviour*>(o.components_[i].get())) {
         routines_.StopAll(*b);
-        behaviours_[b->slot_] = {nullptr, false, false, false};
-        MarkStepping(b->slot_);
+        behaviours_[b->slot_] = {nullptr, false, false};
         MarkStepping(b->slot_);
         behavioursHaveGaps_ = true;
       }
@@ -368,7 +367,7 @@ void Engine::Release(SceneObject& object) {
 void Engine::Release(Component& component) {
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {
     routines_.StopAll(*b);
-    behaviours_[b->slot_] = {nullptr, false, false, false};
+    behaviours_[b->slot_] = {nullptr, false, false};
     MarkStepping(b->slot_);
     behavioursHaveGaps_ = true;
   }

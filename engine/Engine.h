@@ -196,14 +196,15 @@ class Engine {
   std::vector<std::string> openedUrls_;
 
   std::vector<std::unique_ptr<SceneObject>> roots_;
-  // Every behaviour in creation order (null where destroyed), with whether it has started and
-  // is enabled and whether its type may still have a frame step and a late step.
+  // Every behaviour in creation order (null where destroyed), with whether its type may still
+  // have a frame step and a late step.
   struct Stepping {
     Behaviour* behaviour;
     bool update = true, lateUpdate = true;
-    bool live = false;
   };
+  // Marks the behaviour's slot again after it started, was enabled or was disabled.
   void SyncStepping(const Behaviour& b);
+  // Sets the slot's bits from whether its behaviour has started, is enabled and has the step.
   void MarkStepping(size_t slot);
   // The first place from `from` on whose behaviour may take the (late) step; the list's size
   // when none.
