@@ -132,6 +132,11 @@ int main(int argc, char** argv) {
   // In the window the player confirms a purchase; headless, the store answers from its setting.
   platform::store::StoreSdk::AskPlayer(!line.headless);
   engine::Engine engine(std::move(options));
+  // The main scene's document and the content (and the cipher of the saves) are made ready on
+  // workers from here on, while the rest is set up and the splash plays; the document is
+  // prepared there too once every component type is registered.
+  engine::Documents::Current().ReadAhead("Scenes/Main");
+  game::DataManagerNEW::ReadAhead();
   if (std::string start = settings.Get("wall_clock"); !start.empty()) {
     if (auto instant = engine::WallClock::Parse(start)) {
       engine.Wall().Set(instant->utc, instant->offset);
@@ -139,16 +144,14 @@ int main(int argc, char** argv) {
       engine::Log::Error("Setting wall_clock is not a date and time: \"" + start + "\"");
     }
   }
-  // The splash first: it loads the main scene, build index 1, whose document and content (and
-  // the cipher of the saves) are made ready on workers meanwhile, from here on.
-  engine::Documents::RegisterScene(engine.Scenes(), "Splash");
-  engine::Documents::RegisterScene(engine.Scenes(), "Main");
-  engine::Documents::Current().ReadAhead("Scenes/Main");
-  game::DataManagerNEW::ReadAhead();
   engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
   engine::EngineComponents::Register(registry);
   Tarvo::TarvoLibs::Utils::FoundationComponents::Register(registry);
   game::GameComponents::Register(registry);
+  engine::Documents::Current().TypesRegistered();
+  // The splash first: it loads the main scene, build index 1.
+  engine::Documents::RegisterScene(engine.Scenes(), "Splash");
+  engine::Documents::RegisterScene(engine.Scenes(), "Main");
   engine.Scenes().Load(size_t{0});
 
   if (!line.headless) {

@@ -337,14 +337,15 @@ std::vector<double> MeasureParts(const fs::path& dir) {
     engine::Log::SetStderr(false);
     app::ProgramSettings::ApplyToFoundation(settings);
     engine::Engine engine(app::ProgramSettings::EngineOptionsFrom(settings, true));
-    engine::Documents::RegisterScene(engine.Scenes(), "Splash");
-    engine::Documents::RegisterScene(engine.Scenes(), "Main");
     engine::Documents::Current().ReadAhead("Scenes/Main");
     DataManagerNEW::ReadAhead();
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
     engine::EngineComponents::Register(registry);
     Tarvo::TarvoLibs::Utils::FoundationComponents::Register(registry);
     game::GameComponents::Register(registry);
+    engine::Documents::Current().TypesRegistered();
+    engine::Documents::RegisterScene(engine.Scenes(), "Splash");
+    engine::Documents::RegisterScene(engine.Scenes(), "Main");
     std::vector<double> times(2 * kParts);
     Add(times, SetUp, start);
     Mark mark;

@@ -3,6 +3,7 @@
 #include <boost/json.hpp>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "async/WorkerPool.h"
 #include "engine/ComponentRegistry.h"
@@ -407,29 +408,80 @@ std::shared_ptr<const json::value> ReadDocument(const Resources& resources, File
   return std::make_shared<const json::value>(std::move(doc));
 }
 
+// The prepared form of a parsed document; any thread, once the component types are registered.
+std::shared_ptr<Documents::Prepared> PrepareDocument(const std::string& resourcePath,
+                                                     std::shared_ptr<const json::value> doc) {
+  auto prepared = std::make_shared<Documents::Prepared>();
+  prepared->doc = std::move(doc);
+  try {
+    Preparer(resourcePath, *prepared).Prepare(prepared->doc->at("objects").as_array());
+  } catch (const DocumentError& e) {
+    prepared->fault = e.what();
+  }
+  return prepared;
+}
+
 }  // namespace
 
 Documents::~Documents() {
   // The workers read through the engine's files, which outlive this.
-  for (auto& [path, task] : ahead_) task.Wait();
+  for (auto& [path, ahead] : ahead_) {
+    ahead.parsed.Wait();
+    if (ahead.prepared.Valid()) ahead.prepared.Wait();
+  }
 }
 
 void Documents::ReadAhead(const std::string& resourcePath) {
   if (cache_.contains(resourcePath) || ahead_.contains(resourcePath)) return;
-  ahead_.emplace(resourcePath, async::RunOn(async::WorkerPool::Loading(),
-                                            [&resources = engine_.GetResources(),
-                                             &files = engine_.Files(), resourcePath] {
-                                              return ReadDocument(resources, files, resourcePath);
-                                            }));
+  Ahead& ahead = ahead_[resourcePath];
+  ahead.parsed =
+      async::RunOn(async::WorkerPool::Loading(),
+                   [&resources = engine_.GetResources(), &files = engine_.Files(), resourcePath] {
+                     return ReadDocument(resources, files, resourcePath);
+                   });
+  if (typesRegistered_) PrepareAhead(resourcePath, ahead);
+}
+
+void Documents::TypesRegistered() {
+  typesRegistered_ = true;
+  for (auto& [path, ahead] : ahead_) {
+    if (!ahead.prepared.Valid()) PrepareAhead(path, ahead);
+  }
+}
+
+void Documents::PrepareAhead(const std::string& resourcePath, Ahead& ahead) {
+  async::Promise<std::shared_ptr<const Prepared>> promise;
+  ahead.prepared = promise.GetTask();
+  auto prepare = [promise, parsed = ahead.parsed, resourcePath] {
+    try {
+      promise.SetValue(PrepareDocument(resourcePath, parsed.Get()));
+    } catch (...) {
+      promise.SetError(std::current_exception());
+    }
+  };
+  // Right after the parse on its worker; a parse already over gets a worker of its own.
+  ahead.parsed.OnDone([prepare, caller = std::this_thread::get_id()] {
+    if (std::this_thread::get_id() == caller) {
+      async::WorkerPool::Loading().Post(prepare);
+    } else {
+      prepare();
+    }
+  });
 }
 
 std::shared_ptr<const json::value> Documents::Load(const std::string& resourcePath) {
   if (auto it = cache_.find(resourcePath); it != cache_.end()) return it->second;
   Parsed parsed;
   if (auto it = ahead_.find(resourcePath); it != ahead_.end()) {
-    const async::Task<Parsed> task = it->second;
+    const Ahead ahead = it->second;
     ahead_.erase(it);
-    parsed = task.Get();
+    if (ahead.prepared.Valid()) {
+      std::shared_ptr<const Prepared> prepared = ahead.prepared.Get();
+      prepared_.emplace(resourcePath, prepared);
+      parsed = prepared->doc;
+    } else {
+      parsed = ahead.parsed.Get();
+    }
   } else {
     parsed = ReadDocument(engine_.GetResources(), engine_.Files(), resourcePath);
   }
@@ -465,14 +517,10 @@ bool Documents::TemplateExists(std::string_view templatePath) {
 
 const Documents::Prepared& Documents::Prepare(const std::string& resourcePath) {
   if (auto it = prepared_.find(resourcePath); it != prepared_.end()) return *it->second;
-  auto prepared = std::make_shared<Prepared>();
-  prepared->doc = Load(resourcePath);
-  try {
-    Preparer(resourcePath, *prepared).Prepare(prepared->doc->at("objects").as_array());
-  } catch (const DocumentError& e) {
-    prepared->fault = e.what();
-  }
-  return *prepared_.emplace(resourcePath, std::move(prepared)).first->second;
+  Parsed doc = Load(resourcePath);  // takes the prepared form of a read-ahead too
+  if (auto it = prepared_.find(resourcePath); it != prepared_.end()) return *it->second;
+  return *prepared_.emplace(resourcePath, PrepareDocument(resourcePath, std::move(doc)))
+              .first->second;
 }
 
 std::vector<SceneObject*> Documents::Instantiate(const std::string& resourcePath,

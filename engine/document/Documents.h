@@ -16,8 +16,9 @@
 // fields are set after every object and component exists, and a document that cannot be built
 // (see DocumentError) leaves nothing behind. Parsed documents, and what building them needs, are
 // read once and kept for the engine's life.
-// Main thread only; the engine owns it (Engine::Extension). A document may be read and parsed on
-// a worker ahead of its first use (ReadAhead); the use then takes that result, errors included.
+// Main thread only; the engine owns it (Engine::Extension). A document may be read, parsed and
+// prepared on a worker ahead of its first use (ReadAhead); the use then takes that result, errors
+// included.
 #pragma once
 
 #include <boost/json/value.hpp>
@@ -46,8 +47,12 @@ class Documents {
 
   // The parsed document at a resource path ("Scenes/Demo"); raises DocumentError.
   std::shared_ptr<const boost::json::value> Load(const std::string& resourcePath);
-  // Starts reading and parsing the document on a worker, for a Load to come.
+  // Starts reading and parsing the document on a worker, for a Load to come; once the component
+  // types are all registered (TypesRegistered), it is prepared there too.
   void ReadAhead(const std::string& resourcePath);
+  // Every component type is registered and the registry stays as it is: the documents read ahead
+  // are prepared on the workers from now on, each as soon as it is parsed.
+  void TypesRegistered();
   // A template's path after the alias table.
   std::string Resolve(std::string_view templatePath);
   bool TemplateExists(std::string_view templatePath);
@@ -69,7 +74,14 @@ class Documents {
   Engine& engine_;
   using Parsed = std::shared_ptr<const boost::json::value>;
   std::map<std::string, Parsed, std::less<>> cache_;
-  std::map<std::string, async::Task<Parsed>, std::less<>> ahead_;  // read on workers
+  // A document read on the workers; `prepared` follows `parsed` once the types are registered.
+  struct Ahead {
+    async::Task<Parsed> parsed;
+    async::Task<std::shared_ptr<const Prepared>> prepared;
+  };
+  void PrepareAhead(const std::string& resourcePath, Ahead& ahead);
+  std::map<std::string, Ahead, std::less<>> ahead_;
+  bool typesRegistered_ = false;
   std::map<std::string, std::shared_ptr<const Prepared>, std::less<>> prepared_;
   std::optional<std::map<std::string, std::string, std::less<>>> aliases_;
 };

@@ -193,15 +193,26 @@ TEST_F(DocumentTest, ABadDocumentFailsWithItsMessageAndLeavesNothing) {
       {"Shape", R"({"things": []})", "Templates/Bad/Shape: a document is an object with a list"},
   };
   auto& parent = SceneObject::Create("Parent");
-  for (const Case& c : cases) {
-    Put(std::string("Templates/Bad/") + c.name + ".json", c.text);
-    try {
-      Template<SceneObject>(std::string("Bad/") + c.name).Instantiate(&parent);
-      ADD_FAILURE() << c.name << " was built";
-    } catch (const DocumentError& e) {
-      EXPECT_EQ(std::string(e.what()).substr(0, c.message.size()), c.message) << e.what();
+  // Read where they are used, then (under another folder) read and prepared on the workers.
+  auto& documents = engine::Documents::Current();
+  for (const std::string folder : {"Bad", "Ahead"}) {
+    if (folder == "Ahead") documents.TypesRegistered();
+    for (const Case& c : cases) {
+      const std::string path = folder + "/" + c.name;
+      Put("Templates/" + path + ".json", c.text);
+      if (folder == "Ahead") documents.ReadAhead("Templates/" + path);
     }
-    EXPECT_EQ(parent.ChildCount(), 0u) << c.name << " left objects behind";
+    for (const Case& c : cases) {
+      const std::string message =
+          "Templates/" + folder + c.message.substr(std::string_view("Templates/Bad").size());
+      try {
+        Template<SceneObject>(folder + "/" + c.name).Instantiate(&parent);
+        ADD_FAILURE() << c.name << " was built";
+      } catch (const DocumentError& e) {
+        EXPECT_EQ(std::string(e.what()).substr(0, message.size()), message) << e.what();
+      }
+      EXPECT_EQ(parent.ChildCount(), 0u) << c.name << " left objects behind";
+    }
   }
   EXPECT_THROW(Template<SceneObject>("Nowhere").Instantiate(&parent), DocumentError);
 }
@@ -224,6 +235,8 @@ TEST_F(DocumentTest, ADocumentReadAheadIsTheOneLoadedWithItsErrors) {
     documents.ReadAhead(path);
     documents.ReadAhead(path);  // once is enough
   }
+  // Prepared on the workers from here on: what was read ahead already, as it is parsed.
+  documents.TypesRegistered();
   // A document read ahead that fails fails at its load as a load would, and again after it.
   for (int load = 0; load < 2; ++load) {
     EXPECT_EQ(failure("Templates/Bad/Shape"),
