@@ -19,6 +19,7 @@
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Resources.h"
 #include "engine/Settings.h"
 #include "engine/WallClock.h"
 #include "engine/document/Documents.h"
@@ -53,6 +54,9 @@ void FinishPendingWork(const engine::Settings& settings) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The main scene's document takes longest to make ready: its reading starts first, under the
+  // default resource root (another root set by the settings reads it again).
+  engine::Documents::ReadAheadAtStart(engine::Resources::FindDefaultRoot(), "Scenes/Main");
   engine::Settings& settings = engine::Settings::Global();
   app::ProgramSettings::Define(settings);
   app::CommandLine line;

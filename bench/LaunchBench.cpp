@@ -291,9 +291,9 @@ BENCHMARK(WindowFull)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The parts of the headless launch after the libraries, in seconds, in the order they run: the
 // program's set-up before its first scene, the splash scene built, the splash's frames, the frame
-// that builds the town, the first town frame. Then three measured apart that run inside those:
-// the content, the saves (the data manager's start-up without its content) and the parse of the
-// two scene documents.
+// that builds the town, the first town frame. Then four measured apart that run inside those:
+// the content, the saves (the data manager's start-up without its content), the parse of the two
+// scene documents and the preparation of the main scene's.
 enum Part {
   SetUp,
   SplashBuild,
@@ -303,6 +303,7 @@ enum Part {
   Content,
   Saves,
   Documents,
+  Prepared,
   kParts
 };
 constexpr int kInLaunch = Content;
@@ -313,7 +314,8 @@ constexpr const char* kPartNames[kParts] = {"set-up (settings, components, engin
                                             "first town frame",
                                             "content",
                                             "saves",
-                                            "scene documents parsed"};
+                                            "scene documents parsed",
+                                            "main scene's document prepared"};
 
 // Adds the wall and CPU time since `from` to `part` of `times` (the wall times, then the CPU
 // times).
@@ -330,6 +332,7 @@ std::vector<double> MeasureParts(const fs::path& dir) {
   // The program's own start, as main() makes it.
   std::vector<double> parts = InChild([&] {
     const Mark start;
+    engine::Documents::ReadAheadAtStart(VANTORA_ASSETS_DIR, "Scenes/Main");
     engine::Settings& settings = engine::Settings::Global();
     app::ProgramSettings::Define(settings);
     settings.SetFlag("data_dir", dir.string());
@@ -401,6 +404,18 @@ std::vector<double> MeasureParts(const fs::path& dir) {
     const Mark start;
     engine::Documents::Current().Load("Scenes/Splash");
     engine::Documents::Current().Load("Scenes/Main");
+    return Since(start);
+  });
+  apart(Prepared, [&] {
+    engine::Log::SetStderr(false);
+    engine::Engine engine(Options(dir.string()));
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+    engine::EngineComponents::Register(registry);
+    Tarvo::TarvoLibs::Utils::FoundationComponents::Register(registry);
+    game::GameComponents::Register(registry);
+    engine::Documents::Current().Load("Scenes/Main");
+    const Mark start;
+    engine::Documents::Current().Prepare("Scenes/Main");
     return Since(start);
   });
   return parts;

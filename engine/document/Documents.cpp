@@ -1,8 +1,9 @@
 #include "engine/document/Documents.h"
 
+#include <algorithm>
+#include <array>
 #include <boost/json.hpp>
 #include <optional>
-#include <set>
 #include <thread>
 
 #include "async/WorkerPool.h"
@@ -126,6 +127,23 @@ class Preparer {
  private:
   using Prepared = Documents::Prepared;
 
+  // The values of an entry's known keys (none where absent), found in one pass over it. The first
+  // unknown key is a fault, named by `unknown` ("unknown key") at the place `at` makes.
+  template <size_t N, class At>
+  std::array<const json::value*, N> Members(const json::object& o,
+                                            const std::array<std::string_view, N>& keys,
+                                            const At& at, const char* unknown) const {
+    std::array<const json::value*, N> found{};
+    for (auto& [key, value] : o) {
+      const std::string_view name(key.data(), key.size());
+      size_t k = 0;
+      while (k < N && keys[k] != name) ++k;
+      if (k == N) Fail(at(), std::string(unknown) + " \"" + std::string(name) + "\"");
+      found[k] = &value;
+    }
+    return found;
+  }
+
   // The entry is the `index`th of its list; `parentPath` is the parent's path in the document
   // ("" for a top object). Until its name is known, messages name the entry by its place.
   void Object(const json::value& entry, Prepared::Object& out, const std::string& parentPath,
@@ -136,79 +154,77 @@ class Preparer {
     };
     const json::object* o = entry.if_object();
     if (!o) Fail(slot(), "an object entry must be a JSON object");
-    static const std::set<std::string_view> kKeys = {"name",  "active",   "rect",       "position",
-                                                     "scale", "rotation", "components", "children"};
-    for (auto& [key, value] : *o) {
-      if (!kKeys.contains(key)) Fail(slot(), "unknown key \"" + std::string(key) + "\"");
-    }
-    if (const json::value* v = o->if_contains("name"); v && v->is_string()) {
-      out.name = v->get_string();
+    static constexpr std::array<std::string_view, 8> kKeys = {
+        "name", "active", "rect", "position", "scale", "rotation", "components", "children"};
+    const auto [name, active, rect, position, scale, rotation, components, children] =
+        Members(*o, kKeys, slot, "unknown key");
+    if (name && name->is_string()) {
+      out.name = name->get_string();
     } else {
-      Read(o, "name", out.name, slot());
+      Read(name, "name", out.name, slot());
     }
     if (out.name.empty()) Fail(slot(), "an object needs a name");
     out.place = parentPath.empty() ? out.name : parentPath + "/" + out.name;
     const std::string& here = out.place;
-    Read(o, "active", out.active, here);
-    Place(*o, out);
-    if (auto* list = o->if_contains("components")) {
-      if (!list->is_array()) Fail(here, "\"components\" must be a list");
-      out.components.reserve(list->get_array().size());
-      for (auto& c : list->get_array()) Component(c, out.components.emplace_back(), here);
+    Read(active, "active", out.active, here);
+    Place(rect, position, scale, rotation, out);
+    if (components) {
+      if (!components->is_array()) Fail(here, "\"components\" must be a list");
+      out.components.reserve(components->get_array().size());
+      for (auto& c : components->get_array()) Component(c, out.components.emplace_back(), here);
     }
-    if (auto* list = o->if_contains("children")) {
-      if (!list->is_array()) Fail(here, "\"children\" must be a list");
-      const json::array& children = list->get_array();
-      out.children.reserve(children.size());
-      for (size_t i = 0; i < children.size(); ++i) {
-        Object(children[i], out.children.emplace_back(), here, i);
+    if (children) {
+      if (!children->is_array()) Fail(here, "\"children\" must be a list");
+      const json::array& list = children->get_array();
+      out.children.reserve(list.size());
+      for (size_t i = 0; i < list.size(); ++i) {
+        Object(list[i], out.children.emplace_back(), here, i);
       }
     }
   }
 
-  void Place(const json::object& o, Prepared::Object& out) {
+  void Place(const json::value* rect, const json::value* position, const json::value* scale,
+             const json::value* rotation, Prepared::Object& out) {
     const std::string& where = out.place;
-    out.hasRect = o.contains("rect");
-    out.hasPosition = o.contains("position");
+    out.hasRect = rect != nullptr;
+    out.hasPosition = position != nullptr;
     if (out.hasRect && out.hasPosition) {
       Fail(where, "a UI object gives its position in its rect");
     }
-    if (auto* r = o.if_contains("rect")) {
-      if (!r->is_object()) Fail(where, "\"rect\" must be an object");
-      static const std::set<std::string_view> kKeys = {"anchor", "anchorMin", "anchorMax",
-                                                       "pivot",  "position",  "size"};
-      for (auto& [key, value] : r->get_object()) {
-        if (!kKeys.contains(key)) Fail(where, "unknown rect key \"" + std::string(key) + "\"");
-      }
-      const json::object* ro = &r->get_object();
-      Vec2 anchor{0.5f, 0.5f};
-      Read(ro, "anchor", anchor, where, "rect");
-      out.anchorMin = out.anchorMax = anchor;
-      Read(ro, "anchorMin", out.anchorMin, where, "rect");
-      Read(ro, "anchorMax", out.anchorMax, where, "rect");
-      Read(ro, "pivot", out.pivot, where, "rect");
-      Read(ro, "position", out.rectPosition, where, "rect");
-      Read(ro, "size", out.size, where, "rect");
-    } else if (out.hasPosition) {
+    if (rect) {
+      if (!rect->is_object()) Fail(where, "\"rect\" must be an object");
+      static constexpr std::array<std::string_view, 6> kKeys = {"anchor", "anchorMin", "anchorMax",
+                                                                "pivot",  "position",  "size"};
+      const auto [anchor, anchorMin, anchorMax, pivot, rectPosition, size] = Members(
+          rect->get_object(), kKeys, [&] { return where; }, "unknown rect key");
+      Vec2 both{0.5f, 0.5f};
+      Read(anchor, "anchor", both, where, "rect");
+      out.anchorMin = out.anchorMax = both;
+      Read(anchorMin, "anchorMin", out.anchorMin, where, "rect");
+      Read(anchorMax, "anchorMax", out.anchorMax, where, "rect");
+      Read(pivot, "pivot", out.pivot, where, "rect");
+      Read(rectPosition, "position", out.rectPosition, where, "rect");
+      Read(size, "size", out.size, where, "rect");
+    } else if (position) {
       // Whether the object is a UI one is known only under its parent in a copy.
       try {
-        Read(&o, "position", out.position, where);
+        Read(position, "position", out.position, where);
       } catch (const DocumentError& e) {
         out.positionFault = e.what();
       }
     }
-    if (auto* s = o.if_contains("scale")) {
-      Vec3 scale = Vec3::One();
-      if (s->is_number()) {
-        float k = static_cast<float>(s->to_number<double>());
-        scale = {k, k, k};
+    if (scale) {
+      Vec3 value = Vec3::One();
+      if (scale->is_number()) {
+        float k = static_cast<float>(scale->to_number<double>());
+        value = {k, k, k};
       } else {
-        Read(&o, "scale", scale, where);
-        if (s->is_array() && s->get_array().size() == 2) scale.z = 1;
+        Read(scale, "scale", value, where);
+        if (scale->is_array() && scale->get_array().size() == 2) value.z = 1;
       }
-      out.scale = scale;
+      out.scale = value;
     }
-    Read(&o, "rotation", out.degrees, where);
+    Read(rotation, "rotation", out.degrees, where);
   }
 
   void Component(const json::value& entry, Prepared::Component& out, const std::string& where) {
@@ -218,7 +234,7 @@ class Preparer {
     if (const json::value* v = o->if_contains("type"); v && v->is_string()) {
       typeName = v->get_string();
     } else {
-      Read(o, "type", typeName, where);
+      Read(v, "type", typeName, where);
     }
     out.type = ComponentRegistry::Global().Find(typeName);
     if (!out.type) Fail(where, "unknown component type \"" + typeName + "\"");
@@ -263,11 +279,12 @@ class Preparer {
     throw DocumentError(document_ + ": " + where + ": " + why);
   }
 
-  // `in` names a part of the entry at `where` ("rect"), or is empty.
+  // The value `v` of `key`, when there is one; `in` names a part of the entry at `where` ("rect"),
+  // or is empty.
   template <class T>
-  void Read(const json::object* o, const char* key, T& out, const std::string& where,
+  void Read(const json::value* v, const char* key, T& out, const std::string& where,
             std::string_view in = {}) const {
-    if (auto* v = o->if_contains(key)) {
+    if (v) {
       auto at = [&] {
         std::string place = where;
         if (!in.empty()) place.append(": ").append(in);
@@ -431,14 +448,50 @@ Documents::~Documents() {
   }
 }
 
+namespace {
+
+// A document read before any engine existed, under a resource root. Main thread only.
+struct ReadAtStart {
+  std::string root;
+  std::string resourcePath;
+  async::Task<std::shared_ptr<const json::value>> parsed;
+};
+
+std::vector<ReadAtStart>& ReadsAtStart() {
+  static std::vector<ReadAtStart> reads;
+  return reads;
+}
+
+}  // namespace
+
+void Documents::ReadAheadAtStart(const std::string& root, const std::string& resourcePath) {
+  // Made before the pool, so that they end after it, which runs what it holds to its end.
+  FileSystem& files = FileSystem::Real();
+  std::vector<ReadAtStart>& reads = ReadsAtStart();
+  reads.push_back(ReadAtStart{
+      root, resourcePath, async::RunOn(async::WorkerPool::Loading(), [&files, root, resourcePath] {
+        return ReadDocument(Resources(files, root), files, resourcePath);
+      })});
+}
+
 void Documents::ReadAhead(const std::string& resourcePath) {
   if (cache_.contains(resourcePath) || ahead_.contains(resourcePath)) return;
   Ahead& ahead = ahead_[resourcePath];
-  ahead.parsed =
-      async::RunOn(async::WorkerPool::Loading(),
-                   [&resources = engine_.GetResources(), &files = engine_.Files(), resourcePath] {
-                     return ReadDocument(resources, files, resourcePath);
-                   });
+  std::vector<ReadAtStart>& early = ReadsAtStart();
+  auto read = std::find_if(early.begin(), early.end(), [&](const ReadAtStart& r) {
+    return r.resourcePath == resourcePath && r.root == engine_.GetResources().Root() &&
+           &engine_.Files() == &FileSystem::Real();
+  });
+  if (read != early.end()) {
+    ahead.parsed = read->parsed;
+    early.erase(read);
+  } else {
+    ahead.parsed =
+        async::RunOn(async::WorkerPool::Loading(),
+                     [&resources = engine_.GetResources(), &files = engine_.Files(), resourcePath] {
+                       return ReadDocument(resources, files, resourcePath);
+                     });
+  }
   if (typesRegistered_) PrepareAhead(resourcePath, ahead);
 }
 

@@ -50,6 +50,10 @@ class Documents {
   // Starts reading and parsing the document on a worker, for a Load to come; once the component
   // types are all registered (TypesRegistered), it is prepared there too.
   void ReadAhead(const std::string& resourcePath);
+  // Before any engine exists (at the program's start, before its settings): starts reading and
+  // parsing the document under the resource root `root` through the real files, on a worker. The
+  // ReadAhead of an engine on the real files and that root takes it; any other leaves it unused.
+  static void ReadAheadAtStart(const std::string& root, const std::string& resourcePath);
   // Every component type is registered and the registry stays as it is: the documents read ahead
   // are prepared on the workers from now on, each as soon as it is parsed.
   void TypesRegistered();

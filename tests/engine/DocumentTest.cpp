@@ -13,6 +13,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TempDir.h"
 
 namespace enginetest {
 
@@ -324,6 +325,51 @@ TEST_F(DocumentTest, AScenePlaysFromItsDocumentAndABrokenOneIsLogged) {
   engine_.Scenes().Load("Broken");
   EXPECT_EQ(engine_.Roots().size(), 0u);
   EXPECT_TRUE(log_.Has("Building the scene Broken failed: Scenes/Broken: no such document"));
+}
+
+// The program starts reading its main scene before it has an engine: the engine on the real files
+// and that root takes what was read, faults included; an engine on another root reads its own.
+TEST(DocumentAtStartTest, TheEngineOnTheRootReadAtStartTakesItAndAnotherReadsItsOwn) {
+  testsupport::TempDir first("vantora-start"), second("vantora-start");
+  engine::FileSystem& files = engine::FileSystem::Real();
+  for (const auto* dir : {&first, &second}) {
+    files.CreateDirs(dir->File("Scenes"));
+    files.CreateDirs(dir->File("data"));
+  }
+  files.WriteFileAtomically(first.File("Scenes/Start.json"), R"({"objects": [{"name": "First"}]})");
+  files.WriteFileAtomically(first.File("Scenes/Broken.json"),
+                            "{\"objects\": [\n  {\"name\": \"A\" \"x\"}]}");
+  files.WriteFileAtomically(second.File("Scenes/Start.json"),
+                            R"({"objects": [{"name": "Second"}]})");
+  for (const char* path : {"Scenes/Start", "Scenes/Broken", "Scenes/Gone"}) {
+    engine::Documents::ReadAheadAtStart(first.Path(), path);
+  }
+  const auto failure = [](const std::string& path) {
+    try {
+      engine::Documents::Current().Instantiate(path, nullptr, false);
+    } catch (const DocumentError& e) {
+      return std::string(e.what());
+    }
+    return std::string("built");
+  };
+  for (const auto* dir : {&second, &first}) {
+    engine::EngineOptions options;
+    options.virtualTime = true;
+    options.dataDir = dir->File("data");
+    options.resourceRoot = dir->Path();
+    engine::Engine engine(options);
+    auto& documents = engine::Documents::Current();
+    documents.TypesRegistered();
+    for (const char* path : {"Scenes/Start", "Scenes/Broken", "Scenes/Gone"}) {
+      documents.ReadAhead(path);
+    }
+    const bool own = dir == &first;
+    EXPECT_EQ(documents.Instantiate("Scenes/Start", nullptr, false).at(0)->Name(),
+              own ? "First" : "Second");
+    EXPECT_EQ(failure("Scenes/Broken"), own ? "Scenes/Broken: line 2, column 16: syntax error"
+                                            : "Scenes/Broken: no such document");
+    EXPECT_EQ(failure("Scenes/Gone"), "Scenes/Gone: no such document");
+  }
 }
 
 }  // namespace
