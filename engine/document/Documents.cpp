@@ -1,5 +1,7 @@
 #include "engine/document/Documents.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <boost/json.hpp>
@@ -15,6 +17,17 @@
 #include "engine/document/DocumentError.h"
 #include "engine/document/FieldCodec.h"
 #include "engine/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+class MappedArena;
+}
+}  // namespace engine
+
+// Like the monotonic resource it serves from, it frees nothing before the end, so the values it
+// holds need no destruction one by one.
+template <>
+struct boost::json::is_deallocate_trivial<engine::MappedArena> : std::true_type {};
 
 namespace engine {
 namespace {
@@ -35,6 +48,38 @@ std::string Where(std::string_view text, size_t offset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// An arena whose first block is mapped with its pages already in: faulting them in one by one as
+// the parser first writes them costs about a fifth of the parse.
+class MappedArena : public json::memory_resource {
+ public:
+  MappedArena(unsigned char* block, size_t size)
+      : block_(block), size_(size), arena_(block, size) {}
+  ~MappedArena() override {
+    arena_.release();  // it keeps no pointer into the block after this
+    ::munmap(block_, size_);
+  }
+  MappedArena(const MappedArena&) = delete;
+  MappedArena& operator=(const MappedArena&) = delete;
+
+ private:
+  void* do_allocate(size_t bytes, size_t align) override { return arena_.allocate(bytes, align); }
+  void do_deallocate(void*, size_t, size_t) override {}
+  bool do_is_equal(const json::memory_resource& other) const noexcept override {
+    return this == &other;
+  }
+
+  unsigned char* block_;
+  size_t size_;
+  json::monotonic_resource arena_;
+};
+
+json::storage_ptr ArenaOf(size_t size) {
+  void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (block == MAP_FAILED) return json::make_shared_resource<json::monotonic_resource>(size);
+  return json::make_shared_resource<MappedArena>(static_cast<unsigned char*>(block), size);
+}
+
 // The document lives in an arena of its own, which it keeps alive (as does any copy of a part of
 // it): parsing makes no allocation per value, and the whole is freed at once.
 json::value ParseText(const std::string& name, std::string_view text) {
@@ -42,7 +87,7 @@ json::value ParseText(const std::string& name, std::string_view text) {
   options.allow_comments = true;
   options.allow_trailing_commas = true;
   json::stream_parser parser({}, options);
-  parser.reset(json::make_shared_resource<json::monotonic_resource>(2 * text.size() + 1024));
+  parser.reset(ArenaOf(2 * text.size() + 1024));
   boost::system::error_code ec;
   size_t used = parser.write(text.data(), text.size(), ec);
   if (!ec) parser.finish(ec);
