@@ -610,7 +610,13 @@ std::string Documents::Resolve(std::string_view templatePath) {
 }
 
 bool Documents::TemplateExists(std::string_view templatePath) {
-  return !engine_.GetResources().Locate("Templates/" + Resolve(templatePath), {".json"}).empty();
+  // The resources stay as they are while the game runs: a template found once is there for good.
+  if (foundTemplates_.contains(templatePath)) return true;
+  if (engine_.GetResources().Locate("Templates/" + Resolve(templatePath), {".json"}).empty()) {
+    return false;
+  }
+  foundTemplates_.emplace(templatePath);
+  return true;
 }
 
 const Documents::Prepared& Documents::Prepare(const std::string& resourcePath) {

@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,7 @@ class Documents {
   bool typesRegistered_ = false;
   std::map<std::string, std::shared_ptr<const Prepared>, std::less<>> prepared_;
   std::optional<std::map<std::string, std::string, std::less<>>> aliases_;
+  std::set<std::string, std::less<>> foundTemplates_;
 };
 
 }  // namespace engine
