@@ -49,7 +49,7 @@ std::string Where(std::string_view text, size_t offset) {
 }
 
 // An arena whose first block is mapped with its pages already in: faulting them in one by one as
-// the parser first writes them costs about a fifth of the parse.
+// the parser first writes them costs a sixth of the parse or more.
 class MappedArena : public json::memory_resource {
  public:
   MappedArena(unsigned char* block, size_t size)
