@@ -29,6 +29,13 @@ std::optional<char> FileSystem::LastByte(const std::string& path) {
   return text->back();
 }
 
+std::string FileSystem::ReadHead(const std::string& path, size_t count, size_t& size) {
+  std::string text = ReadFile(path);
+  size = text.size();
+  if (text.size() > count) text.resize(count);
+  return text;
+}
+
 namespace {
 
 constexpr std::string_view kTemporaryMark = ".tmp-";

@@ -133,6 +133,22 @@ std::string PosixFileSystem::ReadFile(const std::string& path) {
   return data;
 }
 
+std::string PosixFileSystem::ReadHead(const std::string& path, size_t count, size_t& size) {
+  const int fd = OpenForReading(path);
+  size = SizeOf(fd);
+  std::string head;
+  if (size == 0) {  // a size that cannot be told: the whole file tells it
+    head = ReadRest(fd, path, 0);
+    size = head.size();
+    if (head.size() > count) head.resize(count);
+  } else {
+    head.resize(std::min(count, size));
+    head.resize(ReadInto(fd, path, head.data(), head.size()));
+  }
+  ::close(fd);
+  return head;
+}
+
 std::optional<char> PosixFileSystem::LastByte(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {

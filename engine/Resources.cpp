@@ -8,11 +8,27 @@
 
 namespace engine {
 
+namespace {
+
+void LogUnreadable(const FileError& e) {
+  Log::Error(std::string("Resource could not be read: ") + e.what());
+}
+
+}  // namespace
+
+std::string Resources::FileFor(std::string_view path, std::string_view extension) const {
+  std::string file = root_;
+  file += '/';
+  file += path;
+  file += extension;
+  return file;
+}
+
 std::string Resources::Locate(std::string_view path,
                               std::initializer_list<std::string_view> extensions) const {
   if (root_.empty()) return "";  // no resource root: nothing is packaged
   for (auto ext : extensions) {
-    std::string file = root_ + "/" + std::string(path) + std::string(ext);
+    std::string file = FileFor(path, ext);
     if (files_.Exists(file)) return file;
   }
   return "";
@@ -31,8 +47,26 @@ std::string Resources::LoadBytes(std::string_view path,
   try {
     return files_.ReadFile(found);
   } catch (const FileError& e) {
-    Log::Error(std::string("Resource could not be read: ") + e.what());
+    LogUnreadable(e);
     if (file) file->clear();
+    return "";
+  }
+}
+
+std::string Resources::LoadHead(std::string_view path, std::string_view extension, size_t count,
+                                std::string& file, size_t& size) const {
+  file.clear();
+  size = 0;
+  if (root_.empty()) return "";
+  // One open tells a missing file apart, so there is no look-up before it.
+  std::string found = FileFor(path, extension);
+  try {
+    std::string head = files_.ReadHead(found, count, size);
+    file = std::move(found);
+    return head;
+  } catch (const FileError& e) {
+    if (e.GetKind() != FileError::Kind::NotFound) LogUnreadable(e);
+    size = 0;
     return "";
   }
 }

@@ -27,12 +27,19 @@ class Resources {
   // "" when it is missing or unreadable (logged).
   std::string LoadBytes(std::string_view path, std::initializer_list<std::string_view> extensions,
                         std::string* file = nullptr) const;
+  // For a reader of a header alone: the first `count` bytes of the file for `path` with
+  // `extension` (all of it when shorter), that file in `file` and its whole size in `size`; ""
+  // and no file when it is missing or unreadable (logged as LoadBytes logs it).
+  std::string LoadHead(std::string_view path, std::string_view extension, size_t count,
+                       std::string& file, size_t& size) const;
 
   // The assets/ folder of the project: searched upward from the program's own folder; "" when
   // there is none.
   static std::string FindDefaultRoot();
 
  private:
+  std::string FileFor(std::string_view path, std::string_view extension) const;
+
   FileSystem& files_;
   std::string root_;
 };

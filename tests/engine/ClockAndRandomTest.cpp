@@ -114,5 +114,32 @@ TEST(ResourcesTest, PathsNameFilesWithoutTheirExtension) {
       << "no root finds nothing";
 }
 
+// A reader of headers gets the first bytes and the whole size; a missing file is silent, a file
+// that cannot be read is logged as a whole read logs it.
+TEST(ResourcesTest, AHeadIsTheFilesFirstBytesAndItsWholeSize) {
+  LogCatcher log;
+  engine::FaultInjectingFileSystem fs;
+  fs.CreateDirs("assets/Sprites");
+  fs.WriteFileAtomically("assets/Sprites/a.png", "0123456789");
+  engine::Resources resources(fs, "assets");
+  std::string file;
+  size_t size = 0;
+  EXPECT_EQ(resources.LoadHead("Sprites/a", ".png", 4, file, size), "0123");
+  EXPECT_EQ(file, "assets/Sprites/a.png");
+  EXPECT_EQ(size, 10u);
+  EXPECT_EQ(resources.LoadHead("Sprites/a", ".png", 40, file, size), "0123456789");
+  EXPECT_EQ(resources.LoadHead("Sprites/b", ".png", 4, file, size), "");
+  EXPECT_EQ(file, "");
+  EXPECT_TRUE(log.Lines().empty()) << "a missing file is no fault";
+  fs.FailNext(engine::FaultInjectingFileSystem::Step::Read);
+  EXPECT_EQ(resources.LoadHead("Sprites/a", ".png", 4, file, size), "");
+  EXPECT_EQ(file, "");
+  EXPECT_EQ(size, 0u);
+  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines().front().find("Resource could not be read"), std::string::npos);
+  EXPECT_EQ(engine::Resources(fs, "").LoadHead("Sprites/a", ".png", 4, file, size), "");
+  EXPECT_EQ(file, "");
+}
+
 }  // namespace
 }  // namespace enginetest
