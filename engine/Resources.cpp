@@ -61,11 +61,12 @@ std::string Resources::LoadHead(std::string_view path, std::string_view extensio
   // One open tells a missing file apart, so there is no look-up before it.
   std::string found = FileFor(path, extension);
   try {
-    std::string head = files_.ReadHead(found, count, size);
+    std::optional<std::string> head = files_.ReadHead(found, count, size);
+    if (!head) return "";
     file = std::move(found);
-    return head;
+    return std::move(*head);
   } catch (const FileError& e) {
-    if (e.GetKind() != FileError::Kind::NotFound) LogUnreadable(e);
+    LogUnreadable(e);
     size = 0;
     return "";
   }

@@ -53,7 +53,8 @@ TEST(FileSystemTest, TheLastByteIsTheWholeFilesLastByte) {
   for (engine::FileSystem* fs : {&posix, static_cast<engine::FileSystem*>(&memory)}) {
     EXPECT_EQ(fs->LastByte(file), std::nullopt) << "missing";
     size_t size = 0;
-    EXPECT_THROW(fs->ReadHead(file, 4, size), FileError) << "missing";
+    EXPECT_EQ(fs->ReadHead(file, 4, size), std::nullopt) << "missing";
+    EXPECT_EQ(fs->ReadFileIfExists(file), std::nullopt) << "missing";
     for (const std::string text : {"", "a", "{}\n", "{}\n{\"cut"}) {
       fs->WriteFileAtomically(file, text);
       EXPECT_EQ(fs->LastByte(file), text.empty() ? std::nullopt : std::optional(text.back()))
@@ -61,6 +62,7 @@ TEST(FileSystemTest, TheLastByteIsTheWholeFilesLastByte) {
       for (size_t count : {size_t{0}, size_t{2}, size_t{100}}) {
         size_t size = 99;
         EXPECT_EQ(fs->ReadHead(file, count, size), text.substr(0, count)) << text;
+        EXPECT_EQ(fs->ReadFileIfExists(file), text) << text;
         EXPECT_EQ(size, text.size()) << text;
       }
     }
