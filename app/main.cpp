@@ -21,11 +21,13 @@
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "engine/WallClock.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/document/Documents.h"
 #include "engine/document/EngineComponents.h"
 #include "engine/present/HeadlessDriver.h"
 #include "engine/present/Window.h"
 #include "engine/present/WindowEntry.h"
+#include "engine/ui/UiSystem.h"
 #include "foundation/FoundationComponents.h"
 #include "platform/store/StoreSdk.h"
 #include "story/data/DataManagerNEW.h"
@@ -145,6 +147,8 @@ int main(int argc, char** argv) {
   engine::Documents::RegisterScene(engine.Scenes(), "Main");
   engine::Documents::Current().ReadAhead("Scenes/Main");
   game::DataManagerNEW::ReadAhead();
+  engine::UiSystem::Current().ReadSpritesAhead();
+  engine::AudioSystem::Current().ReadClipsAhead();
   engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
   engine::EngineComponents::Register(registry);
   Tarvo::TarvoLibs::Utils::FoundationComponents::Register(registry);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "async/WorkerPool.h"
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
 
@@ -60,6 +61,11 @@ std::string Resources::LoadHead(std::string_view path, std::string_view extensio
   if (root_.empty()) return "";
   // One open tells a missing file apart, so there is no look-up before it.
   std::string found = FileFor(path, extension);
+  if (std::optional<Head> ahead = HeadAhead(found, count)) {
+    size = ahead->size;
+    file = std::move(found);
+    return ahead->bytes.substr(0, count);
+  }
   try {
     std::optional<std::string> head = files_.ReadHead(found, count, size);
     if (!head) return "";
@@ -70,6 +76,44 @@ std::string Resources::LoadHead(std::string_view path, std::string_view extensio
     size = 0;
     return "";
   }
+}
+
+async::Task<void> Resources::ReadHeadsAhead(std::string_view folder, size_t count) {
+  if (root_.empty() || &files_ != &FileSystem::Real()) return async::Completed();
+  auto ahead = std::make_shared<HeadsAhead>();
+  ahead->folder = FileFor(folder, "/");
+  ahead->count = count;
+  async::Task<void> reading = async::RunOn(async::WorkerPool::Loading(), [ahead] {
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(ahead->folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      if (!it->is_regular_file(ec)) continue;
+      const std::string file = it->path().string();
+      try {
+        Head head;
+        if (auto bytes = FileSystem::Real().ReadHead(file, ahead->count, head.size)) {
+          head.bytes = std::move(*bytes);
+          std::lock_guard lock(ahead->lock);
+          ahead->heads.emplace(file, std::move(head));
+        }
+      } catch (const FileError&) {
+        // Read again, and logged, where it is used.
+      }
+    }
+  });
+  std::lock_guard lock(ahead_->lock);
+  ahead_->folders.push_back(std::move(ahead));
+  return reading;
+}
+
+std::optional<Resources::Head> Resources::HeadAhead(const std::string& file, size_t count) const {
+  std::lock_guard lock(ahead_->lock);
+  for (const auto& ahead : ahead_->folders) {
+    if (!file.starts_with(ahead->folder) || ahead->count < count) continue;
+    std::lock_guard heads(ahead->lock);
+    if (auto it = ahead->heads.find(file); it != ahead->heads.end()) return it->second;
+  }
+  return std::nullopt;
 }
 
 std::string Resources::FindDefaultRoot() {

@@ -85,6 +85,11 @@ const AudioClip& AudioSystem::LoadClip(std::string_view path) {
   return clips_.emplace(clip.name, std::move(clip)).first->second;
 }
 
+void AudioSystem::ReadClipsAhead() {
+  // The clips are used as they come: nothing waits for the reading.
+  engine_.GetResources().ReadHeadsAhead("Audio", kWavHeadBytes);
+}
+
 AudioMixer* AudioSystem::LoadMixer(std::string_view path) {
   if (auto it = mixers_.find(path); it != mixers_.end()) return it->second.get();
   std::unique_ptr<AudioMixer> mixer;

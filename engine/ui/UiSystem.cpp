@@ -37,6 +37,11 @@ const Sprite& UiSystem::LoadSprite(std::string_view path) {
   return sprites_.emplace(sprite.name, std::move(sprite)).first->second;
 }
 
+void UiSystem::ReadSpritesAhead() {
+  // The sprites are used as they come: nothing waits for the reading.
+  engine_.GetResources().ReadHeadsAhead("Sprites", Sprite::kPngHeaderBytes);
+}
+
 void UiSystem::SignIn(LayoutGroup& group) {
   if (std::find(layoutGroups_.begin(), layoutGroups_.end(), &group) == layoutGroups_.end()) {
     layoutGroups_.push_back(&group);

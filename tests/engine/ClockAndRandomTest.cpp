@@ -1,3 +1,6 @@
+#include <unistd.h>
+
+#include <filesystem>
 #include <set>
 
 #include "async/Clock.h"
@@ -139,6 +142,37 @@ TEST(ResourcesTest, AHeadIsTheFilesFirstBytesAndItsWholeSize) {
   EXPECT_NE(log.Lines().front().find("Resource could not be read"), std::string::npos);
   EXPECT_EQ(engine::Resources(fs, "").LoadHead("Sprites/a", ".png", 4, file, size), "");
   EXPECT_EQ(file, "");
+}
+
+// Heads read ahead answer for their files until the end, also for a file gone since and in a
+// copy of the resources; a file they do not hold, or a longer head, is read as before.
+TEST(ResourcesTest, HeadsReadAheadAnswerForTheirFiles) {
+  LogCatcher log;
+  const auto root =
+      std::filesystem::temp_directory_path() / ("vantora-heads-" + std::to_string(getpid()));
+  std::filesystem::remove_all(root);
+  auto& fs = engine::FileSystem::Real();
+  fs.CreateDirs((root / "Sprites/UI").string());
+  fs.WriteFileAtomically((root / "Sprites/UI/a.png").string(), "0123456789");
+  engine::Resources resources(fs, root.string());
+  resources.ReadHeadsAhead("Sprites", 4).Wait();
+  fs.Remove((root / "Sprites/UI/a.png").string());
+  fs.WriteFileAtomically((root / "Sprites/b.png").string(), "abcdef");
+  std::string file;
+  size_t size = 0;
+  engine::Resources copy = resources;
+  for (engine::Resources* r : {&resources, &copy}) {
+    EXPECT_EQ(r->LoadHead("Sprites/UI/a", ".png", 2, file, size), "01");
+    EXPECT_EQ(file, (root / "Sprites/UI/a.png").string());
+    EXPECT_EQ(size, 10u);
+  }
+  EXPECT_EQ(resources.LoadHead("Sprites/UI/a", ".png", 5, file, size), "") << "longer: gone";
+  EXPECT_EQ(resources.LoadHead("Sprites/b", ".png", 4, file, size), "abcd") << "read now";
+  EXPECT_TRUE(log.Lines().empty());
+  engine::FaultInjectingFileSystem memory;
+  EXPECT_TRUE(engine::Resources(memory, "res").ReadHeadsAhead("Sprites", 4).IsDone())
+      << "nothing is read ahead from another file system";
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
