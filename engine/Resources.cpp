@@ -1,5 +1,8 @@
 #include "engine/Resources.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -117,12 +120,17 @@ std::optional<Resources::Head> Resources::HeadAhead(const std::string& file, siz
 }
 
 std::string Resources::FindDefaultRoot() {
-  std::error_code ec;
-  std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-  if (ec) return "";
-  for (; !dir.empty(); dir = dir.parent_path()) {
-    if (std::filesystem::is_directory(dir / "assets", ec)) return (dir / "assets").string();
-    if (dir == dir.root_path()) break;
+  // Plain calls on the program's absolute path: this runs before every launch's first frame.
+  char link[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", link, sizeof link);
+  if (n <= 0 || static_cast<size_t>(n) == sizeof link || link[0] != '/') return "";
+  std::string dir(link, static_cast<size_t>(n));
+  while (!dir.empty()) {
+    dir.erase(dir.find_last_of('/'));  // up one folder; "" past the root
+    std::string assets = dir;
+    assets += "/assets";
+    struct stat info {};
+    if (::stat(assets.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return assets;
   }
   return "";
 }

@@ -144,6 +144,17 @@ TEST(ResourcesTest, AHeadIsTheFilesFirstBytesAndItsWholeSize) {
   EXPECT_EQ(file, "");
 }
 
+// The default root is the nearest assets folder above the program itself.
+TEST(ResourcesTest, TheDefaultRootIsTheAssetsFolderAboveTheProgram) {
+  const std::string root = engine::Resources::FindDefaultRoot();
+  ASSERT_TRUE(root.ends_with("/assets")) << root;
+  EXPECT_TRUE(std::filesystem::is_directory(root)) << root;
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+  EXPECT_TRUE(program.starts_with(root.substr(0, root.size() - 6))) << root << " " << program;
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(program).parent_path() / "assets"))
+      << "the test program's own folder has none, so the search went up";
+}
+
 // Heads read ahead answer for their files until the end, also for a file gone since and in a
 // copy of the resources; a file they do not hold, or a longer head, is read as before.
 TEST(ResourcesTest, HeadsReadAheadAnswerForTheirFiles) {
