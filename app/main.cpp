@@ -22,11 +22,13 @@
 #include "engine/Resources.h"
 #include "engine/Settings.h"
 #include "engine/WallClock.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/document/Documents.h"
 #include "engine/document/EngineComponents.h"
 #include "engine/present/HeadlessDriver.h"
 #include "engine/present/Window.h"
 #include "engine/present/WindowEntry.h"
+#include "engine/ui/UiSystem.h"
 #include "foundation/FoundationComponents.h"
 #include "platform/store/StoreSdk.h"
 #include "story/data/DataManagerNEW.h"
@@ -136,11 +138,13 @@ int main(int argc, char** argv) {
   // In the window the player confirms a purchase; headless, the store answers from its setting.
   platform::store::StoreSdk::AskPlayer(!line.headless);
   engine::Engine engine(std::move(options));
-  // The main scene's document and the content (and the cipher of the saves) are made ready on
-  // workers from here on, while the rest is set up and the splash plays; the document is
-  // prepared there too once every component type is registered.
+  // The main scene's document, the content (and the cipher of the saves) and the headers of the
+  // sprites and sounds are made ready on workers from here on, while the rest is set up and the
+  // splash plays; the document is prepared there too once every component type is registered.
   engine::Documents::Current().ReadAhead("Scenes/Main");
   game::DataManagerNEW::ReadAhead();
+  engine::UiSystem::Current().ReadSpritesAhead();
+  engine::AudioSystem::Current().ReadClipsAhead();
   if (std::string start = settings.Get("wall_clock"); !start.empty()) {
     if (auto instant = engine::WallClock::Parse(start)) {
       engine.Wall().Set(instant->utc, instant->offset);

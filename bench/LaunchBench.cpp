@@ -36,9 +36,11 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/Settings.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/document/Documents.h"
 #include "engine/document/EngineComponents.h"
 #include "engine/present/HeadlessDriver.h"
+#include "engine/ui/UiSystem.h"
 #include "foundation/FoundationComponents.h"
 #include "foundation/MyUtil.h"
 #include "json/Serializer.h"
@@ -342,6 +344,8 @@ std::vector<double> MeasureParts(const fs::path& dir) {
     engine::Engine engine(app::ProgramSettings::EngineOptionsFrom(settings, true));
     engine::Documents::Current().ReadAhead("Scenes/Main");
     DataManagerNEW::ReadAhead();
+    engine::UiSystem::Current().ReadSpritesAhead();
+    engine::AudioSystem::Current().ReadClipsAhead();
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
     engine::EngineComponents::Register(registry);
     Tarvo::TarvoLibs::Utils::FoundationComponents::Register(registry);

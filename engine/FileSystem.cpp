@@ -29,6 +29,14 @@ std::optional<char> FileSystem::LastByte(const std::string& path) {
   return text->back();
 }
 
+std::optional<std::string> FileSystem::ReadHead(const std::string& path, size_t count,
+                                                size_t& size) {
+  std::optional<std::string> text = ReadFileIfExists(path);
+  size = text ? text->size() : 0;
+  if (text && text->size() > count) text->resize(count);
+  return text;
+}
+
 namespace {
 
 constexpr std::string_view kTemporaryMark = ".tmp-";

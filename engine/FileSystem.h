@@ -78,11 +78,16 @@ class FileSystem {
   // The file's content for reading once, as ReadFile gives it and with its errors; a large file
   // is read where copying it costs least (by default, it is ReadFile's text).
   virtual std::unique_ptr<FileBytes> ReadBytes(const std::string& path);
-  // The file's content, none when it is missing; other failures throw.
-  std::optional<std::string> ReadFileIfExists(const std::string& path);
+  // The file's content, none when it is missing; other failures throw. The base catches
+  // ReadFile's error.
+  virtual std::optional<std::string> ReadFileIfExists(const std::string& path);
   // The file's last byte, none when it is missing or empty; other failures throw. The base reads
   // the whole file.
   virtual std::optional<char> LastByte(const std::string& path);
+  // The file's first `count` bytes (all of it when it is shorter), for a reader of its header
+  // alone, and the whole file's size in `size`; none when it is missing, other failures throw.
+  // The base reads the whole file.
+  virtual std::optional<std::string> ReadHead(const std::string& path, size_t count, size_t& size);
   // Writes `data` so that `path` holds either its old or its new content whatever happens; a
   // failed write leaves no temporary file behind.
   void WriteFileAtomically(const std::string& path, std::string_view data);

@@ -56,6 +56,13 @@ int OpenForReading(const std::string& path) {
   return fd;
 }
 
+// The same, -1 when the file is missing.
+int OpenIfExists(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno != ENOENT) Fail("open", path, errno);
+  return fd;
+}
+
 // The size of an open file; 0 when it cannot be told.
 size_t SizeOf(int fd) {
   struct stat info {};
@@ -133,12 +140,36 @@ std::string PosixFileSystem::ReadFile(const std::string& path) {
   return data;
 }
 
-std::optional<char> PosixFileSystem::LastByte(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return std::nullopt;
-    Fail("open", path, errno);
+std::optional<std::string> PosixFileSystem::ReadFileIfExists(const std::string& path) {
+  const int fd = OpenIfExists(path);
+  if (fd < 0) return std::nullopt;
+  std::string data = ReadRest(fd, path, SizeOf(fd));
+  ::close(fd);
+  return data;
+}
+
+std::optional<std::string> PosixFileSystem::ReadHead(const std::string& path, size_t count,
+                                                     size_t& size) {
+  size = 0;
+  const int fd = OpenIfExists(path);
+  if (fd < 0) return std::nullopt;
+  size = SizeOf(fd);
+  std::string head;
+  if (size == 0) {  // a size that cannot be told: the whole file tells it
+    head = ReadRest(fd, path, 0);
+    size = head.size();
+    if (head.size() > count) head.resize(count);
+  } else {
+    head.resize(std::min(count, size));
+    head.resize(ReadInto(fd, path, head.data(), head.size()));
   }
+  ::close(fd);
+  return head;
+}
+
+std::optional<char> PosixFileSystem::LastByte(const std::string& path) {
+  const int fd = OpenIfExists(path);
+  if (fd < 0) return std::nullopt;
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
     int error = errno;

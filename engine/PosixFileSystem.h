@@ -10,7 +10,11 @@ class PosixFileSystem : public FileSystem {
  public:
   bool Exists(const std::string& path) override;
   std::string ReadFile(const std::string& path) override;
+  // A missing file costs no exception.
+  std::optional<std::string> ReadFileIfExists(const std::string& path) override;
   std::optional<char> LastByte(const std::string& path) override;
+  // One open, fstat and read of the head alone.
+  std::optional<std::string> ReadHead(const std::string& path, size_t count, size_t& size) override;
   // A large file goes into memory that is made ready in one call, not page by page as it fills.
   std::unique_ptr<FileBytes> ReadBytes(const std::string& path) override;
   std::unique_ptr<WritableFile> NewWritableFile(const std::string& path) override;

@@ -20,10 +20,19 @@ constexpr std::size_t kMaxPiece = std::size_t{1} << 30;
 std::mutex passPhraseMutex;
 std::string passPhrase(Crypto::kDefaultPassPhrase);
 
-// OpenSSL sets itself up on first use and leaves part of that state with the thread that did it;
-// doing it at load time keeps it on the main thread, which lives to the end, not on a worker.
-[[maybe_unused]] const bool openSslReady =
-    OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr) == 1;
+// OpenSSL's clean-up runs at exit, in the reverse order of its sign-up: signing up at load time,
+// before any worker pool or other static exists, makes it run after all of them are gone. This
+// step alone is cheap; the costly one (the configuration and its providers) waits for the first
+// use, which a launch makes on a loading worker.
+[[maybe_unused]] const bool openSslSignedUp =
+    OPENSSL_init_crypto(OPENSSL_INIT_ATFORK, nullptr) == 1;
+
+// The configuration is loaded once, before the first algorithm is fetched; a configuration that
+// fails to load leaves the defaults, as it did when it loaded at start-up.
+void LoadOpenSslConfiguration() {
+  static const bool loaded = OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr) == 1;
+  if (!loaded) ERR_clear_error();
+}
 
 [[noreturn]] void OpenSslFailure(const char* what) {
   ERR_clear_error();
@@ -32,6 +41,7 @@ std::string passPhrase(Crypto::kDefaultPassPhrase);
 
 // The algorithms are fetched once from the default provider and shared read-only.
 const EVP_CIPHER* Cipher() {
+  LoadOpenSslConfiguration();
   static const std::unique_ptr<EVP_CIPHER, decltype(&EVP_CIPHER_free)> cipher(
       EVP_CIPHER_fetch(nullptr, "DES-EDE-ECB", nullptr), &EVP_CIPHER_free);
   if (!cipher) OpenSslFailure("load TripleDES");
@@ -39,6 +49,7 @@ const EVP_CIPHER* Cipher() {
 }
 
 const EVP_MD* Md5() {
+  LoadOpenSslConfiguration();
   static const std::unique_ptr<EVP_MD, decltype(&EVP_MD_free)> md(
       EVP_MD_fetch(nullptr, "MD5", nullptr), &EVP_MD_free);
   if (!md) OpenSslFailure("load MD5");

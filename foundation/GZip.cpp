@@ -48,7 +48,13 @@ class Deflater {
   Deflater(const Deflater&) = delete;
   Deflater& operator=(const Deflater&) = delete;
 
+  // Each run starts from a reset stream with no buffers, also after a run that failed half-way.
   std::string Run(std::string_view input) {
+    if (deflateReset(&z_) != Z_OK) throw GZipError("Unable to start the gzip compressor");
+    z_.next_in = nullptr;
+    z_.avail_in = 0;
+    z_.next_out = nullptr;
+    z_.avail_out = 0;
     std::string out;
     std::size_t offset = 0;
     Grow(z_, out, deflateBound(&z_, static_cast<uLong>(std::min(input.size(), kMaxPiece))));
@@ -117,7 +123,10 @@ class Inflater {
 
 std::string GZip::CompressData(std::string_view text) {
   if (text.empty()) return {};
-  return Base64::Encode(Deflater().Run(text));
+  // Setting a compressor up (a quarter of a megabyte, fresh) costs far more than packing a short
+  // text such as a preference's name: each thread keeps one.
+  thread_local Deflater deflater;
+  return Base64::Encode(deflater.Run(text));
 }
 
 std::string GZip::DecompressData(std::string_view packed) {

@@ -1,5 +1,8 @@
 #include "foundation/PlayerPrefController.h"
 
+#include <boost/describe/enumerators.hpp>
+#include <boost/mp11/algorithm.hpp>
+
 #include "foundation/PlayerPrefsExtensions.h"
 
 namespace Tarvo::TarvoLibs::Utils {
@@ -25,6 +28,11 @@ bool PlayerPrefController::GetSafeBool(PlayerPrefKey key, bool defaultVal) {
 
 void PlayerPrefController::SetSafeBool(PlayerPrefKey key, bool value) {
   if (key == PlayerPrefKey::AdsRemoved) PlayerPrefsExtensions::SetToPlayerPrefs(value, key);
+}
+
+void PlayerPrefController::PrepareStoredKeys() {
+  boost::mp11::mp_for_each<boost::describe::describe_enumerators<PlayerPrefKey>>(
+      [](auto key) { PlayerPrefsExtensions::StoredKey(key.name); });
 }
 
 }  // namespace Tarvo::TarvoLibs::Utils

@@ -14,6 +14,9 @@ class PlayerPrefController {
   static void SetSafeInt(PlayerPrefKey key, int value);
   static bool GetSafeBool(PlayerPrefKey key, bool defaultVal);
   static void SetSafeBool(PlayerPrefKey key, bool value);
+  // Makes the stored key of every entry ahead of its first use (each costs a gzip and a cipher
+  // run); any thread may call it once the pass phrase is set.
+  static void PrepareStoredKeys();
 
  private:
   static bool IsIntKey(PlayerPrefKey key);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -17,20 +18,29 @@ uint32_t LittleEndian(const std::string& b, size_t at, size_t bytes) {
   return v;
 }
 
-// The length of a RIFF WAV's sound in seconds; negative when the bytes are no WAV.
-double WavSeconds(const std::string& b) {
-  if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return -1;
+// The bytes read first of a clip: enough for the chunk headers before the sound of a usual WAV.
+constexpr size_t kWavHeadBytes = 512;
+
+// The length of a RIFF WAV's sound in seconds, from the first bytes `b` of a file of `size`
+// bytes; negative when the file is no WAV, none when its chunk headers reach past `b`.
+std::optional<double> WavSeconds(const std::string& b, size_t size) {
+  if (size < 12) return -1;
+  if (b.size() < 12) return std::nullopt;
+  if (b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return -1;
   uint32_t byteRate = 0;
-  for (size_t at = 12; at + 8 <= b.size();) {
-    uint32_t size = LittleEndian(b, at + 4, 4);
-    if (b.compare(at, 4, "fmt ") == 0 && at + 20 <= b.size())
+  for (size_t at = 12; at + 8 <= size;) {
+    if (at + 8 > b.size()) return std::nullopt;
+    uint32_t chunk = LittleEndian(b, at + 4, 4);
+    if (b.compare(at, 4, "fmt ") == 0 && at + 20 <= size) {
+      if (at + 20 > b.size()) return std::nullopt;
       byteRate = LittleEndian(b, at + 16, 4);
+    }
     if (b.compare(at, 4, "data") == 0) {
       if (byteRate == 0) return -1;
-      size_t available = std::min<size_t>(size, b.size() - at - 8);
+      size_t available = std::min<size_t>(chunk, size - at - 8);
       return static_cast<double>(available) / byteRate;
     }
-    at += 8 + size + (size & 1);
+    at += 8 + chunk + (chunk & 1);
   }
   return -1;
 }
@@ -52,17 +62,32 @@ const AudioClip& AudioSystem::LoadClip(std::string_view path) {
   if (auto it = clips_.find(path); it != clips_.end()) return it->second;
   AudioClip clip;
   clip.name = std::string(path);
+  // Only the length is needed here: the sound output reads the clip itself when it plays it.
   std::string file;
-  std::string bytes =
-      path.empty() ? "" : engine_.GetResources().LoadBytes("Audio/" + clip.name, {".wav"}, &file);
-  double seconds = file.empty() ? -1 : WavSeconds(bytes);
-  if (seconds >= 0) {
+  std::optional<double> seconds = -1;
+  if (!path.empty()) {
+    const Resources& resources = engine_.GetResources();
+    size_t size = 0;
+    const std::string head =
+        resources.LoadHead("Audio/" + clip.name, ".wav", kWavHeadBytes, file, size);
+    if (!file.empty()) seconds = WavSeconds(head, size);
+    if (!seconds) {  // the chunks before the sound reach past the head: the whole file tells
+      const std::string bytes = resources.LoadBytes("Audio/" + clip.name, {".wav"}, &file);
+      seconds = file.empty() ? -1 : WavSeconds(bytes, bytes.size()).value_or(-1);
+    }
+  }
+  if (*seconds >= 0) {
     clip.file = file;
-    clip.seconds = seconds;
+    clip.seconds = *seconds;
   } else if (!file.empty()) {
     Log::Error("The audio clip " + file + " is no WAV sound.");
   }
   return clips_.emplace(clip.name, std::move(clip)).first->second;
+}
+
+void AudioSystem::ReadClipsAhead() {
+  // The clips are used as they come: nothing waits for the reading.
+  engine_.GetResources().ReadHeadsAhead("Audio", kWavHeadBytes);
 }
 
 AudioMixer* AudioSystem::LoadMixer(std::string_view path) {

@@ -50,6 +50,8 @@ class AudioSystem : public FrameSystem {
   static AudioSystem& Current();
 
   const AudioClip& LoadClip(std::string_view path);
+  // Has every clip's header read ahead on a loading worker, for the clips a scene loads next.
+  void ReadClipsAhead();
   // The mixer document at `path` under the Audio folder; none (logged) when missing or bad.
   AudioMixer* LoadMixer(std::string_view path);
 

@@ -29,7 +29,7 @@ Sprite Sprite::FromPicture(std::string file, const std::string& bytes, Vec2 pivo
 
 bool Sprite::PngSize(const std::string& bytes, Vec2& size) {
   static const char kSignature[] = "\x89PNG\r\n\x1a\n";
-  if (bytes.size() < 24 || bytes.compare(0, 8, kSignature, 8) != 0 ||
+  if (bytes.size() < kPngHeaderBytes || bytes.compare(0, 8, kSignature, 8) != 0 ||
       bytes.compare(12, 4, "IHDR") != 0) {
     return false;
   }

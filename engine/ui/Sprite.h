@@ -25,8 +25,10 @@ struct Sprite {
   // with its pivot at `pivot` (0..1 of its size). Bytes that are no PNG give a 2 x 2 sprite,
   // which the window draws as a panel.
   static Sprite FromPicture(std::string file, const std::string& bytes, Vec2 pivot);
-  // The width and height in a PNG's header; false when the bytes are no PNG.
+  // The width and height in a PNG's header (its first kPngHeaderBytes bytes are enough); false
+  // when the bytes are no PNG.
   static bool PngSize(const std::string& bytes, Vec2& size);
+  static constexpr size_t kPngHeaderBytes = 24;
   bool IsNone() const { return name.empty(); }
   bool Exists() const { return !file.empty(); }
   friend bool operator==(const Sprite& a, const Sprite& b) { return a.name == b.name; }

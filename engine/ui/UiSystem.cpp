@@ -21,17 +21,25 @@ const Sprite& UiSystem::LoadSprite(std::string_view path) {
   if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
   Sprite sprite;
   sprite.name = std::string(path);
+  // Only the size is needed here: the window reads the picture itself when it draws it.
   std::string file;
-  std::string bytes =
+  size_t size = 0;
+  const std::string head =
       path.empty() ? ""
-                   : engine_.GetResources().LoadBytes("Sprites/" + sprite.name, {".png"}, &file);
-  if (!file.empty() && Sprite::PngSize(bytes, sprite.size)) {
+                   : engine_.GetResources().LoadHead("Sprites/" + sprite.name, ".png",
+                                                     Sprite::kPngHeaderBytes, file, size);
+  if (!file.empty() && Sprite::PngSize(head, sprite.size)) {
     sprite.file = file;
     sprite.pivot = sprite.size * 0.5f;
   } else if (!file.empty()) {
     Log::Error("The sprite " + file + " is no PNG picture.");
   }
   return sprites_.emplace(sprite.name, std::move(sprite)).first->second;
+}
+
+void UiSystem::ReadSpritesAhead() {
+  // The sprites are used as they come: nothing waits for the reading.
+  engine_.GetResources().ReadHeadsAhead("Sprites", Sprite::kPngHeaderBytes);
 }
 
 void UiSystem::SignIn(LayoutGroup& group) {

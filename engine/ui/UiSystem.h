@@ -41,6 +41,8 @@ class UiSystem : public FrameSystem {
   void SetInputEnabled(bool enabled) { inputEnabled_ = enabled; }
 
   const Sprite& LoadSprite(std::string_view path);
+  // Has every sprite's header read ahead on a loading worker, for the sprites a scene loads next.
+  void ReadSpritesAhead();
 
   // The layout pass; also run by Step.
   void Layout();

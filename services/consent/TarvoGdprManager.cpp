@@ -22,8 +22,8 @@ void LogFormError(const char* what, const std::optional<FormError>& error) {
 
 }  // namespace
 
-TarvoGdprManager::TarvoGdprManager() = default;
-TarvoGdprManager::~TarvoGdprManager() = default;
+TarvoGdprManager::TarvoGdprManager() { _live.push_back(this); }
+TarvoGdprManager::~TarvoGdprManager() { std::erase(_live, this); }
 
 void TarvoGdprManager::DefineSettings(engine::Settings& settings) {
   settings.Define("consent_test_device_hashed_id", "A1B2C3D4E5F60718293A4B5C6D7E8F90",
@@ -32,12 +32,11 @@ void TarvoGdprManager::DefineSettings(engine::Settings& settings) {
 
 TarvoGdprManager& TarvoGdprManager::Instance() {
   if (!_instance) {
-    auto found = engine::Engine::Current().FindAll<TarvoGdprManager>(true);
-    if (found.empty()) {
+    if (_live.empty()) {
       auto& object = engine::SceneObject::Create("TarvoGdprManager");
       _instance = engine::Ref<TarvoGdprManager>(&object.AddComponent<TarvoGdprManager>());
     } else {
-      _instance = engine::Ref<TarvoGdprManager>(found.front());
+      _instance = engine::Ref<TarvoGdprManager>(_live.front());
     }
     _instance->Owner().MarkSurvivesSceneChange();
   }

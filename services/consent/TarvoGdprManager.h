@@ -66,6 +66,8 @@ class TarvoGdprManager : public engine::Behaviour {
   void InitAdManager();
 
   static inline engine::Ref<TarvoGdprManager> _instance;
+  // Every manager alive, oldest first, so finding the scene's one needs no walk of the town.
+  static inline std::vector<TarvoGdprManager*> _live;
   static inline std::vector<std::function<void()>> _onInitialized;
   static inline bool _isInitialized = false;
   static inline std::optional<bool> _isDoNotSell;

@@ -97,8 +97,9 @@ void DataManagerNEW::ReadAhead() {
     cipherAhead_ = async::RunOn(async::WorkerPool::Loading(), [] {
       try {
         Tarvo::TarvoLibs::Utils::Crypto::Prepare();
+        Tarvo::TarvoLibs::Utils::PlayerPrefController::PrepareStoredKeys();
       } catch (const std::exception&) {
-        // The first save that needs the cipher raises it again.
+        // The first save or enciphered entry that needs the cipher raises it again.
       }
     });
   }

@@ -114,6 +114,42 @@ TEST_F(AudioTest, TheOutputFollowsTheSourcesAndAMissingClipIsSilenceWithOneLine)
   AudioSystem::Current().SetOutput(nullptr);
 }
 
+// A clip's length comes from its header alone when the chunks before the sound are short, and
+// from the whole file when they reach further; a cut file counts the sound it still holds.
+TEST_F(AudioTest, AClipsLengthIsReadFromItsHeaderWhereverItsSoundBegins) {
+  const std::string wav = Wav(0.5);
+  const auto withNote = [&](size_t noteBytes) {
+    std::string note = "LIST" + std::string(4, '\0') + std::string(noteBytes, 'n');
+    for (int i = 0; i < 4; ++i) note[4 + i] = static_cast<char>(noteBytes >> (8 * i) & 0xFF);
+    return wav.substr(0, 12) + note + wav.substr(12);
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    double seconds;
+  } cases[] = {
+      {"plain", wav, 0.5},
+      {"short note", withNote(100), 0.5},
+      {"note past the header", withNote(3000), 0.5},
+      {"cut", wav.substr(0, 44 + 2000), 0.25},
+      {"no format", wav.substr(0, 12) + wav.substr(36), -1},
+      {"no WAV", "RIFF", -1},
+  };
+  for (const auto& c : cases) {
+    Put(std::string("Audio/Sounds/") + c.name + ".wav", c.bytes);
+    const engine::AudioClip& clip =
+        AudioSystem::Current().LoadClip(std::string("Sounds/") + c.name);
+    EXPECT_EQ(clip.Exists(), c.seconds >= 0) << c.name;
+    if (c.seconds >= 0) {
+      EXPECT_DOUBLE_EQ(clip.seconds, c.seconds) << c.name;
+    } else {
+      EXPECT_TRUE(log_.Has(std::string("The audio clip res/Audio/Sounds/") + c.name +
+                           ".wav is no WAV sound."))
+          << c.name;
+    }
+  }
+}
+
 TEST_F(AudioTest, ABadMixerDocumentIsLogged) {
   Put("Audio/Mixers/Loop.json",
       R"({"groups": [{"name": "A", "parent": "B"}, {"name": "B", "parent": "A"}]})");

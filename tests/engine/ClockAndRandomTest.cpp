@@ -1,3 +1,6 @@
+#include <unistd.h>
+
+#include <filesystem>
 #include <set>
 
 #include "async/Clock.h"
@@ -112,6 +115,75 @@ TEST(ResourcesTest, PathsNameFilesWithoutTheirExtension) {
   fs.WriteFileAtomically("/StreamingAssets/notes.txt", "outside");
   EXPECT_EQ(engine::Resources(fs, "").LoadText("StreamingAssets/notes"), "")
       << "no root finds nothing";
+}
+
+// A reader of headers gets the first bytes and the whole size; a missing file is silent, a file
+// that cannot be read is logged as a whole read logs it.
+TEST(ResourcesTest, AHeadIsTheFilesFirstBytesAndItsWholeSize) {
+  LogCatcher log;
+  engine::FaultInjectingFileSystem fs;
+  fs.CreateDirs("assets/Sprites");
+  fs.WriteFileAtomically("assets/Sprites/a.png", "0123456789");
+  engine::Resources resources(fs, "assets");
+  std::string file;
+  size_t size = 0;
+  EXPECT_EQ(resources.LoadHead("Sprites/a", ".png", 4, file, size), "0123");
+  EXPECT_EQ(file, "assets/Sprites/a.png");
+  EXPECT_EQ(size, 10u);
+  EXPECT_EQ(resources.LoadHead("Sprites/a", ".png", 40, file, size), "0123456789");
+  EXPECT_EQ(resources.LoadHead("Sprites/b", ".png", 4, file, size), "");
+  EXPECT_EQ(file, "");
+  EXPECT_TRUE(log.Lines().empty()) << "a missing file is no fault";
+  fs.FailNext(engine::FaultInjectingFileSystem::Step::Read);
+  EXPECT_EQ(resources.LoadHead("Sprites/a", ".png", 4, file, size), "");
+  EXPECT_EQ(file, "");
+  EXPECT_EQ(size, 0u);
+  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines().front().find("Resource could not be read"), std::string::npos);
+  EXPECT_EQ(engine::Resources(fs, "").LoadHead("Sprites/a", ".png", 4, file, size), "");
+  EXPECT_EQ(file, "");
+}
+
+// The default root is the nearest assets folder above the program itself.
+TEST(ResourcesTest, TheDefaultRootIsTheAssetsFolderAboveTheProgram) {
+  const std::string root = engine::Resources::FindDefaultRoot();
+  ASSERT_TRUE(root.ends_with("/assets")) << root;
+  EXPECT_TRUE(std::filesystem::is_directory(root)) << root;
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+  EXPECT_TRUE(program.starts_with(root.substr(0, root.size() - 6))) << root << " " << program;
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(program).parent_path() / "assets"))
+      << "the test program's own folder has none, so the search went up";
+}
+
+// Heads read ahead answer for their files until the end, also for a file gone since and in a
+// copy of the resources; a file they do not hold, or a longer head, is read as before.
+TEST(ResourcesTest, HeadsReadAheadAnswerForTheirFiles) {
+  LogCatcher log;
+  const auto root =
+      std::filesystem::temp_directory_path() / ("vantora-heads-" + std::to_string(getpid()));
+  std::filesystem::remove_all(root);
+  auto& fs = engine::FileSystem::Real();
+  fs.CreateDirs((root / "Sprites/UI").string());
+  fs.WriteFileAtomically((root / "Sprites/UI/a.png").string(), "0123456789");
+  engine::Resources resources(fs, root.string());
+  resources.ReadHeadsAhead("Sprites", 4).Wait();
+  fs.Remove((root / "Sprites/UI/a.png").string());
+  fs.WriteFileAtomically((root / "Sprites/b.png").string(), "abcdef");
+  std::string file;
+  size_t size = 0;
+  engine::Resources copy = resources;
+  for (engine::Resources* r : {&resources, &copy}) {
+    EXPECT_EQ(r->LoadHead("Sprites/UI/a", ".png", 2, file, size), "01");
+    EXPECT_EQ(file, (root / "Sprites/UI/a.png").string());
+    EXPECT_EQ(size, 10u);
+  }
+  EXPECT_EQ(resources.LoadHead("Sprites/UI/a", ".png", 5, file, size), "") << "longer: gone";
+  EXPECT_EQ(resources.LoadHead("Sprites/b", ".png", 4, file, size), "abcd") << "read now";
+  EXPECT_TRUE(log.Lines().empty());
+  engine::FaultInjectingFileSystem memory;
+  EXPECT_TRUE(engine::Resources(memory, "res").ReadHeadsAhead("Sprites", 4).IsDone())
+      << "nothing is read ahead from another file system";
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ TEST(FileSystemTest, PosixWritesCopiesAndRemovesAtomically) {
   std::filesystem::remove_all(dir);
 }
 
-// The POSIX reading of the last byte alone answers as the base that reads the whole file.
+// The POSIX readings of the last byte and of the head alone answer as the base that reads the
+// whole file.
 TEST(FileSystemTest, TheLastByteIsTheWholeFilesLastByte) {
   auto dir = std::filesystem::temp_directory_path() / ("vantora-last-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
@@ -51,10 +52,19 @@ TEST(FileSystemTest, TheLastByteIsTheWholeFilesLastByte) {
   const std::string file = (dir / "f").string();
   for (engine::FileSystem* fs : {&posix, static_cast<engine::FileSystem*>(&memory)}) {
     EXPECT_EQ(fs->LastByte(file), std::nullopt) << "missing";
+    size_t size = 0;
+    EXPECT_EQ(fs->ReadHead(file, 4, size), std::nullopt) << "missing";
+    EXPECT_EQ(fs->ReadFileIfExists(file), std::nullopt) << "missing";
     for (const std::string text : {"", "a", "{}\n", "{}\n{\"cut"}) {
       fs->WriteFileAtomically(file, text);
       EXPECT_EQ(fs->LastByte(file), text.empty() ? std::nullopt : std::optional(text.back()))
           << text;
+      for (size_t count : {size_t{0}, size_t{2}, size_t{100}}) {
+        size_t size = 99;
+        EXPECT_EQ(fs->ReadHead(file, count, size), text.substr(0, count)) << text;
+        EXPECT_EQ(fs->ReadFileIfExists(file), text) << text;
+        EXPECT_EQ(size, text.size()) << text;
+      }
     }
     fs->Remove(file);
   }

@@ -26,6 +26,8 @@ TEST(GZip, RoundTripsAndIsDeterministic) {
     EXPECT_EQ(GZip::DecompressData(packed), text);
   }
   EXPECT_LT(GZip::CompressData(big).size(), big.size() / 10);
+  EXPECT_EQ(GZip::CompressData("\"Diamonds\""), "H4sIAAAAAAAAA1NyyUzMzc9LKVYCAFRhZCMKAAAA")
+      << "the known answer after other texts on the same thread";
   EXPECT_EQ(GZip::CompressData(""), "");
   EXPECT_EQ(GZip::DecompressData(""), "");
 }
