@@ -84,6 +84,12 @@ class SceneObject final : public Object {
   template <class T>
   T* GetComponentInParent() const;
 
+  // Makes room for this many children and components, so that a build grows no list.
+  void Reserve(size_t children, size_t components) {
+    children_.reserve(children);
+    components_.reserve(components);
+  }
+
   size_t ComponentCount() const { return components_.size(); }
   Component& ComponentAt(size_t index) const { return *components_.at(index); }
 

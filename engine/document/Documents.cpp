@@ -102,6 +102,7 @@ struct Documents::Prepared {
 
   std::shared_ptr<const json::value> doc;  // the prepared fields' values point into it
   std::vector<Object> tops;
+  size_t objectCount = 0;
   size_t componentCount = 0;
   std::string fault;  // the document's reading fault
 };
@@ -146,6 +147,7 @@ class Preparer {
       Read(o, "name", out.name, slot());
     }
     if (out.name.empty()) Fail(slot(), "an object needs a name");
+    ++out_.objectCount;
     out.place = parentPath.empty() ? out.name : parentPath + "/" + out.name;
     const std::string& here = out.place;
     Read(o, "active", out.active, here);
@@ -292,6 +294,8 @@ class Builder {
   SceneObject& Build(const Documents::Prepared::Object& entry, SceneObject* parent, bool top) {
     SceneObject& object = SceneObject::Create(entry.name, parent);
     if (top) tops_.push_back(&object);
+    // One more component for the rectangle that placing a UI object may add.
+    object.Reserve(entry.children.size(), entry.components.size() + 1);
     object.SetActive(entry.active);
     Place(object, entry);
     for (const auto& c : entry.components) {
@@ -315,7 +319,7 @@ class Builder {
           return *m.where + ": " + m.prepared->type->name + "." + std::string(field.key);
         };
         if (field.key == "enabled") {
-          auto* behaviour = dynamic_cast<Behaviour*>(m.component);
+          Behaviour* behaviour = m.component->AsBehaviour();
           if (!behaviour) throw DocumentError(document_ + ": " + at() + ": not a behaviour");
           if (!field.fault.empty()) throw DocumentError(field.fault);
           behaviour->SetEnabled(field.enabled);
@@ -479,6 +483,8 @@ std::vector<SceneObject*> Documents::Instantiate(const std::string& resourcePath
                                                  SceneObject* parent, bool keepWorldPosition) {
   const Prepared& prepared = Prepare(resourcePath);
   if (!prepared.fault.empty()) throw DocumentError(prepared.fault);
+  // Every object, its components and the rectangle that placing it may add.
+  detail::LifeBatch lives(2 * prepared.objectCount + prepared.componentCount);
   Builder builder(resourcePath, prepared);
   std::vector<SceneObject*> tops;
   tops.reserve(prepared.tops.size());
