@@ -5,9 +5,11 @@
 // engine owns the roots, every object owns its children and components.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -102,17 +104,28 @@ class SceneObject final : public Object {
   friend class Engine;
   SceneObject(std::string name, SceneObject* parent);
   std::vector<std::unique_ptr<SceneObject>>& Siblings() const;
+  // The component as a T, or none.
+  template <class T>
+  static T* As(Component& component);
   template <class T>
   T* FindComponent() const;
-  void ComponentsChanged() { lookups_.clear(); }
+  void ComponentsChanged() {
+    lookupCount_ = 0;
+    moreLookups_.clear();
+  }
+  void Remember(const std::type_info& type, void* found) const;
 
   // GetComponent's answers by type, so the many lookups of a frame skip the casts; forgotten
-  // whenever the components change and not used while the object is torn down.
+  // whenever the components change and not used while the object is torn down. The first few
+  // sit in the object itself: a lookup touches no other memory and a new object allocates none.
   struct Lookup {
     const std::type_info* type;
     void* found;
   };
-  mutable std::vector<Lookup> lookups_;
+  static constexpr size_t kInlineLookups = 8;
+  mutable std::array<Lookup, kInlineLookups> lookups_{};
+  mutable size_t lookupCount_ = 0;
+  mutable std::vector<Lookup> moreLookups_;
   bool tearingDown_ = false;
   std::string name_;
   bool activeSelf_ = true;
@@ -147,18 +160,30 @@ T& SceneObject::AddComponent(A&&... args) {
 template <class T>
 T* SceneObject::GetComponent() const {
   if (tearingDown_) return FindComponent<T>();
-  for (const Lookup& lookup : lookups_) {
+  for (size_t i = 0; i < lookupCount_; ++i) {
+    if (lookups_[i].type == &typeid(T)) return static_cast<T*>(lookups_[i].found);
+  }
+  for (const Lookup& lookup : moreLookups_) {
     if (lookup.type == &typeid(T)) return static_cast<T*>(lookup.found);
   }
   T* found = FindComponent<T>();
-  lookups_.push_back(Lookup{&typeid(T), found});
+  Remember(typeid(T), found);
   return found;
+}
+
+template <class T>
+T* SceneObject::As(Component& component) {
+  // A behaviour type skips the plain components (every UI object's rectangle) uncast.
+  if constexpr (std::is_base_of_v<Behaviour, T>) {
+    if (!component.AsBehaviour()) return nullptr;
+  }
+  return dynamic_cast<T*>(&component);
 }
 
 template <class T>
 T* SceneObject::FindComponent() const {
   for (auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (T* t = As<T>(*c)) return t;
   }
   return nullptr;
 }
@@ -167,7 +192,7 @@ template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
   std::vector<T*> found;
   for (auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+    if (T* t = As<T>(*c)) found.push_back(t);
   }
   return found;
 }
@@ -195,7 +220,7 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
   const_cast<SceneObject*>(this)->ForEachInTree(
       [&](SceneObject& o) {
         for (auto& c : o.components_) {
-          if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+          if (T* t = As<T>(*c)) found.push_back(t);
         }
       },
       includeInactive);

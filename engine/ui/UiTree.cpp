@@ -47,7 +47,8 @@ Graphic* FindBackwards(SceneObject& o, std::optional<Rect> clip,
   }
   if (!o.GetComponent<Graphic>()) return nullptr;
   for (size_t i = o.ComponentCount(); i-- > 0;) {
-    auto* g = dynamic_cast<Graphic*>(&o.ComponentAt(i));
+    Behaviour* b = o.ComponentAt(i).AsBehaviour();
+    auto* g = b ? dynamic_cast<Graphic*>(b) : nullptr;
     if (g && g->Enabled() && accept(DrawItem{g, clip})) return g;
   }
   return nullptr;

@@ -144,6 +144,25 @@ TEST_F(DocumentTest, ATemplateWithReferencesByPathIsBuiltBeforeItWakes) {
   EXPECT_EQ(parent.ChildCount(), 2u);
 }
 
+// The objects and components of one copy are made together, but each dies on its own, and a
+// handle kept after the whole copy is gone still tells so.
+TEST_F(DocumentTest, EachPartOfACopyDiesAloneAndItsHandlesOutliveIt) {
+  Holder& h = Template<Holder>("Popups/Holder").Instantiate(nullptr);
+  engine::Ref<SceneObject> root(h.Owner()), panel(h.panel.Get());
+  engine::Ref<Holder> holder(h);
+  ASSERT_TRUE(panel);
+  engine::Destroy(*panel);
+  EXPECT_FALSE(panel);
+  EXPECT_TRUE(root);
+  EXPECT_TRUE(holder);
+  engine::Destroy(*root);
+  EXPECT_FALSE(root);
+  EXPECT_FALSE(holder);
+  Holder& next = Template<Holder>("Popups/Holder").Instantiate(nullptr);
+  EXPECT_TRUE(next.panel) << "a new copy's parts live whatever became of the old one's";
+  EXPECT_FALSE(panel);
+}
+
 TEST_F(DocumentTest, ABadDocumentFailsWithItsMessageAndLeavesNothing) {
   struct Case {
     const char* name;
