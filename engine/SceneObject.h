@@ -6,11 +6,13 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -100,13 +102,14 @@ class SceneObject final : public Object {
   template <class F>
   void ForEachInTree(F&& visit, bool includeInactive = true);
 
+  // The component as a T, or none: what dynamic_cast answers, without its cost at each call.
+  template <class T>
+  static T* As(Component& component);
+
  private:
   friend class Engine;
   SceneObject(std::string name, SceneObject* parent);
   std::vector<std::unique_ptr<SceneObject>>& Siblings() const;
-  // The component as a T, or none.
-  template <class T>
-  static T* As(Component& component);
   template <class T>
   T* FindComponent() const;
   void ComponentsChanged() {
@@ -177,7 +180,21 @@ T* SceneObject::As(Component& component) {
   if constexpr (std::is_base_of_v<Behaviour, T>) {
     if (!component.AsBehaviour()) return nullptr;
   }
-  return dynamic_cast<T*>(&component);
+  // Whether a component is a T, and where its T part lies, depends on its type alone: the cast
+  // is made once per type and its answer kept.
+  struct Known {
+    bool isT;
+    std::ptrdiff_t offset;  // of the T part from the component part
+  };
+  thread_local std::unordered_map<const std::type_info*, Known> known;
+  char* const at = reinterpret_cast<char*>(&component);
+  const std::type_info* type = &typeid(component);
+  if (auto it = known.find(type); it != known.end()) {
+    return it->second.isT ? reinterpret_cast<T*>(at + it->second.offset) : nullptr;
+  }
+  T* cast = dynamic_cast<T*>(&component);
+  known.emplace(type, Known{cast != nullptr, cast ? reinterpret_cast<char*>(cast) - at : 0});
+  return cast;
 }
 
 template <class T>

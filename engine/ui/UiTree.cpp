@@ -47,8 +47,7 @@ Graphic* FindBackwards(SceneObject& o, std::optional<Rect> clip,
   }
   if (!o.GetComponent<Graphic>()) return nullptr;
   for (size_t i = o.ComponentCount(); i-- > 0;) {
-    Behaviour* b = o.ComponentAt(i).AsBehaviour();
-    auto* g = b ? dynamic_cast<Graphic*>(b) : nullptr;
+    auto* g = SceneObject::As<Graphic>(o.ComponentAt(i));
     if (g && g->Enabled() && accept(DrawItem{g, clip})) return g;
   }
   return nullptr;
