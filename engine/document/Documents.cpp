@@ -291,22 +291,10 @@ class Builder {
     made_.reserve(prepared.componentCount);
   }
 
-  SceneObject& Build(const Documents::Prepared::Object& entry, SceneObject* parent, bool top) {
-    SceneObject& object = SceneObject::Create(entry.name, parent);
-    if (top) tops_.push_back(&object);
-    // One more component for the rectangle that placing a UI object may add.
-    object.Reserve(entry.children.size(), entry.components.size() + 1);
-    object.SetActive(entry.active);
-    Place(object, entry);
-    for (const auto& c : entry.components) {
-      Component* component = nullptr;
-      Guarded(
-          document_, [&] { return entry.place + ": " + c.type->name; },
-          [&] { component = &c.type->add(object); });
-      made_.push_back(Made{component, &c, &entry.place});
-    }
-    for (const auto& child : entry.children) Build(child, &object, false);
-    return object;
+  // A top object, under `parent` (none for a root).
+  SceneObject& Build(const Documents::Prepared::Object& entry, SceneObject* parent) {
+    const RectTransform* rect = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    return Build(entry, parent, true, rect ? rect->LocalRect() : Rect{});
   }
 
   // Sets every component's fields, once all objects exist.
@@ -343,7 +331,31 @@ class Builder {
     const std::string* where;
   };
 
-  void Place(SceneObject& object, const Documents::Prepared::Object& entry) const {
+  // `parentRect` is the parent's rectangle as ParentRect gives it, computed on the way down.
+  SceneObject& Build(const Documents::Prepared::Object& entry, SceneObject* parent, bool top,
+                     Rect parentRect) {
+    SceneObject& object = SceneObject::Create(entry.name, parent);
+    if (top) tops_.push_back(&object);
+    // One more component for the rectangle that placing a UI object may add.
+    object.Reserve(entry.children.size(), entry.components.size() + 1);
+    object.SetActive(entry.active);
+    Place(object, entry, parentRect);
+    for (const auto& c : entry.components) {
+      Component* component = nullptr;
+      Guarded(
+          document_, [&] { return entry.place + ": " + c.type->name; },
+          [&] { component = &c.type->add(object); });
+      made_.push_back(Made{component, &c, &entry.place});
+    }
+    if (!entry.children.empty()) {
+      const RectTransform* rect = object.GetComponent<RectTransform>();
+      const Rect own = rect ? rect->LocalRectIn(parentRect) : Rect{};
+      for (const auto& child : entry.children) Build(child, &object, false, own);
+    }
+    return object;
+  }
+
+  void Place(SceneObject& object, const Documents::Prepared::Object& entry, Rect parentRect) const {
     Transform& t = object.GetTransform();
     bool isUi =
         entry.hasRect || (object.Parent() && object.Parent()->GetComponent<RectTransform>());
@@ -352,8 +364,8 @@ class Builder {
         throw DocumentError(document_ + ": " + entry.place +
                             ": a UI object gives its position in its rect");
       }
-      RectTransform::Of(object).SetShape(entry.anchorMin, entry.anchorMax, entry.pivot, entry.size,
-                                         entry.rectPosition);
+      RectTransform::Of(object).SetShapeIn(parentRect, entry.anchorMin, entry.anchorMax,
+                                           entry.pivot, entry.size, entry.rectPosition);
     } else {
       if (!entry.positionFault.empty()) throw DocumentError(entry.positionFault);
       t.SetLocalPosition(entry.position);
@@ -491,7 +503,7 @@ std::vector<SceneObject*> Documents::Instantiate(const std::string& resourcePath
   Engine::BuildScope scope;
   try {
     for (const Prepared::Object& entry : prepared.tops) {
-      tops.push_back(&builder.Build(entry, keepWorldPosition ? nullptr : parent, true));
+      tops.push_back(&builder.Build(entry, keepWorldPosition ? nullptr : parent));
     }
     builder.Bind(tops);
     if (keepWorldPosition && parent) {
