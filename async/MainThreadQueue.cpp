@@ -14,10 +14,12 @@ void MainThreadQueue::Post(std::function<void()> action) {
 }
 
 size_t MainThreadQueue::Drain() {
-  std::deque<std::function<void()>> batch;
+  std::vector<std::function<void()>> batch;
   std::function<void(const std::string&)> onError;
   {
     std::lock_guard lock(mutex_);
+    // Most frames find nothing: they make no copies.
+    if (queue_.empty()) return 0;
     batch.swap(queue_);
     onError = onError_;
   }

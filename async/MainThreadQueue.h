@@ -6,11 +6,11 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "async/Executor.h"
 
@@ -38,7 +38,7 @@ class MainThreadQueue : public Executor {
  private:
   mutable std::mutex mutex_;
   std::condition_variable posted_;
-  std::deque<std::function<void()>> queue_;
+  std::vector<std::function<void()>> queue_;
   std::function<void(const std::string&)> onError_;
   std::thread::id mainThread_;
 };

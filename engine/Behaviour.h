@@ -40,7 +40,7 @@ class Behaviour : public Component {
   bool IsInvoking(std::string_view method) const;
 
  protected:
-  Behaviour() = default;
+  Behaviour() { behaviour_ = this; }
 
   virtual void Awake() {}
   virtual void OnEnable() {}

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Behaviour;
 class SceneObject;
 
 class Component : public Object {
@@ -18,13 +19,18 @@ class Component : public Object {
   std::string OwnerPath() const;
   // The registered type name, or the C++ type name when the type is not registered.
   std::string TypeName() const;
+  // This component as a behaviour, or none: the engine asks this of every component it visits,
+  // so it is kept here rather than found by a cast.
+  Behaviour* AsBehaviour() const { return behaviour_; }
 
  protected:
   Component();
 
  private:
   friend class SceneObject;
+  friend class Behaviour;
   SceneObject* owner_;
+  Behaviour* behaviour_ = nullptr;
 };
 
 }  // namespace engine

@@ -24,7 +24,7 @@ std::string StepName(const char* step, const Behaviour& b) {
 template <class F>
 void ForEachBehaviourOf(SceneObject& o, F&& f) {
   for (size_t i = 0; i < o.ComponentCount(); ++i) {
-    if (auto* b = dynamic_cast<Behaviour*>(&o.ComponentAt(i))) f(*b);
+    if (Behaviour* b = o.ComponentAt(i).AsBehaviour()) f(*b);
   }
 }
 
@@ -214,7 +214,7 @@ SceneObject* Engine::FindActiveByName(std::string_view name) const {
 void Engine::AdoptRoot(std::unique_ptr<SceneObject> object) { roots_.push_back(std::move(object)); }
 
 void Engine::RegisterComponent(Component& component) {
-  auto* b = dynamic_cast<Behaviour*>(&component);
+  Behaviour* b = component.AsBehaviour();
   if (!b) return;
   b->slot_ = behaviours_.size();
   behaviours_.push_back({b, b->hasUpdate_, b->hasLateUpdate_});
@@ -262,22 +262,32 @@ void Engine::EnabledChanged(Behaviour& b) {
 }
 
 void Engine::RefreshActive(SceneObject& object) {
-  std::vector<SceneObject*> turnedOn, turnedOff;
+  // The objects whose flag changed go on one list shared by nested calls (a step run here may
+  // activate others): each call works on its own range and leaves the list as it found it.
+  const size_t from = activeChanges_.size();
   auto update = [&](auto& self, SceneObject& o, bool parentActive) -> void {
     bool now = parentActive && o.activeSelf_;
     if (now == o.activeInHierarchy_) return;
     o.activeInHierarchy_ = now;
-    (now ? turnedOn : turnedOff).push_back(&o);
+    activeChanges_.push_back(&o);
     for (auto& child : o.children_) self(self, *child, now);
   };
   update(update, object, object.parent_ ? object.parent_->activeInHierarchy_ : true);
-  for (SceneObject* o : turnedOff) {
-    ForEachBehaviourOf(*o, [&](Behaviour& b) {
-      Disable(b);
-      routines_.StopAll(b);
-    });
+  const size_t to = activeChanges_.size();
+  // All of one call's changes go the same way: the flag of `object` decides them.
+  if (!object.activeInHierarchy_) {
+    for (size_t i = from; i < to; ++i) {
+      ForEachBehaviourOf(*activeChanges_[i], [&](Behaviour& b) {
+        Disable(b);
+        routines_.StopAll(b);
+      });
+    }
+  } else {
+    for (size_t i = from; i < to; ++i) {
+      ForEachBehaviourOf(*activeChanges_[i], [&](Behaviour& b) { Wake(b); });
+    }
   }
-  for (SceneObject* o : turnedOn) ForEachBehaviourOf(*o, [&](Behaviour& b) { Wake(b); });
+  activeChanges_.resize(from);
 }
 
 Engine::BuildScope::BuildScope() { ++Engine::Current().buildDepth_; }
@@ -348,7 +358,7 @@ void Engine::DestroyNow(Object& target) {
 void Engine::Release(SceneObject& object) {
   object.ForEachInTree([&](SceneObject& o) {
     for (size_t i = 0; i < o.components_.size(); ++i) {
-      if (auto* b = dynamic_cast<Behaviour*>(o.components_[i].get())) {
+      if (Behaviour* b = o.components_[i]->AsBehaviour()) {
         routines_.StopAll(*b);
         behaviours_[b->slot_] = {nullptr, false, false};
         MarkStepping(b->slot_);
@@ -365,7 +375,7 @@ void Engine::Release(SceneObject& object) {
 }
 
 void Engine::Release(Component& component) {
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+  if (Behaviour* b = component.AsBehaviour()) {
     routines_.StopAll(*b);
     behaviours_[b->slot_] = {nullptr, false, false};
     MarkStepping(b->slot_);

@@ -217,6 +217,7 @@ class Engine {
   std::vector<Ref<Behaviour>> toStart_;
   std::vector<Ref<Object>> toDestroy_;
   int buildDepth_ = 0;
+  std::vector<SceneObject*> activeChanges_;  // RefreshActive's, nested calls after their callers
   std::vector<Ref<Behaviour>> toWake_;
   std::vector<std::pair<FramePhase, FrameSystem*>> systems_;
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> extensions_;

@@ -4,6 +4,7 @@
 // Main thread only. The engine (through the object's parent or scene) owns every Object.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 namespace engine {
@@ -11,6 +12,35 @@ namespace engine {
 namespace detail {
 struct Life {
   bool alive = true;
+};
+
+// While one lives, new objects take their life tokens from one block made for them all, so that
+// building a document makes one allocation for its tokens instead of one per object and
+// component. The block is freed when the last of its tokens is. Made on the main thread and
+// nested like the builds that make them.
+class LifeBatch {
+ public:
+  explicit LifeBatch(size_t count)
+      : block_(std::make_shared<Life[]>(count)), count_(count), previous_(current_) {
+    current_ = this;
+  }
+  ~LifeBatch() { current_ = previous_; }
+  LifeBatch(const LifeBatch&) = delete;
+  LifeBatch& operator=(const LifeBatch&) = delete;
+
+  // A token from the current batch, or one of its own when there is none or it is used up.
+  static std::shared_ptr<Life> Next() {
+    LifeBatch* batch = current_;
+    if (!batch || batch->next_ == batch->count_) return std::make_shared<Life>();
+    return std::shared_ptr<Life>(batch->block_, &batch->block_[batch->next_++]);
+  }
+
+ private:
+  std::shared_ptr<Life[]> block_;
+  size_t next_ = 0;
+  size_t count_;
+  LifeBatch* previous_;
+  static inline thread_local LifeBatch* current_ = nullptr;
 };
 }  // namespace detail
 
@@ -32,7 +62,7 @@ class Object {
 
  private:
   friend class Engine;
-  std::shared_ptr<detail::Life> life_ = std::make_shared<detail::Life>();
+  std::shared_ptr<detail::Life> life_ = detail::LifeBatch::Next();
   bool destroyPending_ = false;
 };
 

@@ -82,6 +82,14 @@ void SceneObject::SetSiblingIndex(size_t index) {
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
 }
 
+void SceneObject::Remember(const std::type_info& type, void* found) const {
+  if (lookupCount_ < kInlineLookups) {
+    lookups_[lookupCount_++] = Lookup{&type, found};
+  } else {
+    moreLookups_.push_back(Lookup{&type, found});
+  }
+}
+
 SceneObject* SceneObject::Find(std::string_view path) const {
   const SceneObject* at = this;
   while (!path.empty()) {

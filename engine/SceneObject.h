@@ -5,10 +5,14 @@
 // engine owns the roots, every object owns its children and components.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -84,6 +88,12 @@ class SceneObject final : public Object {
   template <class T>
   T* GetComponentInParent() const;
 
+  // Makes room for this many children and components, so that a build grows no list.
+  void Reserve(size_t children, size_t components) {
+    children_.reserve(children);
+    components_.reserve(components);
+  }
+
   size_t ComponentCount() const { return components_.size(); }
   Component& ComponentAt(size_t index) const { return *components_.at(index); }
 
@@ -92,21 +102,33 @@ class SceneObject final : public Object {
   template <class F>
   void ForEachInTree(F&& visit, bool includeInactive = true);
 
+  // The component as a T, or none: what dynamic_cast answers, without its cost at each call.
+  template <class T>
+  static T* As(Component& component);
+
  private:
   friend class Engine;
   SceneObject(std::string name, SceneObject* parent);
   std::vector<std::unique_ptr<SceneObject>>& Siblings() const;
   template <class T>
   T* FindComponent() const;
-  void ComponentsChanged() { lookups_.clear(); }
+  void ComponentsChanged() {
+    lookupCount_ = 0;
+    moreLookups_.clear();
+  }
+  void Remember(const std::type_info& type, void* found) const;
 
   // GetComponent's answers by type, so the many lookups of a frame skip the casts; forgotten
-  // whenever the components change and not used while the object is torn down.
+  // whenever the components change and not used while the object is torn down. The first few
+  // sit in the object itself: a lookup touches no other memory and a new object allocates none.
   struct Lookup {
     const std::type_info* type;
     void* found;
   };
-  mutable std::vector<Lookup> lookups_;
+  static constexpr size_t kInlineLookups = 8;
+  mutable std::array<Lookup, kInlineLookups> lookups_{};
+  mutable size_t lookupCount_ = 0;
+  mutable std::vector<Lookup> moreLookups_;
   bool tearingDown_ = false;
   std::string name_;
   bool activeSelf_ = true;
@@ -141,18 +163,44 @@ T& SceneObject::AddComponent(A&&... args) {
 template <class T>
 T* SceneObject::GetComponent() const {
   if (tearingDown_) return FindComponent<T>();
-  for (const Lookup& lookup : lookups_) {
+  for (size_t i = 0; i < lookupCount_; ++i) {
+    if (lookups_[i].type == &typeid(T)) return static_cast<T*>(lookups_[i].found);
+  }
+  for (const Lookup& lookup : moreLookups_) {
     if (lookup.type == &typeid(T)) return static_cast<T*>(lookup.found);
   }
   T* found = FindComponent<T>();
-  lookups_.push_back(Lookup{&typeid(T), found});
+  Remember(typeid(T), found);
   return found;
+}
+
+template <class T>
+T* SceneObject::As(Component& component) {
+  // A behaviour type skips the plain components (every UI object's rectangle) uncast.
+  if constexpr (std::is_base_of_v<Behaviour, T>) {
+    if (!component.AsBehaviour()) return nullptr;
+  }
+  // Whether a component is a T, and where its T part lies, depends on its type alone: the cast
+  // is made once per type and its answer kept.
+  struct Known {
+    bool isT;
+    std::ptrdiff_t offset;  // of the T part from the component part
+  };
+  thread_local std::unordered_map<const std::type_info*, Known> known;
+  char* const at = reinterpret_cast<char*>(&component);
+  const std::type_info* type = &typeid(component);
+  if (auto it = known.find(type); it != known.end()) {
+    return it->second.isT ? reinterpret_cast<T*>(at + it->second.offset) : nullptr;
+  }
+  T* cast = dynamic_cast<T*>(&component);
+  known.emplace(type, Known{cast != nullptr, cast ? reinterpret_cast<char*>(cast) - at : 0});
+  return cast;
 }
 
 template <class T>
 T* SceneObject::FindComponent() const {
   for (auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (T* t = As<T>(*c)) return t;
   }
   return nullptr;
 }
@@ -161,7 +209,7 @@ template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
   std::vector<T*> found;
   for (auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+    if (T* t = As<T>(*c)) found.push_back(t);
   }
   return found;
 }
@@ -189,7 +237,7 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
   const_cast<SceneObject*>(this)->ForEachInTree(
       [&](SceneObject& o) {
         for (auto& c : o.components_) {
-          if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+          if (T* t = As<T>(*c)) found.push_back(t);
         }
       },
       includeInactive);

@@ -149,6 +149,7 @@ struct Documents::Prepared {
 
   std::shared_ptr<const json::value> doc;  // the prepared fields' values point into it
   std::vector<Object> tops;
+  size_t objectCount = 0;
   size_t componentCount = 0;
   std::string fault;  // the document's reading fault
 };
@@ -209,6 +210,7 @@ class Preparer {
       Read(name, "name", out.name, slot());
     }
     if (out.name.empty()) Fail(slot(), "an object needs a name");
+    ++out_.objectCount;
     out.place = parentPath.empty() ? out.name : parentPath + "/" + out.name;
     const std::string& here = out.place;
     Read(active, "active", out.active, here);
@@ -352,20 +354,10 @@ class Builder {
     made_.reserve(prepared.componentCount);
   }
 
-  SceneObject& Build(const Documents::Prepared::Object& entry, SceneObject* parent, bool top) {
-    SceneObject& object = SceneObject::Create(entry.name, parent);
-    if (top) tops_.push_back(&object);
-    object.SetActive(entry.active);
-    Place(object, entry);
-    for (const auto& c : entry.components) {
-      Component* component = nullptr;
-      Guarded(
-          document_, [&] { return entry.place + ": " + c.type->name; },
-          [&] { component = &c.type->add(object); });
-      made_.push_back(Made{component, &c, &entry.place});
-    }
-    for (const auto& child : entry.children) Build(child, &object, false);
-    return object;
+  // A top object, under `parent` (none for a root).
+  SceneObject& Build(const Documents::Prepared::Object& entry, SceneObject* parent) {
+    const RectTransform* rect = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    return Build(entry, parent, true, rect ? rect->LocalRect() : Rect{});
   }
 
   // Sets every component's fields, once all objects exist.
@@ -378,7 +370,7 @@ class Builder {
           return *m.where + ": " + m.prepared->type->name + "." + std::string(field.key);
         };
         if (field.key == "enabled") {
-          auto* behaviour = dynamic_cast<Behaviour*>(m.component);
+          Behaviour* behaviour = m.component->AsBehaviour();
           if (!behaviour) throw DocumentError(document_ + ": " + at() + ": not a behaviour");
           if (!field.fault.empty()) throw DocumentError(field.fault);
           behaviour->SetEnabled(field.enabled);
@@ -402,7 +394,31 @@ class Builder {
     const std::string* where;
   };
 
-  void Place(SceneObject& object, const Documents::Prepared::Object& entry) const {
+  // `parentRect` is the parent's rectangle as ParentRect gives it, computed on the way down.
+  SceneObject& Build(const Documents::Prepared::Object& entry, SceneObject* parent, bool top,
+                     Rect parentRect) {
+    SceneObject& object = SceneObject::Create(entry.name, parent);
+    if (top) tops_.push_back(&object);
+    // One more component for the rectangle that placing a UI object may add.
+    object.Reserve(entry.children.size(), entry.components.size() + 1);
+    object.SetActive(entry.active);
+    Place(object, entry, parentRect);
+    for (const auto& c : entry.components) {
+      Component* component = nullptr;
+      Guarded(
+          document_, [&] { return entry.place + ": " + c.type->name; },
+          [&] { component = &c.type->add(object); });
+      made_.push_back(Made{component, &c, &entry.place});
+    }
+    if (!entry.children.empty()) {
+      const RectTransform* rect = object.GetComponent<RectTransform>();
+      const Rect own = rect ? rect->LocalRectIn(parentRect) : Rect{};
+      for (const auto& child : entry.children) Build(child, &object, false, own);
+    }
+    return object;
+  }
+
+  void Place(SceneObject& object, const Documents::Prepared::Object& entry, Rect parentRect) const {
     Transform& t = object.GetTransform();
     bool isUi =
         entry.hasRect || (object.Parent() && object.Parent()->GetComponent<RectTransform>());
@@ -411,8 +427,8 @@ class Builder {
         throw DocumentError(document_ + ": " + entry.place +
                             ": a UI object gives its position in its rect");
       }
-      RectTransform::Of(object).SetShape(entry.anchorMin, entry.anchorMax, entry.pivot, entry.size,
-                                         entry.rectPosition);
+      RectTransform::Of(object).SetShapeIn(parentRect, entry.anchorMin, entry.anchorMax,
+                                           entry.pivot, entry.size, entry.rectPosition);
     } else {
       if (!entry.positionFault.empty()) throw DocumentError(entry.positionFault);
       t.SetLocalPosition(entry.position);
@@ -631,13 +647,15 @@ std::vector<SceneObject*> Documents::Instantiate(const std::string& resourcePath
                                                  SceneObject* parent, bool keepWorldPosition) {
   const Prepared& prepared = Prepare(resourcePath);
   if (!prepared.fault.empty()) throw DocumentError(prepared.fault);
+  // Every object, its components and the rectangle that placing it may add.
+  detail::LifeBatch lives(2 * prepared.objectCount + prepared.componentCount);
   Builder builder(resourcePath, prepared);
   std::vector<SceneObject*> tops;
   tops.reserve(prepared.tops.size());
   Engine::BuildScope scope;
   try {
     for (const Prepared::Object& entry : prepared.tops) {
-      tops.push_back(&builder.Build(entry, keepWorldPosition ? nullptr : parent, true));
+      tops.push_back(&builder.Build(entry, keepWorldPosition ? nullptr : parent));
     }
     builder.Bind(tops);
     if (keepWorldPosition && parent) {

@@ -67,6 +67,11 @@ void RectTransform::SetSizeDelta(Vec2 sizeDelta) {
 
 void RectTransform::SetShape(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta,
                              Vec2 position) {
+  SetShapeIn(ParentRect(), anchorMin, anchorMax, pivot, sizeDelta, position);
+}
+
+void RectTransform::SetShapeIn(Rect parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
+                               Vec2 sizeDelta, Vec2 position) {
   auto change = [&] {
     anchorMin_ = anchorMin;
     anchorMax_ = anchorMax;
@@ -80,7 +85,7 @@ void RectTransform::SetShape(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 si
   } else {
     Reshape(change);
   }
-  SetAnchoredPosition(position);
+  SetAnchoredPositionIn(parent, position);
 }
 
 Rect RectTransform::ParentRect() const {

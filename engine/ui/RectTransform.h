@@ -33,6 +33,10 @@ class RectTransform : public Component {
   void SetAnchoredPosition(Vec2 position);
   // All of the shape in one step: what the five setters give one after the other.
   void SetShape(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta, Vec2 position);
+  // SetShape for a given parent rectangle (what ParentRect gives), so that a build from the top
+  // down does not walk to the root for each object.
+  void SetShapeIn(Rect parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta,
+                  Vec2 position);
   // Width and height: the anchor box's share of the parent's size plus the size delta.
   Vec2 Size() const;
   // Sets the size delta so that the size becomes `size` with the current anchors.

@@ -47,22 +47,26 @@ Graphic* FindBackwards(SceneObject& o, std::optional<Rect> clip,
   }
   if (!o.GetComponent<Graphic>()) return nullptr;
   for (size_t i = o.ComponentCount(); i-- > 0;) {
-    auto* g = dynamic_cast<Graphic*>(&o.ComponentAt(i));
+    auto* g = SceneObject::As<Graphic>(o.ComponentAt(i));
     if (g && g->Enabled() && accept(DrawItem{g, clip})) return g;
   }
   return nullptr;
 }
 
-// The root canvases in drawing order.
+// The root canvases in drawing order: by sort order, equal ones in the order of the roots.
 std::vector<SceneObject*> Canvases(const Engine& engine) {
   std::vector<std::pair<int, SceneObject*>> canvases;
+  canvases.reserve(engine.Roots().size());
   for (auto& root : engine.Roots()) {
-    if (auto* canvas = root->GetComponent<Canvas>())
-      canvases.emplace_back(canvas->SortOrder(), root.get());
+    auto* canvas = root->GetComponent<Canvas>();
+    if (!canvas) continue;
+    // Inserted after every one not above it: a handful of roots, sorted without a buffer.
+    auto at = std::upper_bound(canvases.begin(), canvases.end(), canvas->SortOrder(),
+                               [](int order, const auto& entry) { return order < entry.first; });
+    canvases.emplace(at, canvas->SortOrder(), root.get());
   }
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](auto& a, auto& b) { return a.first < b.first; });
   std::vector<SceneObject*> roots;
+  roots.reserve(canvases.size());
   for (auto& [order, root] : canvases) roots.push_back(root);
   return roots;
 }

@@ -145,6 +145,74 @@ TEST_F(DocumentTest, ATemplateWithReferencesByPathIsBuiltBeforeItWakes) {
   EXPECT_EQ(parent.ChildCount(), 2u);
 }
 
+// The objects and components of one copy are made together, but each dies on its own, and a
+// handle kept after the whole copy is gone still tells so.
+TEST_F(DocumentTest, EachPartOfACopyDiesAloneAndItsHandlesOutliveIt) {
+  Holder& h = Template<Holder>("Popups/Holder").Instantiate(nullptr);
+  engine::Ref<SceneObject> root(h.Owner()), panel(h.panel.Get());
+  engine::Ref<Holder> holder(h);
+  ASSERT_TRUE(panel);
+  engine::Destroy(*panel);
+  EXPECT_FALSE(panel);
+  EXPECT_TRUE(root);
+  EXPECT_TRUE(holder);
+  engine::Destroy(*root);
+  EXPECT_FALSE(root);
+  EXPECT_FALSE(holder);
+  Holder& next = Template<Holder>("Popups/Holder").Instantiate(nullptr);
+  EXPECT_TRUE(next.panel) << "a new copy's parts live whatever became of the old one's";
+  EXPECT_FALSE(panel);
+}
+
+// Rectangles stretched inside stretched ones, each placed from its parent's on the way down:
+// every object lands where its shape set by hand, one object after another, puts it.
+TEST_F(DocumentTest, NestedRectanglesLandWhereTheirShapesSetByHandPutThem) {
+  struct Shape {
+    const char* name;
+    engine::Vec2 anchorMin, anchorMax, pivot, size, position;
+  };
+  const Shape shapes[] = {
+      {"Outer", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -60}, {3, 5}},
+      {"Middle", {0.25f, 0}, {1, 0.5f}, {0, 1}, {-10, 20}, {7, -9}},
+      {"Inner", {0.1f, 0.2f}, {0.9f, 0.7f}, {0.3f, 0.6f}, {1.5f, -2.5f}, {-4.25f, 6.75f}},
+  };
+  auto pair = [](engine::Vec2 v) {
+    std::string text = "[";
+    return text.append(std::to_string(v.x)).append(", ").append(std::to_string(v.y)).append("]");
+  };
+  std::string object;
+  for (auto it = std::rbegin(shapes); it != std::rend(shapes); ++it) {
+    std::string entry = "{\"name\": \"";
+    entry.append(it->name).append("\", \"rect\": {\"anchorMin\": ").append(pair(it->anchorMin));
+    entry.append(", \"anchorMax\": ").append(pair(it->anchorMax));
+    entry.append(", \"pivot\": ").append(pair(it->pivot));
+    entry.append(", \"size\": ").append(pair(it->size));
+    entry.append(", \"position\": ").append(pair(it->position)).append("}");
+    if (!object.empty()) entry.append(", \"children\": [").append(object).append("]");
+    object = entry.append("}");
+  }
+  std::string document = "{\"objects\": [";
+  Put("Templates/Nested.json", document.append(object).append("]}"));
+  auto& screen = SceneObject::Create("Screen");
+  engine::RectTransform::Of(screen).SetSizeDelta({333, 517});
+  Template<SceneObject>("Nested").Instantiate(&screen);
+  SceneObject* built = &screen;
+  // The same screen again, for the objects shaped by hand.
+  SceneObject* byHand = &SceneObject::Create("Hand");
+  engine::RectTransform::Of(*byHand).SetSizeDelta({333, 517});
+  for (const Shape& shape : shapes) {
+    built = built->Find(shape.name);
+    ASSERT_NE(built, nullptr) << shape.name;
+    byHand = &SceneObject::Create(shape.name, byHand);
+    engine::RectTransform::Of(*byHand).SetShape(shape.anchorMin, shape.anchorMax, shape.pivot,
+                                                shape.size, shape.position);
+    EXPECT_EQ(built->GetTransform().LocalPosition(), byHand->GetTransform().LocalPosition())
+        << shape.name;
+    EXPECT_EQ(engine::RectTransform::Of(*built).Size(), engine::RectTransform::Of(*byHand).Size())
+        << shape.name;
+  }
+}
+
 TEST_F(DocumentTest, ABadDocumentFailsWithItsMessageAndLeavesNothing) {
   struct Case {
     const char* name;
