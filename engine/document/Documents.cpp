@@ -168,7 +168,7 @@ class Split {
   // A subtree: its entry, where it stands and what preparing it gave.
   struct Piece {
     const json::value* entry;
-    std::string parentPath;
+    const std::string* parentPath;
     size_t index;
     std::atomic<int> state{kFree};
     Prepared::Object out;
@@ -182,15 +182,28 @@ class Split {
   void Begin(const json::value& doc) {
     std::call_once(begun_, [&] {
       const json::array& objects = doc.at("objects").as_array();
+      std::vector<size_t> counts;
       size_t total = 0;
-      for (const json::value& entry : objects) total += Count(entry);
+      for (const json::value& entry : objects) total += Count(entry, counts);
       // Enough pieces to share among the loading workers and the main thread, none so small
       // that taking it costs more than preparing it.
       const size_t most = std::max<size_t>(4, total / 24);
-      for (size_t i = 0; i < objects.size(); ++i) Choose(objects[i], "", i, most);
+      std::vector<Chosen> chosen;
+      const std::string& top = paths_.emplace_back();
+      for (size_t i = 0, at = 0; i < objects.size(); at += counts[at], ++i) {
+        Choose(objects[i], top, i, most, counts, at, chosen);
+      }
+      pieces_ = std::vector<Piece>(chosen.size());
+      for (size_t i = 0; i < chosen.size(); ++i) {
+        Piece& piece = pieces_[i];
+        piece.entry = chosen[i].entry;
+        piece.parentPath = chosen[i].parentPath;
+        piece.index = chosen[i].index;
+        byEntry_.emplace(piece.entry, &piece);
+      }
     });
   }
-  // Prepares the pieces no one has taken yet, from the last.
+  // Prepares the pieces no one has taken yet, from the last; after Begin.
   void Help() {
     for (auto piece = pieces_.rbegin(); piece != pieces_.rend(); ++piece) Run(*piece);
   }
@@ -216,42 +229,56 @@ class Split {
  private:
   static constexpr int kFree = 0, kTaken = 1, kDone = 2;
 
-  // The objects in the subtree of `entry`, as far as its shape tells.
-  static size_t Count(const json::value& entry) {
-    size_t count = 1;
+  // The children of `entry`, as far as its shape tells.
+  static const json::array* Children(const json::value& entry) {
     const json::object* o = entry.if_object();
     const json::value* children = o ? o->if_contains("children") : nullptr;
-    if (children && children->is_array()) {
-      for (const json::value& child : children->get_array()) count += Count(child);
-    }
-    return count;
+    return children ? children->if_array() : nullptr;
   }
 
-  void Choose(const json::value& entry, const std::string& parentPath, size_t index, size_t most) {
-    if (Count(entry) <= most) {
-      Piece& piece = pieces_.emplace_back();
-      piece.entry = &entry;
-      piece.parentPath = parentPath;
-      piece.index = index;
-      byEntry_.emplace(&entry, &piece);
+  // The objects in the subtree of `entry`; `counts` gets the count of each object below, the
+  // entry's first, in document order.
+  static size_t Count(const json::value& entry, std::vector<size_t>& counts) {
+    const size_t at = counts.size();
+    counts.push_back(1);
+    if (const json::array* children = Children(entry)) {
+      for (const json::value& child : *children) counts[at] += Count(child, counts);
+    }
+    return counts[at];
+  }
+
+  // A piece's entry and place, before the pieces are made.
+  struct Chosen {
+    const json::value* entry;
+    const std::string* parentPath;
+    size_t index;
+  };
+
+  // `at` is the entry's place in `counts`.
+  void Choose(const json::value& entry, const std::string& parentPath, size_t index, size_t most,
+              const std::vector<size_t>& counts, size_t at, std::vector<Chosen>& chosen) {
+    if (counts[at] <= most) {
+      chosen.push_back(Chosen{&entry, &parentPath, index});
       return;
     }
     // Split below only where the object's own path is plain; elsewhere it is read as a whole.
-    const json::object& o = entry.get_object();
-    const json::value* name = o.if_contains("name");
+    const json::value* name = entry.get_object().if_contains("name");
     if (!name || !name->is_string() || name->get_string().empty()) return;
-    const std::string path = parentPath.empty()
-                                 ? std::string(name->get_string())
-                                 : parentPath + "/" + std::string(name->get_string());
-    const json::array& children = o.at("children").get_array();
-    for (size_t i = 0; i < children.size(); ++i) Choose(children[i], path, i, most);
+    const std::string& path = paths_.emplace_back(
+        parentPath.empty() ? std::string(name->get_string())
+                           : parentPath + "/" + std::string(name->get_string()));
+    const json::array& children = *Children(entry);
+    for (size_t i = 0, child = at + 1; i < children.size(); child += counts[child], ++i) {
+      Choose(children[i], path, i, most, counts, child, chosen);
+    }
   }
 
   void Run(Piece& piece);
 
   std::string document_;
   std::once_flag begun_;
-  std::deque<Piece> pieces_;  // stays put: pieces are only added, before any is taken
+  std::deque<std::string> paths_;  // the pieces' parents' paths
+  std::vector<Piece> pieces_;      // made once, before any is taken
   std::unordered_map<const json::value*, Piece*> byEntry_;
 };
 
@@ -476,7 +503,7 @@ void Split::Run(Piece& piece) {
   if (!piece.state.compare_exchange_strong(free, kTaken)) return;
   try {
     Preparer(document_, piece.components)
-        .Subtree(*piece.entry, piece.out, piece.parentPath, piece.index);
+        .Subtree(*piece.entry, piece.out, *piece.parentPath, piece.index);
   } catch (...) {
     piece.error = std::current_exception();
   }
@@ -706,10 +733,14 @@ void Documents::PrepareAhead(const std::string& resourcePath, Ahead& ahead) {
   auto prepare = [promise, split, parsed = ahead.parsed, resourcePath] {
     try {
       std::shared_ptr<const json::value> doc = parsed.Get();
-      split->Begin(*doc);
+      // The helpers wake while the pieces are chosen.
       for (int helper = 0; helper < kHelpers; ++helper) {
-        async::WorkerPool::Loading().Post([split] { split->Help(); });
+        async::WorkerPool::Loading().Post([split, doc] {
+          split->Begin(*doc);
+          split->Help();
+        });
       }
+      split->Begin(*doc);
       auto prepared = PrepareDocument(resourcePath, std::move(doc), split.get());
       split->End();
       promise.SetValue(std::move(prepared));
