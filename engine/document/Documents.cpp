@@ -216,9 +216,10 @@ class Split {
     piece.state.wait(kTaken);
     return &piece;
   }
-  // Once the whole is made or failed: no piece is started after this, and every piece started
-  // is over, so none outlives the preparation.
+  // Once the whole is made or failed: no piece is chosen or started after this, and every piece
+  // started is over, so none outlives the preparation.
   void End() {
+    std::call_once(begun_, [] {});  // waits for a choice under way
     for (Piece& piece : pieces_) {
       int free = kFree;
       piece.state.compare_exchange_strong(free, kDone);
