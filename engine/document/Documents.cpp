@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <boost/json.hpp>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 
 #include "async/WorkerPool.h"
 #include "engine/ComponentRegistry.h"
@@ -156,22 +161,170 @@ struct Documents::Prepared {
 
 namespace {
 
-// Reads a document into its prepared form, stopping at the first fault.
+// Subtrees of a large document prepared apart, on several threads, before its whole is put
+// together in document order (see Preparer). Any thread; shared by those that take part.
+class Split {
+ public:
+  using Prepared = Documents::Prepared;
+  // A subtree: its entry, where it stands and what preparing it gave.
+  struct Piece {
+    const json::value* entry;
+    const std::string* parentPath;
+    size_t index;
+    std::atomic<int> state{kFree};
+    Prepared::Object out;
+    size_t components = 0;
+    std::exception_ptr error;  // the first fault in the subtree, raised where the whole meets it
+  };
+
+  explicit Split(std::string document) : document_(std::move(document)) {}
+
+  // Chooses the pieces of the parsed document, once, whoever comes first.
+  void Begin(const json::value& doc) {
+    std::call_once(begun_, [&] {
+      const json::array& objects = doc.at("objects").as_array();
+      std::vector<size_t> counts;
+      size_t total = 0;
+      for (const json::value& entry : objects) total += Count(entry, counts);
+      // Enough pieces to share among the loading workers and the main thread, none so small
+      // that taking it costs more than preparing it.
+      const size_t most = std::max<size_t>(4, total / 24);
+      std::vector<Chosen> chosen;
+      const std::string& top = paths_.emplace_back();
+      for (size_t i = 0, at = 0; i < objects.size(); at += counts[at], ++i) {
+        Choose(objects[i], top, i, most, counts, at, chosen);
+      }
+      pieces_ = std::vector<Piece>(chosen.size());
+      for (size_t i = 0; i < chosen.size(); ++i) {
+        Piece& piece = pieces_[i];
+        piece.entry = chosen[i].entry;
+        piece.parentPath = chosen[i].parentPath;
+        piece.index = chosen[i].index;
+        byEntry_.emplace(piece.entry, &piece);
+      }
+    });
+  }
+  // Prepares the pieces no one has taken yet, from the last; after Begin.
+  void Help() {
+    for (auto piece = pieces_.rbegin(); piece != pieces_.rend(); ++piece) Run(*piece);
+  }
+  // The piece for `entry`, prepared (by the caller when no one has taken it), or none.
+  Piece* Take(const json::value& entry) {
+    auto it = byEntry_.find(&entry);
+    if (it == byEntry_.end()) return nullptr;
+    Piece& piece = *it->second;
+    Run(piece);
+    piece.state.wait(kTaken);
+    return &piece;
+  }
+  // Once the whole is made or failed: no piece is chosen or started after this, and every piece
+  // started is over, so none outlives the preparation.
+  void End() {
+    std::call_once(begun_, [] {});  // waits for a choice under way
+    for (Piece& piece : pieces_) {
+      int free = kFree;
+      piece.state.compare_exchange_strong(free, kDone);
+      piece.state.wait(kTaken);
+    }
+  }
+
+ private:
+  static constexpr int kFree = 0, kTaken = 1, kDone = 2;
+
+  // The children of `entry`, as far as its shape tells.
+  static const json::array* Children(const json::value& entry) {
+    const json::object* o = entry.if_object();
+    const json::value* children = o ? o->if_contains("children") : nullptr;
+    return children ? children->if_array() : nullptr;
+  }
+
+  // The objects in the subtree of `entry`; `counts` gets the count of each object below, the
+  // entry's first, in document order.
+  static size_t Count(const json::value& entry, std::vector<size_t>& counts) {
+    const size_t at = counts.size();
+    counts.push_back(1);
+    if (const json::array* children = Children(entry)) {
+      for (const json::value& child : *children) counts[at] += Count(child, counts);
+    }
+    return counts[at];
+  }
+
+  // A piece's entry and place, before the pieces are made.
+  struct Chosen {
+    const json::value* entry;
+    const std::string* parentPath;
+    size_t index;
+  };
+
+  // `at` is the entry's place in `counts`.
+  void Choose(const json::value& entry, const std::string& parentPath, size_t index, size_t most,
+              const std::vector<size_t>& counts, size_t at, std::vector<Chosen>& chosen) {
+    if (counts[at] <= most) {
+      chosen.push_back(Chosen{&entry, &parentPath, index});
+      return;
+    }
+    // Split below only where the object's own path is plain; elsewhere it is read as a whole.
+    const json::value* name = entry.get_object().if_contains("name");
+    if (!name || !name->is_string() || name->get_string().empty()) return;
+    const std::string& path = paths_.emplace_back(
+        parentPath.empty() ? std::string(name->get_string())
+                           : parentPath + "/" + std::string(name->get_string()));
+    const json::array& children = *Children(entry);
+    for (size_t i = 0, child = at + 1; i < children.size(); child += counts[child], ++i) {
+      Choose(children[i], path, i, most, counts, child, chosen);
+    }
+  }
+
+  void Run(Piece& piece);
+
+  std::string document_;
+  std::once_flag begun_;
+  std::deque<std::string> paths_;  // the pieces' parents' paths
+  std::vector<Piece> pieces_;      // made once, before any is taken
+  std::unordered_map<const json::value*, Piece*> byEntry_;
+};
+
+// Reads a document into its prepared form, stopping at the first fault. With a split, the pieces
+// are taken in place of their subtrees, so the form and the fault raised are those of reading it
+// alone.
 class Preparer {
  public:
-  Preparer(std::string document, Documents::Prepared& out)
-      : document_(std::move(document)), out_(out) {}
+  Preparer(std::string document, size_t& componentCount, Split* split = nullptr)
+      : document_(std::move(document)), componentCount_(componentCount), split_(split) {}
 
-  void Prepare(const json::array& objects) {
-    out_.tops.reserve(objects.size());
+  void Prepare(const json::array& objects, std::vector<Documents::Prepared::Object>& tops) {
+    tops.reserve(objects.size());
     for (size_t i = 0; i < objects.size(); ++i) {
-      Object(objects[i], out_.tops.emplace_back(), "", i);
+      Entry(objects[i], tops.emplace_back(), "", i);
     }
-    for (const Pending& p : pending_) Fields(*p.component, *p.entry, *p.where);
+    Finish();
+  }
+
+  // One subtree alone: the `index`th entry under the object at `parentPath`.
+  void Subtree(const json::value& entry, Documents::Prepared::Object& out,
+               const std::string& parentPath, size_t index) {
+    Object(entry, out, parentPath, index);
+    Finish();
   }
 
  private:
   using Prepared = Documents::Prepared;
+
+  void Finish() {
+    for (const Pending& p : pending_) Fields(*p.component, *p.entry, *p.where);
+  }
+
+  // The entry, or the piece prepared for it.
+  void Entry(const json::value& entry, Prepared::Object& out, const std::string& parentPath,
+             size_t index) {
+    if (Split::Piece* piece = split_ ? split_->Take(entry) : nullptr) {
+      if (piece->error) std::rethrow_exception(piece->error);
+      out = std::move(piece->out);
+      componentCount_ += piece->components;
+    } else {
+      Object(entry, out, parentPath, index);
+    }
+  }
 
   // The values of an entry's known keys (none where absent), found in one pass over it. The first
   // unknown key is a fault, named by `unknown` ("unknown key") at the place `at` makes.
@@ -225,7 +378,7 @@ class Preparer {
       const json::array& list = children->get_array();
       out.children.reserve(list.size());
       for (size_t i = 0; i < list.size(); ++i) {
-        Object(list[i], out.children.emplace_back(), here, i);
+        Entry(list[i], out.children.emplace_back(), here, i);
       }
     }
   }
@@ -286,7 +439,7 @@ class Preparer {
     out.type = ComponentRegistry::Global().Find(typeName);
     if (!out.type) Fail(where, "unknown component type \"" + typeName + "\"");
     if (!out.type->add) Fail(where, "the component type \"" + typeName + "\" cannot be added");
-    ++out_.componentCount;
+    ++componentCount_;
     pending_.push_back(Pending{&out, o, &where});
   }
 
@@ -342,10 +495,24 @@ class Preparer {
   }
 
   std::string document_;
-  Prepared& out_;
+  size_t& componentCount_;
+  Split* split_;
   // Stays put while the document is read: every list is reserved before it is filled.
   std::vector<Pending> pending_;
 };
+
+void Split::Run(Piece& piece) {
+  int free = kFree;
+  if (!piece.state.compare_exchange_strong(free, kTaken)) return;
+  try {
+    Preparer(document_, piece.components)
+        .Subtree(*piece.entry, piece.out, *piece.parentPath, piece.index);
+  } catch (...) {
+    piece.error = std::current_exception();
+  }
+  piece.state.store(kDone);
+  piece.state.notify_all();
+}
 
 // Builds one copy of a prepared document: objects first, then the fields of their components.
 class Builder {
@@ -487,12 +654,18 @@ std::shared_ptr<const json::value> ReadDocument(const Resources& resources, File
 }
 
 // The prepared form of a parsed document; any thread, once the component types are registered.
+// The loading pool's workers besides the one that prepares a document's whole.
+constexpr int kHelpers = 3;
+
+// With `split`, its pieces are taken in place of their subtrees.
 std::shared_ptr<Documents::Prepared> PrepareDocument(const std::string& resourcePath,
-                                                     std::shared_ptr<const json::value> doc) {
+                                                     std::shared_ptr<const json::value> doc,
+                                                     Split* split = nullptr) {
   auto prepared = std::make_shared<Documents::Prepared>();
   prepared->doc = std::move(doc);
   try {
-    Preparer(resourcePath, *prepared).Prepare(prepared->doc->at("objects").as_array());
+    Preparer(resourcePath, prepared->componentCount, split)
+        .Prepare(prepared->doc->at("objects").as_array(), prepared->tops);
   } catch (const DocumentError& e) {
     prepared->fault = e.what();
   }
@@ -566,10 +739,30 @@ void Documents::TypesRegistered() {
 void Documents::PrepareAhead(const std::string& resourcePath, Ahead& ahead) {
   async::Promise<std::shared_ptr<const Prepared>> promise;
   ahead.prepared = promise.GetTask();
-  auto prepare = [promise, parsed = ahead.parsed, resourcePath] {
+  auto split = std::make_shared<Split>(resourcePath);
+  // The main thread, once it wants the document, prepares pieces rather than wait for them.
+  ahead.help = [split, parsed = ahead.parsed] {
+    parsed.Wait();
+    if (parsed.IsFaulted()) return;
+    split->Begin(*parsed.Get());
+    split->Help();
+  };
+  auto prepare = [promise, split, parsed = ahead.parsed, resourcePath] {
     try {
-      promise.SetValue(PrepareDocument(resourcePath, parsed.Get()));
+      std::shared_ptr<const json::value> doc = parsed.Get();
+      // The helpers wake while the pieces are chosen.
+      for (int helper = 0; helper < kHelpers; ++helper) {
+        async::WorkerPool::Loading().Post([split, doc] {
+          split->Begin(*doc);
+          split->Help();
+        });
+      }
+      split->Begin(*doc);
+      auto prepared = PrepareDocument(resourcePath, std::move(doc), split.get());
+      split->End();
+      promise.SetValue(std::move(prepared));
     } catch (...) {
+      split->End();
       promise.SetError(std::current_exception());
     }
   };
@@ -590,6 +783,7 @@ std::shared_ptr<const json::value> Documents::Load(const std::string& resourcePa
     const Ahead ahead = it->second;
     ahead_.erase(it);
     if (ahead.prepared.Valid()) {
+      if (!ahead.prepared.IsDone()) ahead.help();
       std::shared_ptr<const Prepared> prepared = ahead.prepared.Get();
       prepared_.emplace(resourcePath, prepared);
       parsed = prepared->doc;

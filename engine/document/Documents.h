@@ -22,6 +22,7 @@
 #pragma once
 
 #include <boost/json/value.hpp>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -83,6 +84,7 @@ class Documents {
   struct Ahead {
     async::Task<Parsed> parsed;
     async::Task<std::shared_ptr<const Prepared>> prepared;
+    std::function<void()> help;  // prepares on the caller what the workers have not begun
   };
   void PrepareAhead(const std::string& resourcePath, Ahead& ahead);
   std::map<std::string, Ahead, std::less<>> ahead_;

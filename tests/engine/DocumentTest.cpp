@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <boost/describe/class.hpp>
+#include <cstring>
+#include <functional>
+#include <map>
 
 #include "engine/document/ComponentRegistration.h"
 #include "engine/document/Documents.h"
@@ -316,6 +319,104 @@ TEST_F(DocumentTest, ADocumentReadAheadIsTheOneLoadedWithItsErrors) {
   SceneObject& popup = Template<SceneObject>("Popups/Holder").Instantiate(&parent);
   EXPECT_EQ(popup.GetComponent<Holder>()->title->Text(), "Hello");
   EXPECT_EQ(documents.Load("Templates/Popups/Holder"), documents.Load("Templates/Popups/Holder"));
+}
+
+// A large document read ahead is prepared in pieces on several threads; what is built from it,
+// and the first fault in document order, are those of reading it whole on the main thread.
+TEST_F(DocumentTest, ALargeDocumentReadAheadIsBuiltAndFailsAsOneReadWhole) {
+  // Six groups of eight items of three objects. `faults` replaces the opening of a group or an
+  // item (up to its children) or a whole caption.
+  using Faults = std::map<std::string, std::string>;
+  const auto scene = [](const Faults& faults) {
+    const auto entry = [&](const std::string& path, const std::string& text) {
+      auto it = faults.find(path);
+      return it == faults.end() ? text : it->second;
+    };
+    std::string text = R"({"objects": [{"name": "Root", "components": [{"type": "Holder",
+        "title": "Root/G4/I6/Caption", "buttons": ["Root/G0/I0/Press", "Root/G5/I7/Press"]}],
+        "children": [)";
+    for (int g = 0; g < 6; ++g) {
+      const std::string group = "G" + std::to_string(g);
+      text += entry(group, "{\"name\": \"" + group + "\"") + ", \"children\": [";
+      for (int i = 0; i < 8; ++i) {
+        const std::string item = group + "/I" + std::to_string(i);
+        text += entry(item, "{\"name\": \"I" + std::to_string(i) + "\"") +
+                ", \"rect\": {\"size\": [10, 10]}, \"children\": [" +
+                entry(item + "/Caption",
+                      R"({"name": "Caption", "components": [{"type": "Label", "text": ")" + item +
+                          "\"}]}") +
+                R"(, {"name": "Press", "components": [{"type": "Image"}, {"type": "Button"}]}]})" +
+                (i < 7 ? "," : "");
+      }
+      text += std::string("]}") + (g < 5 ? "," : "");
+    }
+    return text + R"(]}, {"name": "Tail", "active": false}]})";
+  };
+  struct Case {
+    const char* name;
+    Faults faults;
+    const char* message;  // the fault's, after the document's path; none when it builds
+  };
+  const Case cases[] = {
+      {"Whole", {}, nullptr},
+      {"PieceFirst",
+       {{"G1/I2/Caption", R"({"name": "Caption", "colour": 1})"},
+        {"G4", R"({"name": "G4", "speed": 1)"}},
+       ": Root/G1/I2/children[0]: unknown key \"colour\""},
+      {"GroupFirst",
+       {{"G1", R"({"name": "G1", "speed": 1)"},
+        {"G3/I0/Caption", R"({"name": "Caption", "components": [{"type": "Nope"}]})"}},
+       ": Root/children[1]: unknown key \"speed\""},
+      {"LastPiece",
+       {{"G5/I7", R"({"name": "I7", "active": 3)"}, {"G5/I7/Caption", R"({"name": ""})"}},
+       ": Root/G5/I7: \"active\""},
+      {"FieldAtBuild",
+       {{"G2/I3/Caption", R"({"name": "Caption", "components": [{"type": "Label", "bogus": 1}]})"},
+        {"G2/I5/Caption", R"({"name": "Caption", "components": [{"type": "Label", "other": 1}]})"}},
+       ": Root/G2/I3/Caption: Label.bogus: no such field"},
+  };
+  const auto built = [](const std::string& path) -> std::string {
+    std::vector<SceneObject*> tops = engine::Documents::Current().Instantiate(path, nullptr, false);
+    // Every object's path, active flag and components, then what the references found.
+    std::string shape;
+    std::function<void(const SceneObject&, const std::string&)> walk = [&](const SceneObject& o,
+                                                                           const std::string& at) {
+      shape += at + (o.ActiveSelf() ? " " : " off ") +
+               std::to_string(o.GetComponents<engine::Component>().size()) + "\n";
+      for (size_t i = 0; i < o.ChildCount(); ++i) {
+        walk(o.Child(i), at + "/" + o.Child(i).Name());
+      }
+    };
+    for (const SceneObject* top : tops) walk(*top, top->Name());
+    const Holder& holder = *tops.front()->GetComponent<Holder>();
+    shape += holder.title->Text() + " " + holder.buttons.back()->Owner().Parent()->Name();
+    for (SceneObject* top : tops) engine::Destroy(*top);
+    return shape;
+  };
+  auto& documents = engine::Documents::Current();
+  documents.TypesRegistered();
+  for (const Case& c : cases) {
+    Put("Scenes/Bad/" + std::string(c.name) + ".json", scene(c.faults));
+    Put("Scenes/Ahead/" + std::string(c.name) + ".json", scene(c.faults));
+    documents.ReadAhead("Scenes/Ahead/" + std::string(c.name));
+  }
+  for (const Case& c : cases) {
+    for (const std::string folder : {"Bad", "Ahead"}) {
+      const std::string path = "Scenes/" + folder + "/" + c.name;
+      if (!c.message) {
+        EXPECT_EQ(built(path), built("Scenes/Bad/Whole")) << path;
+        continue;
+      }
+      try {
+        built(path);
+        ADD_FAILURE() << path << " was built";
+      } catch (const DocumentError& e) {
+        EXPECT_EQ(std::string(e.what()).substr(0, path.size() + std::strlen(c.message)),
+                  path + c.message)
+            << e.what();
+      }
+    }
+  }
 }
 
 // A document is read once for all its copies: what only a copy's place decides (a position is
