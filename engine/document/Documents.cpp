@@ -173,6 +173,7 @@ class Split {
     size_t index;
     std::atomic<int> state{kFree};
     Prepared::Object out;
+    size_t objects = 0;
     size_t components = 0;
     std::exception_ptr error;  // the first fault in the subtree, raised where the whole meets it
   };
@@ -289,8 +290,12 @@ class Split {
 // alone.
 class Preparer {
  public:
-  Preparer(std::string document, size_t& componentCount, Split* split = nullptr)
-      : document_(std::move(document)), componentCount_(componentCount), split_(split) {}
+  Preparer(std::string document, size_t& objectCount, size_t& componentCount,
+           Split* split = nullptr)
+      : document_(std::move(document)),
+        objectCount_(objectCount),
+        componentCount_(componentCount),
+        split_(split) {}
 
   void Prepare(const json::array& objects, std::vector<Documents::Prepared::Object>& tops) {
     tops.reserve(objects.size());
@@ -320,6 +325,7 @@ class Preparer {
     if (Split::Piece* piece = split_ ? split_->Take(entry) : nullptr) {
       if (piece->error) std::rethrow_exception(piece->error);
       out = std::move(piece->out);
+      objectCount_ += piece->objects;
       componentCount_ += piece->components;
     } else {
       Object(entry, out, parentPath, index);
@@ -363,7 +369,7 @@ class Preparer {
       Read(name, "name", out.name, slot());
     }
     if (out.name.empty()) Fail(slot(), "an object needs a name");
-    ++out_.objectCount;
+    ++objectCount_;
     out.place = parentPath.empty() ? out.name : parentPath + "/" + out.name;
     const std::string& here = out.place;
     Read(active, "active", out.active, here);
@@ -495,6 +501,7 @@ class Preparer {
   }
 
   std::string document_;
+  size_t& objectCount_;
   size_t& componentCount_;
   Split* split_;
   // Stays put while the document is read: every list is reserved before it is filled.
@@ -505,7 +512,7 @@ void Split::Run(Piece& piece) {
   int free = kFree;
   if (!piece.state.compare_exchange_strong(free, kTaken)) return;
   try {
-    Preparer(document_, piece.components)
+    Preparer(document_, piece.objects, piece.components)
         .Subtree(*piece.entry, piece.out, *piece.parentPath, piece.index);
   } catch (...) {
     piece.error = std::current_exception();
@@ -664,7 +671,7 @@ std::shared_ptr<Documents::Prepared> PrepareDocument(const std::string& resource
   auto prepared = std::make_shared<Documents::Prepared>();
   prepared->doc = std::move(doc);
   try {
-    Preparer(resourcePath, prepared->componentCount, split)
+    Preparer(resourcePath, prepared->objectCount, prepared->componentCount, split)
         .Prepare(prepared->doc->at("objects").as_array(), prepared->tops);
   } catch (const DocumentError& e) {
     prepared->fault = e.what();
