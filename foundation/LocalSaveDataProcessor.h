@@ -70,18 +70,28 @@ class LocalSaveDataProcessor : public SaveDataProcessor<T> {
     this->DataContainer().Version = engine::Application::Version();
     engine::FileSystem& files = Files();
     // A copy is far cheaper than the text: the main thread only copies, the worker writes the
-    // text from the copy (the container as it was at this call).
+    // text from the copy (the container as it was at this call). The copy is assigned over the
+    // one the last write handed back, which reuses its memory instead of allocating it all anew.
     std::optional<T> copy;
     uint64_t ticket = 0;
     {
       std::lock_guard lock(this->saveLock);
-      if (!json::Serializer::IsNone(this->DataContainer())) copy.emplace(this->DataContainer());
+      if (!json::Serializer::IsNone(this->DataContainer())) {
+        copy = std::move(spare_);
+        spare_.reset();
+        if (copy) {
+          *copy = this->DataContainer();
+        } else {
+          copy.emplace(this->DataContainer());
+        }
+      }
       ticket = ++lastMade_;
     }
     return async::RunOn(
-        async::WorkerPool::Default(), [this, &files, copy = std::move(copy), ticket] {
+        async::WorkerPool::Default(), [this, &files, copy = std::move(copy), ticket]() mutable {
           const std::string json = copy ? SerializationHelper<T>::SerializeAsJson(*copy) : "";
           std::lock_guard lock(this->saveLock);
+          if (copy && !spare_) spare_ = std::move(copy);
           if (ticket < lastWritten_) return;  // a later text is in the file
           if (dataNotKept_) {
             // The restore could not keep the unreadable data file: it goes aside before it is
@@ -182,6 +192,8 @@ class LocalSaveDataProcessor : public SaveDataProcessor<T> {
   // Tickets of the texts made and of the last one written, under saveLock.
   uint64_t lastMade_ = 0;
   uint64_t lastWritten_ = 0;
+  // The copy of the last text made, kept for the next save to assign over, under saveLock.
+  std::optional<T> spare_;
   std::atomic<bool> backupMade_ = true;
   // A restore ran: the next load reads the backup.
   std::atomic<bool> readBackup_ = false;

@@ -277,6 +277,19 @@ TEST_F(SaveDataTest, SavesStartedTogetherLeaveTheLaterText) {
   EXPECT_EQ(Read(kBackup), Read(kData));
 }
 
+// Each save's copy is made over the one an earlier save handed back: nothing of it may linger.
+TEST_F(SaveDataTest, EachSaveOneAfterAnotherWritesOnlyTheContainerAsItWasThen) {
+  Container().notes = {"a", "b"};
+  ASSERT_TRUE(Save({1, 1, 1, 1}));
+  Container().notes.clear();
+  for (const std::vector<int>& stars : {std::vector<int>{0}, {}, {1, 0, 1, 0, 1}}) {
+    ASSERT_TRUE(Save(stars));
+    EXPECT_EQ(Read(kData), Protected(stars));
+    EXPECT_EQ(Read(kBackup), Read(kData));
+    EXPECT_EQ(Stars(), stars);
+  }
+}
+
 // A save cut off at any step, followed by a crash, leaves the previous save or the new one.
 TEST_F(SaveDataTest, ASaveCutOffAtAnyStepLeavesTheLastOrThePreviousSave) {
   for (int step = 0; step < 14; ++step) {
