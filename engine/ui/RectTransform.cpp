@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "engine/SceneObject.h"
 
@@ -10,16 +9,6 @@ namespace engine {
 namespace {
 
 Vec2 Lerp(Vec2 a, Vec2 b, Vec2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
-
-// Visits every object from `object` down (inactive ones too, parents first) with its rect
-// transform, if any, and its parent's local rectangle as ParentRect gives it.
-template <class F>
-void ForEachRectBelow(SceneObject& object, Rect parent, F& visit) {
-  auto* rect = object.GetComponent<RectTransform>();
-  visit(rect, parent);
-  const Rect own = rect ? rect->LocalRectIn(parent) : Rect{};
-  for (size_t i = 0; i < object.ChildCount(); ++i) ForEachRectBelow(object.Child(i), own, visit);
-}
 
 }  // namespace
 
@@ -30,19 +19,30 @@ RectTransform& RectTransform::Of(SceneObject& object) {
 
 template <class F>
 void RectTransform::Reshape(F&& change) {
-  // Each rectangle is computed once from its parent's on the way down, before and after.
+  // Only this shape changes: below it only the parents' rectangles do, so one walk down keeps
+  // and restores each position, with both rectangles computed once from the parent's.
   const Rect parent = ParentRect();
-  std::vector<Vec2> kept;
-  auto keep = [&](RectTransform* rect, Rect in) {
-    if (rect) kept.push_back(rect->AnchoredPositionIn(in));
-  };
-  ForEachRectBelow(Owner(), parent, keep);
+  const Rect before = LocalRectIn(parent);
+  const Vec2 kept = AnchoredPositionIn(parent);
   change();
-  size_t next = 0;
-  auto restore = [&](RectTransform* rect, Rect in) {
-    if (rect) rect->SetAnchoredPositionIn(in, kept[next++]);
-  };
-  ForEachRectBelow(Owner(), parent, restore);
+  SetAnchoredPositionIn(parent, kept);
+  const Rect after = LocalRectIn(parent);
+  for (size_t i = 0; i < Owner().ChildCount(); ++i)
+    KeepPositionsBelow(Owner().Child(i), before, after);
+}
+
+void RectTransform::KeepPositionsBelow(SceneObject& object, Rect before, Rect after) {
+  // Inactive objects too, parents first; one without a rect transform gives its children the
+  // empty rectangle ParentRect gives them.
+  Rect ownBefore{}, ownAfter{};
+  if (auto* rect = object.GetComponent<RectTransform>()) {
+    rect->SetAnchoredPositionIn(after, rect->AnchoredPositionIn(before));
+    ownBefore = rect->LocalRectIn(before);
+    ownAfter = rect->LocalRectIn(after);
+  }
+  for (size_t i = 0; i < object.ChildCount(); ++i) {
+    KeepPositionsBelow(object.Child(i), ownBefore, ownAfter);
+  }
 }
 
 void RectTransform::SetAnchorMin(Vec2 anchor) {

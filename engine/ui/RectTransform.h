@@ -60,6 +60,9 @@ class RectTransform : public Component {
   // Runs `change`, then puts this rectangle and every one below back at its anchored position.
   template <class F>
   void Reshape(F&& change);
+  // Puts `object` and every rectangle below it back at its anchored position once its parent's
+  // rectangle went from `before` to `after`.
+  static void KeepPositionsBelow(SceneObject& object, Rect before, Rect after);
 
   Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
   Vec2 sizeDelta_{100, 100};
