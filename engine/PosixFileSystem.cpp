@@ -50,16 +50,17 @@ class PosixWritableFile : public WritableFile {
   int fd_;
 };
 
-int OpenForReading(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fail("open", path, errno);
-  return fd;
-}
-
-// The same, -1 when the file is missing.
+// An open file for reading, -1 when it is missing; other failures throw.
 int OpenIfExists(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0 && errno != ENOENT) Fail("open", path, errno);
+  return fd;
+}
+
+// The same, and a missing file throws too.
+int OpenForReading(const std::string& path) {
+  const int fd = OpenIfExists(path);
+  if (fd < 0) Fail("open", path, ENOENT);
   return fd;
 }
 
@@ -134,10 +135,9 @@ bool PosixFileSystem::Exists(const std::string& path) {
 }
 
 std::string PosixFileSystem::ReadFile(const std::string& path) {
-  const int fd = OpenForReading(path);
-  std::string data = ReadRest(fd, path, SizeOf(fd));
-  ::close(fd);
-  return data;
+  std::optional<std::string> data = ReadFileIfExists(path);
+  if (!data) Fail("open", path, ENOENT);
+  return std::move(*data);
 }
 
 std::optional<std::string> PosixFileSystem::ReadFileIfExists(const std::string& path) {
