@@ -1,10 +1,29 @@
 #include "async/WorkerPool.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <exception>
 #include <iostream>
 
 namespace async {
+namespace {
+
+// A thread made here waits on its maker's core until the maker blocks or the balancer moves it,
+// which may take milliseconds while the maker works on: it is put on another core of `cpus` at
+// once, before it runs, and lets itself run on any of them when it starts (StartAnywhere).
+void PlaceAway(std::thread& thread, const cpu_set_t& cpus) {
+  const int here = sched_getcpu();
+  if (here < 0 || !CPU_ISSET(here, &cpus) || CPU_COUNT(&cpus) < 2) return;
+  cpu_set_t others = cpus;
+  CPU_CLR(here, &others);
+  pthread_setaffinity_np(thread.native_handle(), sizeof others, &others);
+}
+
+void StartAnywhere(const cpu_set_t& cpus) { sched_setaffinity(0, sizeof cpus, &cpus); }
+
+}  // namespace
 
 WorkerPool::WorkerPool(size_t threads) : most_(std::max<size_t>(1, threads)) {}
 
@@ -27,10 +46,18 @@ WorkerPool::~WorkerPool() {
   }
 }
 
-void WorkerPool::Post(std::function<void()> action) {
+void WorkerPool::Post(std::function<void()> action) { Queue(std::move(action), false); }
+
+void WorkerPool::PostFirst(std::function<void()> action) { Queue(std::move(action), true); }
+
+void WorkerPool::Queue(std::function<void()> action, bool first) {
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(action));
+    if (first) {
+      queue_.push_front(std::move(action));
+    } else {
+      queue_.push_back(std::move(action));
+    }
     MakeWorkerIfShort();
   }
   cv_.notify_one();
@@ -42,7 +69,17 @@ void WorkerPool::MakeWorkerIfShort() {
   // burst of posts costs the poster one thread's making, not one for each post.
   if (starting_ == 0 && queue_.size() > idle_ && threads_.size() < most_) {
     ++starting_;
-    threads_.emplace_back([this] { Run(); });
+    cpu_set_t cpus;
+    const bool placed = sched_getaffinity(0, sizeof cpus, &cpus) == 0;
+    threads_.emplace_back([this, placed, cpus] {
+      if (placed) {
+        // Its maker holds the lock until it has placed it.
+        { std::lock_guard lock(mutex_); }
+        StartAnywhere(cpus);
+      }
+      Run();
+    });
+    if (placed) PlaceAway(threads_.back(), cpus);
   }
 }
 
@@ -85,7 +122,7 @@ WorkerPool& WorkerPool::Default() {
 }
 
 WorkerPool& WorkerPool::Loading() {
-  static WorkerPool pool(4);
+  static WorkerPool pool(std::clamp(std::thread::hardware_concurrency(), 4u, 8u));
   return pool;
 }
 

@@ -25,15 +25,20 @@ class WorkerPool : public Executor {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   void Post(std::function<void()> action) override;
+  // Runs `action` before the actions already queued: for work that something waits on.
+  void PostFirst(std::function<void()> action);
 
   // The process-wide pool for file and network work.
   static WorkerPool& Default();
-  // The pool that reads the game's content ahead at start-up. It is apart from Default, so that
-  // making it early does not end Default after what its actions use at the end of the process
-  // (statics end in the reverse order of their making); its own actions are over by then.
+  // The pool that reads the game's content ahead at start-up, with a thread for each of the
+  // launch's reads and the main scene's preparation where the cores allow. It is apart from
+  // Default, so that making it early does not end Default after what its actions use at the end
+  // of the process (statics end in the reverse order of their making); its own actions are over
+  // by then.
   static WorkerPool& Loading();
 
  private:
+  void Queue(std::function<void()> action, bool first);
   void Run();
   void MakeWorkerIfShort();  // under the lock
   std::mutex mutex_;

@@ -759,7 +759,7 @@ void Documents::PrepareAhead(const std::string& resourcePath, Ahead& ahead) {
       std::shared_ptr<const json::value> doc = parsed.Get();
       // The helpers wake while the pieces are chosen.
       for (int helper = 0; helper < kHelpers; ++helper) {
-        async::WorkerPool::Loading().Post([split, doc] {
+        async::WorkerPool::Loading().PostFirst([split, doc] {
           split->Begin(*doc);
           split->Help();
         });

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
 #include <future>
 #include <latch>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "async/MainThreadQueue.h"
 #include "async/Task.h"
@@ -155,6 +158,38 @@ TEST(WorkerPoolTest, AnActionWaitingOnALaterOneGetsAThreadForIt) {
   }
   together.wait();
   while (ended < 5) std::this_thread::yield();
+}
+
+TEST(WorkerPoolTest, AnActionPostedFirstRunsBeforeTheQueuedOnesOnAThreadFreeToRunAnywhere) {
+  cpu_set_t process;
+  ASSERT_EQ(sched_getaffinity(0, sizeof process, &process), 0);
+  async::WorkerPool pool(1);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::mutex lock;
+  std::vector<std::string> order;
+  cpu_set_t seen;
+  CPU_ZERO(&seen);
+  pool.Post([&, released] {
+    // The thread was started away from its maker's core; by now it may run on any of them.
+    sched_getaffinity(0, sizeof seen, &seen);
+    released.wait();
+  });
+  const auto note = [&](std::string name) {
+    return [&, name] {
+      std::lock_guard guard(lock);
+      order.push_back(name);
+    };
+  };
+  pool.Post(note("a"));
+  pool.Post(note("b"));
+  pool.PostFirst(note("first"));
+  std::promise<void> over;
+  pool.Post([&] { over.set_value(); });
+  release.set_value();
+  over.get_future().get();
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "a", "b"}));
+  EXPECT_TRUE(CPU_EQUAL(&seen, &process));
 }
 
 TEST(WorkerPoolTest, DestructionRunsWhatWasQueuedEvenWhatActionsPostThen) {
