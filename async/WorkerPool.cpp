@@ -4,8 +4,10 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <iostream>
+#include <memory>
 
 namespace async {
 namespace {
@@ -38,11 +40,17 @@ WorkerPool::~WorkerPool() {
     std::thread worker;
     {
       std::lock_guard lock(mutex_);
-      if (threads_.empty()) return;
-      worker = std::move(threads_.back());
-      threads_.pop_back();
+      if (threads_.empty() && making_ == 0) return;
+      if (!threads_.empty()) {
+        worker = std::move(threads_.back());
+        threads_.pop_back();
+      }
     }
-    worker.join();
+    if (worker.joinable()) {
+      worker.join();
+    } else {
+      std::this_thread::yield();  // a thread being made is listed in a moment
+    }
   }
 }
 
@@ -51,6 +59,7 @@ void WorkerPool::Post(std::function<void()> action) { Queue(std::move(action), f
 void WorkerPool::PostFirst(std::function<void()> action) { Queue(std::move(action), true); }
 
 void WorkerPool::Queue(std::function<void()> action, bool first) {
+  bool make;
   {
     std::lock_guard lock(mutex_);
     if (first) {
@@ -58,35 +67,57 @@ void WorkerPool::Queue(std::function<void()> action, bool first) {
     } else {
       queue_.push_back(std::move(action));
     }
-    MakeWorkerIfShort();
+    make = NeedsWorker();
   }
   cv_.notify_one();
+  if (make) MakeWorker();
 }
 
-void WorkerPool::MakeWorkerIfShort() {
+bool WorkerPool::NeedsWorker() {
   // A worker that waits on another action is busy, so the other action gets a thread of its own.
   // One thread starts at a time, and makes the next if the work still outnumbers the workers: a
   // burst of posts costs the poster one thread's making, not one for each post.
-  if (starting_ == 0 && queue_.size() > idle_ && threads_.size() < most_) {
-    ++starting_;
-    cpu_set_t cpus;
-    const bool placed = sched_getaffinity(0, sizeof cpus, &cpus) == 0;
-    threads_.emplace_back([this, placed, cpus] {
-      if (placed) {
-        // Its maker holds the lock until it has placed it.
-        { std::lock_guard lock(mutex_); }
+  if (starting_ != 0 || queue_.size() <= idle_ || threads_.size() + making_ >= most_) return false;
+  ++starting_;
+  ++making_;
+  return true;
+}
+
+void WorkerPool::MakeWorker() {
+  // Made outside the lock, which the posters and the workers would otherwise wait on meanwhile.
+  cpu_set_t cpus;
+  const bool placing = sched_getaffinity(0, sizeof cpus, &cpus) == 0;
+  auto placed = std::make_shared<std::atomic<bool>>(false);
+  std::thread worker;
+  try {
+    worker = std::thread([this, placing, cpus, placed] {
+      if (placing) {
+        placed->wait(false);
         StartAnywhere(cpus);
       }
       Run();
     });
-    if (placed) PlaceAway(threads_.back(), cpus);
+  } catch (...) {
+    std::lock_guard lock(mutex_);
+    --starting_;
+    --making_;
+    throw;
   }
+  if (placing) {
+    PlaceAway(worker, cpus);
+    placed->store(true);
+    placed->notify_one();
+  }
+  std::lock_guard lock(mutex_);
+  threads_.push_back(std::move(worker));
+  --making_;
 }
 
 void WorkerPool::Run() {
   bool starting = true;
   for (;;) {
     std::function<void()> action;
+    bool make;
     {
       std::unique_lock lock(mutex_);
       if (starting) {
@@ -103,8 +134,9 @@ void WorkerPool::Run() {
       }
       action = std::move(queue_.front());
       queue_.pop_front();
-      MakeWorkerIfShort();
+      make = NeedsWorker();
     }
+    if (make) MakeWorker();
     try {
       action();
     } catch (const std::exception& e) {

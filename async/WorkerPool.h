@@ -40,13 +40,15 @@ class WorkerPool : public Executor {
  private:
   void Queue(std::function<void()> action, bool first);
   void Run();
-  void MakeWorkerIfShort();  // under the lock
+  bool NeedsWorker();  // under the lock; then MakeWorker without it
+  void MakeWorker();
   std::mutex mutex_;
   std::condition_variable cv_;
   std::deque<std::function<void()>> queue_;
   bool stop_ = false;
   size_t idle_ = 0;      // workers waiting for an action
   size_t starting_ = 0;  // threads made that have not yet looked for one
+  size_t making_ = 0;    // threads being made, not yet listed
   size_t most_;
   std::vector<std::thread> threads_;
 };
