@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +13,32 @@ namespace engine {
 
 std::unique_ptr<FileBytes> FileSystem::ReadBytes(const std::string& path) {
   return std::make_unique<TextBytes>(ReadFile(path));
+}
+
+namespace {
+
+// Bytes read whole, handed over in pieces.
+class PiecesOfBytes : public FilePieces {
+ public:
+  PiecesOfBytes(std::unique_ptr<FileBytes> bytes, size_t piece)
+      : bytes_(std::move(bytes)), rest_(bytes_->View()), piece_(std::max<size_t>(1, piece)) {}
+  size_t Size() const override { return bytes_->View().size(); }
+  std::string_view Next() override {
+    const std::string_view next = rest_.substr(0, piece_);
+    rest_.remove_prefix(next.size());
+    return next;
+  }
+
+ private:
+  std::unique_ptr<FileBytes> bytes_;
+  std::string_view rest_;
+  size_t piece_;
+};
+
+}  // namespace
+
+std::unique_ptr<FilePieces> FileSystem::ReadInPieces(const std::string& path, size_t piece) {
+  return std::make_unique<PiecesOfBytes>(ReadBytes(path), piece);
 }
 
 std::optional<std::string> FileSystem::ReadFileIfExists(const std::string& path) {

@@ -40,6 +40,17 @@ class FileBytes {
   virtual std::string_view View() const = 0;
 };
 
+// A file read piece by piece, for a reader that works as it reads (a parse), so that it works on
+// bytes still in the cache and the whole is never held. Belongs to the thread that reads it.
+class FilePieces {
+ public:
+  virtual ~FilePieces() = default;
+  // The file's size when it was opened (0 when it cannot be told).
+  virtual size_t Size() const = 0;
+  // The next piece, valid until the next call; empty at the end. Failures throw FileError.
+  virtual std::string_view Next() = 0;
+};
+
 // The bytes of a file held as a text.
 class TextBytes : public FileBytes {
  public:
@@ -78,6 +89,9 @@ class FileSystem {
   // The file's content for reading once, as ReadFile gives it and with its errors; a large file
   // is read where copying it costs least (by default, it is ReadFile's text).
   virtual std::unique_ptr<FileBytes> ReadBytes(const std::string& path);
+  // The file's content in pieces of at most `piece` bytes, with ReadFile's errors. The base reads
+  // it whole (ReadBytes).
+  virtual std::unique_ptr<FilePieces> ReadInPieces(const std::string& path, size_t piece);
   // The file's content, none when it is missing; other failures throw. The base catches
   // ReadFile's error.
   virtual std::optional<std::string> ReadFileIfExists(const std::string& path);

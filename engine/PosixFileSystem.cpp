@@ -127,6 +127,46 @@ class MappedBytes : public FileBytes {
   size_t size_ = 0;
 };
 
+// The pieces of an open file, read into one buffer; the file is closed at its end.
+class PosixPieces : public FilePieces {
+ public:
+  PosixPieces(std::string path, int fd, size_t piece)
+      : path_(std::move(path)),
+        fd_(fd),
+        size_(SizeOf(fd)),
+        piece_(std::max<size_t>(1, piece)),
+        buffer_(new char[piece_]) {}
+  ~PosixPieces() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  PosixPieces(const PosixPieces&) = delete;
+  PosixPieces& operator=(const PosixPieces&) = delete;
+
+  size_t Size() const override { return size_; }
+  std::string_view Next() override {
+    if (fd_ < 0) return {};
+    size_t used = 0;
+    try {
+      used = ReadInto(fd_, path_, buffer_.get(), piece_);
+    } catch (...) {
+      fd_ = -1;  // closed by the failed read
+      throw;
+    }
+    if (used < piece_) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+    return {buffer_.get(), used};
+  }
+
+ private:
+  std::string path_;
+  int fd_;
+  size_t size_;
+  size_t piece_;
+  std::unique_ptr<char[]> buffer_;
+};
+
 }  // namespace
 
 bool PosixFileSystem::Exists(const std::string& path) {
@@ -212,6 +252,16 @@ std::unique_ptr<FileBytes> PosixFileSystem::ReadBytes(const std::string& path) {
   if (!bytes) bytes = std::make_unique<TextBytes>(ReadRest(fd, path, size));
   ::close(fd);
   return bytes;
+}
+
+std::unique_ptr<FilePieces> PosixFileSystem::ReadInPieces(const std::string& path, size_t piece) {
+  const int fd = OpenForReading(path);
+  try {
+    return std::make_unique<PosixPieces>(path, fd, piece);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
 }
 
 std::unique_ptr<WritableFile> PosixFileSystem::NewWritableFile(const std::string& path) {

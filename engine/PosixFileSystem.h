@@ -17,6 +17,8 @@ class PosixFileSystem : public FileSystem {
   std::optional<std::string> ReadHead(const std::string& path, size_t count, size_t& size) override;
   // A large file goes into memory that is made ready in one call, not page by page as it fills.
   std::unique_ptr<FileBytes> ReadBytes(const std::string& path) override;
+  // One buffer of `piece` bytes, read again for each piece.
+  std::unique_ptr<FilePieces> ReadInPieces(const std::string& path, size_t piece) override;
   std::unique_ptr<WritableFile> NewWritableFile(const std::string& path) override;
   // Mode 0600, also for a file that existed with another mode.
   std::unique_ptr<WritableFile> NewPrivateFile(const std::string& path) override;

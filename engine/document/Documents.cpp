@@ -85,14 +85,21 @@ json::storage_ptr ArenaOf(size_t size) {
   return json::make_shared_resource<MappedArena>(static_cast<unsigned char*>(block), size);
 }
 
-// The document lives in an arena of its own, which it keeps alive (as does any copy of a part of
-// it): parsing makes no allocation per value, and the whole is freed at once.
-json::value ParseText(const std::string& name, std::string_view text) {
+json::parse_options Options() {
   json::parse_options options;
   options.allow_comments = true;
   options.allow_trailing_commas = true;
-  json::stream_parser parser({}, options);
-  parser.reset(ArenaOf(2 * text.size() + 1024));
+  return options;
+}
+
+// The document lives in an arena of its own, which it keeps alive (as does any copy of a part of
+// it): parsing makes no allocation per value, and the whole is freed at once. `size` is the
+// text's.
+json::storage_ptr DocumentArena(size_t size) { return ArenaOf(2 * size + 1024); }
+
+json::value ParseText(const std::string& name, std::string_view text) {
+  json::stream_parser parser({}, Options());
+  parser.reset(DocumentArena(text.size()));
   boost::system::error_code ec;
   size_t used = parser.write(text.data(), text.size(), ec);
   if (!ec) parser.finish(ec);
@@ -641,18 +648,41 @@ Documents& Documents::Current() { return Engine::Current().Extension<Documents>(
 
 namespace {
 
+// What a document's file is read in: small enough to stay in the cache while it is parsed.
+constexpr size_t kReadPiece = 64 * 1024;
+
+// Parses the file as it is read, so the parse reads bytes still in the cache and the whole text
+// is never held. A syntax fault is placed in the whole text, read again and parsed once more.
+json::value ParseFile(FileSystem& files, const std::string& file, const std::string& name) {
+  // The file's faults, as the document's.
+  const auto reading = [&](const auto& call) {
+    try {
+      return call();
+    } catch (const std::exception& e) {
+      throw DocumentError(name + ": " + e.what());
+    }
+  };
+  std::unique_ptr<FilePieces> pieces =
+      reading([&] { return files.ReadInPieces(file, kReadPiece); });
+  json::stream_parser parser({}, Options());
+  parser.reset(DocumentArena(pieces->Size()));
+  boost::system::error_code ec;
+  for (std::string_view piece; !ec && !(piece = reading([&] { return pieces->Next(); })).empty();) {
+    parser.write(piece.data(), piece.size(), ec);
+  }
+  if (!ec) parser.finish(ec);
+  if (!ec) return parser.release();
+  pieces.reset();
+  std::unique_ptr<FileBytes> text = reading([&] { return files.ReadBytes(file); });
+  return ParseText(name, text->View());
+}
+
 // Reads and parses a document; any thread (the resources and the files may be read from any).
 std::shared_ptr<const json::value> ReadDocument(const Resources& resources, FileSystem& files,
                                                 const std::string& resourcePath) {
   std::string file = resources.Locate(resourcePath, {".json"});
   if (file.empty()) throw DocumentError(resourcePath + ": no such document");
-  std::unique_ptr<FileBytes> text;
-  try {
-    text = files.ReadBytes(file);
-  } catch (const std::exception& e) {
-    throw DocumentError(resourcePath + ": " + e.what());
-  }
-  json::value doc = ParseText(resourcePath, text->View());
+  json::value doc = ParseFile(files, file, resourcePath);
   auto* top = doc.if_object();
   if (!top || !top->contains("objects") || !top->at("objects").is_array()) {
     throw DocumentError(resourcePath + ": a document is an object with a list \"objects\"");

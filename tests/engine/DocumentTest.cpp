@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/describe/class.hpp>
+#include <boost/json/parse.hpp>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -302,6 +303,28 @@ TEST_F(DocumentTest, ADocumentReadAheadIsTheOneLoadedWithItsErrors) {
   };
   const std::string syntax = failure("Templates/Bad/Syntax");
   EXPECT_EQ(syntax, "Templates/Bad/Syntax: line 2, column 16: syntax error");
+  // A large document is parsed as it is read: values, comments and strings cut at the edges of
+  // its pieces are read whole, and a fault far into it is placed in its whole text.
+  const auto large = [](const std::string& broken) {
+    std::string text = "{\"objects\": [\n";
+    for (int i = 0; i < 3000; ++i) {
+      const std::string n = std::to_string(i);
+      text += i == 2500 ? broken : "  {\"name\": \"Object " + n + "\", \"active\": true}";
+      text += ", // the " + n + "th /* not closed here\n";
+    }
+    return text + "]}";
+  };
+  const std::string broken = "  {\"name\": \"Object 2500\" \"active\": true}";
+  Put("Templates/Large.json", large("  {\"name\": \"Object 2500\", \"active\": false}"));
+  Put("Templates/Bad/Large.json", large(broken));
+  boost::json::parse_options options;
+  options.allow_comments = options.allow_trailing_commas = true;
+  const boost::json::value whole =
+      boost::json::parse(large("  {\"name\": \"Object 2500\", \"active\": false}"), {}, options);
+  EXPECT_EQ(*documents.Load("Templates/Large"), whole);
+  EXPECT_EQ(failure("Templates/Bad/Large"), "Templates/Bad/Large: line 2502, column " +
+                                                std::to_string(broken.find("\"active\"") + 1) +
+                                                ": syntax error");
   Put("Templates/Bad/Shape.json", R"({"things": []})");
   for (const char* path : {"Templates/Popups/Holder", "Templates/Bad/Shape", "Templates/Gone"}) {
     documents.ReadAhead(path);

@@ -40,8 +40,21 @@ TEST(FileSystemTest, PosixWritesCopiesAndRemovesAtomically) {
   std::filesystem::remove_all(dir);
 }
 
-// The POSIX readings of the last byte and of the head alone answer as the base that reads the
-// whole file.
+// The file's pieces put together, each at most `piece` bytes, and its size as told.
+std::pair<std::string, size_t> InPieces(engine::FileSystem& fs, const std::string& file,
+                                        size_t piece) {
+  std::unique_ptr<engine::FilePieces> pieces = fs.ReadInPieces(file, piece);
+  std::string whole;
+  for (std::string_view next; !(next = pieces->Next()).empty();) {
+    EXPECT_LE(next.size(), piece);
+    whole.append(next);
+  }
+  EXPECT_TRUE(pieces->Next().empty());
+  return {whole, pieces->Size()};
+}
+
+// The POSIX readings of the last byte, of the head alone and in pieces answer as the base that
+// reads the whole file.
 TEST(FileSystemTest, TheLastByteIsTheWholeFilesLastByte) {
   auto dir = std::filesystem::temp_directory_path() / ("vantora-last-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
@@ -65,13 +78,14 @@ TEST(FileSystemTest, TheLastByteIsTheWholeFilesLastByte) {
         EXPECT_EQ(fs->ReadFileIfExists(file), text) << text;
         EXPECT_EQ(size, text.size()) << text;
       }
+      EXPECT_EQ(InPieces(*fs, file, 2), std::make_pair(text, text.size())) << text;
     }
     fs->Remove(file);
   }
   std::filesystem::remove_all(dir);
 }
 
-TEST(FileSystemTest, PosixReadsEveryFileWholeAsTextOrAsBytes) {
+TEST(FileSystemTest, PosixReadsEveryFileWholeAsTextOrAsBytesOrInPieces) {
   auto dir = std::filesystem::temp_directory_path() / ("vantora-read-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   auto& fs = engine::FileSystem::Real();
@@ -85,11 +99,17 @@ TEST(FileSystemTest, PosixReadsEveryFileWholeAsTextOrAsBytes) {
     fs.WriteFileAtomically(file, text);
     EXPECT_EQ(fs.ReadFile(file), text) << size;
     EXPECT_EQ(fs.ReadBytes(file)->View(), text) << size;
+    // Pieces that end at the file's end, short of it, and one that holds it all.
+    for (size_t piece : {size_t{1000}, size_t{65536}, size_t{1 << 20}}) {
+      EXPECT_EQ(InPieces(fs, file, piece), std::make_pair(text, size)) << size << " " << piece;
+    }
   }
   const std::string gone = (dir / "gone").string();
-  for (bool bytes : {false, true}) {
+  for (int way : {0, 1, 2}) {
     try {
-      bytes ? (void)fs.ReadBytes(gone) : (void)fs.ReadFile(gone);
+      if (way == 0) (void)fs.ReadFile(gone);
+      if (way == 1) (void)fs.ReadBytes(gone);
+      if (way == 2) (void)fs.ReadInPieces(gone, 1000);
       FAIL() << "read a missing file";
     } catch (const FileError& e) {
       EXPECT_EQ(e.GetKind(), FileError::Kind::NotFound);
