@@ -27,7 +27,9 @@ void StartAnywhere(const cpu_set_t& cpus) { sched_setaffinity(0, sizeof cpus, &c
 
 }  // namespace
 
-WorkerPool::WorkerPool(size_t threads) : most_(std::max<size_t>(1, threads)) {}
+WorkerPool::WorkerPool(size_t threads) : most_(std::max<size_t>(1, threads)) {
+  threads_.reserve(most_);  // so that listing a thread made cannot fail
+}
 
 WorkerPool::~WorkerPool() {
   {
@@ -87,9 +89,10 @@ void WorkerPool::MakeWorker() {
   // Made outside the lock, which the posters and the workers would otherwise wait on meanwhile.
   cpu_set_t cpus;
   const bool placing = sched_getaffinity(0, sizeof cpus, &cpus) == 0;
-  auto placed = std::make_shared<std::atomic<bool>>(false);
+  std::shared_ptr<std::atomic<bool>> placed;
   std::thread worker;
   try {
+    placed = std::make_shared<std::atomic<bool>>(false);
     worker = std::thread([this, placing, cpus, placed] {
       if (placing) {
         placed->wait(false);
