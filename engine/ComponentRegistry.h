@@ -15,9 +15,9 @@
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
-#include <unordered_map>
 
 #include "engine/SceneObject.h"
+#include "engine/TextHash.h"
 
 namespace engine {
 
@@ -52,11 +52,7 @@ class ComponentRegistry {
 
  private:
   // Looked up by text for every component a document builds: hashed, and by a view.
-  struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-  };
-  std::unordered_map<std::string, Type, NameHash, std::equal_to<>> byName_;
+  TextMap<Type> byName_;
   std::map<std::type_index, std::string> names_;
 };
 

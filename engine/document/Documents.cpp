@@ -156,6 +156,9 @@ struct Documents::Prepared {
   std::vector<Object> tops;
   size_t objectCount = 0;
   size_t componentCount = 0;
+  // The objects' paths that a walk from the tops finds them by, each with the object's place in
+  // document order (parents before children), for the fields that name objects.
+  BindContext::Places places;
   std::string fault;  // the document's reading fault
 };
 
@@ -524,8 +527,10 @@ void Split::Run(Piece& piece) {
 // Builds one copy of a prepared document: objects first, then the fields of their components.
 class Builder {
  public:
-  Builder(const std::string& document, const Documents::Prepared& prepared) : document_(document) {
+  Builder(const std::string& document, const Documents::Prepared& prepared)
+      : document_(document), prepared_(prepared) {
     made_.reserve(prepared.componentCount);
+    objects_.reserve(prepared.objectCount);
   }
 
   // A top object, under `parent` (none for a root).
@@ -536,7 +541,7 @@ class Builder {
 
   // Sets every component's fields, once all objects exist.
   void Bind(const std::vector<SceneObject*>& roots) {
-    BindContext context(roots);
+    BindContext context(roots, prepared_.places, objects_);
     for (const Made& m : made_) {
       for (const auto& field : m.prepared->fields) {
         // Messages only: made when something fails.
@@ -572,6 +577,7 @@ class Builder {
   SceneObject& Build(const Documents::Prepared::Object& entry, SceneObject* parent, bool top,
                      Rect parentRect) {
     SceneObject& object = SceneObject::Create(entry.name, parent);
+    objects_.push_back(&object);
     if (top) tops_.push_back(&object);
     // One more component for the rectangle that placing a UI object may add.
     object.Reserve(entry.children.size(), entry.components.size() + 1);
@@ -612,7 +618,9 @@ class Builder {
   }
 
   const std::string& document_;
+  const Documents::Prepared& prepared_;
   std::vector<SceneObject*> tops_;
+  std::vector<SceneObject*> objects_;  // in document order
   std::vector<Made> made_;
 };
 
@@ -664,6 +672,18 @@ std::shared_ptr<const json::value> ReadDocument(const Resources& resources, File
 // The loading pool's workers besides the one that prepares a document's whole.
 constexpr int kHelpers = 3;
 
+// Adds the paths of `object` and the objects below it, numbered from `next` in document order.
+// A path goes in only where a walk by names would come to this object: under a parent that went
+// in, and as the first object with that path (a later namesake is hidden behind the first, and so
+// is all below it). A name with a "/" is walked as two names, so it and all below stay out.
+void AddPlaces(const Documents::Prepared::Object& object, bool reachable, size_t& next,
+               BindContext::Places& places) {
+  const size_t at = next++;
+  reachable = reachable && object.name.find('/') == std::string::npos &&
+              places.emplace(std::string_view(object.place), at).second;
+  for (const auto& child : object.children) AddPlaces(child, reachable, next, places);
+}
+
 // With `split`, its pieces are taken in place of their subtrees.
 std::shared_ptr<Documents::Prepared> PrepareDocument(const std::string& resourcePath,
                                                      std::shared_ptr<const json::value> doc,
@@ -675,7 +695,11 @@ std::shared_ptr<Documents::Prepared> PrepareDocument(const std::string& resource
         .Prepare(prepared->doc->at("objects").as_array(), prepared->tops);
   } catch (const DocumentError& e) {
     prepared->fault = e.what();
+    return prepared;
   }
+  prepared->places.reserve(prepared->objectCount);
+  size_t next = 0;
+  for (const auto& top : prepared->tops) AddPlaces(top, true, next, prepared->places);
   return prepared;
 }
 

@@ -51,6 +51,9 @@ std::string_view BindContext::Text(const boost::json::value& v) {
 }
 
 SceneObject& BindContext::ObjectAt(std::string_view path) const {
+  if (places_) {
+    if (auto it = places_->find(path); it != places_->end()) return *(*objects_)[it->second];
+  }
   size_t slash = path.find('/');
   std::string_view top = path.substr(0, slash);
   for (SceneObject* root : roots_) {

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/BoundCall.h"
@@ -48,7 +49,15 @@ class FieldError : public std::runtime_error {
 // document, the resources, the registered operations.
 class BindContext {
  public:
+  // The objects of a copy by their paths: each path's place in the list of the copy's objects.
+  using Places = std::unordered_map<std::string_view, size_t>;
+
   explicit BindContext(std::vector<SceneObject*> roots) : roots_(std::move(roots)) {}
+  // `places` names only objects the path finds, so that a look-up in it needs no walk; a path
+  // it lacks is walked to.
+  BindContext(std::vector<SceneObject*> roots, const Places& places,
+              const std::vector<SceneObject*>& objects)
+      : roots_(std::move(roots)), places_(&places), objects_(&objects) {}
   // The object at `path` (names from a top object of the document joined by "/").
   SceneObject& ObjectAt(std::string_view path) const;
   BoundCall CallOf(const boost::json::value& value) const;
@@ -62,6 +71,8 @@ class BindContext {
 
  private:
   std::vector<SceneObject*> roots_;
+  const Places* places_ = nullptr;
+  const std::vector<SceneObject*>* objects_ = nullptr;
 };
 
 template <class T, class Enable = void>

@@ -39,6 +39,7 @@ class Holder : public engine::Behaviour {
   engine::Ref<engine::Label> title;
   engine::Ref<engine::SceneObject> panel;
   std::vector<engine::Ref<engine::Button>> buttons;
+  std::vector<engine::Ref<engine::SceneObject>> named;
   engine::EditorDictionary<Slot, engine::Ref<engine::Label>> labels;
   SoundsByName sounds;
   engine::Template<engine::SceneObject> other;
@@ -104,6 +105,7 @@ class DocumentTest : public EngineTest {
         .Field("title", &Holder::title)
         .Field("panel", &Holder::panel)
         .Field("buttons", &Holder::buttons)
+        .Field("named", &Holder::named)
         .Field("labels", &Holder::labels)
         .Field("sounds", &Holder::sounds)
         .Field("other", &Holder::other)
@@ -453,6 +455,37 @@ TEST_F(DocumentTest, EachCopyOfAReadDocumentIsJudgedUnderItsOwnParent) {
       EXPECT_FALSE(c.message.empty()) << e.what();
       EXPECT_EQ(c.parent->ChildCount(), before) << c.path << " left objects behind";
     }
+  }
+}
+
+// A field that names an object by path gets the one a walk by names comes to: the first child of
+// each name, the next top of the same name when the first has no such path, and a name with a
+// "/" in it walked as two names.
+TEST_F(DocumentTest, APathNamesTheObjectAWalkByNamesFinds) {
+  const char* paths[] = {"A", "A/B", "A/B/C", "A/B/D", "E/F"};
+  Put("Scenes/Namesakes.json", R"({"objects": [
+    {"name": "A", "components": [{"type": "Label", "text": "first A"},
+                                 {"type": "Holder", "named": ["A", "A/B", "A/B/C", "A/B/D",
+                                                              "E/F"]}],
+     "children": [
+       {"name": "B", "components": [{"type": "Label", "text": "first A's first B"}]},
+       {"name": "B/C", "components": [{"type": "Label", "text": "named with a slash"}]},
+       {"name": "B", "children": [
+         {"name": "C", "components": [{"type": "Label", "text": "second B's C"}]}]}]},
+    {"name": "A", "children": [
+      {"name": "B", "children": [
+        {"name": "C", "components": [{"type": "Label", "text": "second A's C"}]},
+        {"name": "D", "components": [{"type": "Label", "text": "second A's D"}]}]}]},
+    {"name": "E/F", "components": [{"type": "Label", "text": "a top with a slash"}]},
+    {"name": "E", "children": [
+      {"name": "F", "components": [{"type": "Label", "text": "E's F"}]}]}]})");
+  engine::Documents::Current().Instantiate("Scenes/Namesakes", nullptr, false);
+  const Holder& holder = *engine_.FindByPath("A")->GetComponent<Holder>();
+  const char* expected[] = {"first A", "first A's first B", "second A's C", "second A's D",
+                            "E's F"};
+  ASSERT_EQ(holder.named.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(holder.named[i]->GetComponent<engine::Label>()->Text(), expected[i]) << paths[i];
   }
 }
 
