@@ -10,6 +10,7 @@
 #include <boost/json/fwd.hpp>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -31,13 +32,21 @@ class ComponentRegistry {
   // Sets a field of the component from its value in a document.
   using FieldBinder =
       std::function<void(Component&, const boost::json::value&, const BindContext&)>;
+  struct Field {
+    FieldBinder bind;
+    // Only for a value that reads the same in every copy of a document (it names no object,
+    // resource or other part of the engine): `read` reads it once, on any thread, where the
+    // document is prepared (raising FieldError), and `set` gives a copy what it read.
+    std::function<std::shared_ptr<const void>(const boost::json::value&)> read;
+    std::function<void(Component&, const void*)> set;
+  };
   struct Type {
     std::string name;
     std::function<Component&(SceneObject&)> add;  // none for an abstract base
     std::function<Component*(SceneObject&)> find;
     std::map<std::string, Operation, std::less<>> operations;
     std::map<std::string, IntOperation, std::less<>> intOperations;
-    std::map<std::string, FieldBinder, std::less<>> fields;
+    std::map<std::string, Field, std::less<>> fields;
   };
 
   // The entry of T under `name`, with its factory and finder; when the name was registered

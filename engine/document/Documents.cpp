@@ -126,11 +126,12 @@ void Guarded(const std::string& document, const At& at, F&& f) {
 // raised while the copy is built, as before.
 struct Documents::Prepared {
   struct Field {
-    const ComponentRegistry::FieldBinder* bind;  // none for "enabled" or a fault
+    const ComponentRegistry::Field* bind;  // none for "enabled" or a fault
     const json::value* value;
     std::string_view key;
     bool enabled;
-    std::string fault;  // raised when this field is reached
+    std::string fault;                  // raised when this field is reached
+    std::shared_ptr<const void> plain;  // the value read once, for a field that has a `read`
   };
   struct Component {
     const ComponentRegistry::Type* type;
@@ -459,7 +460,7 @@ class Preparer {
       const json::string_view key = item.key();
       if (key == "type") continue;
       Prepared::Field& field = out.fields.emplace_back(Prepared::Field{
-          nullptr, &item.value(), std::string_view(key.data(), key.size()), true, {}});
+          nullptr, &item.value(), std::string_view(key.data(), key.size()), true, {}, {}});
       auto at = [&] { return where + ": " + out.type->name + "." + std::string(key); };
       if (key == "enabled") {
         try {
@@ -472,9 +473,17 @@ class Preparer {
       auto binder = out.type->fields.find(key);
       if (binder == out.type->fields.end()) {
         field.fault = document_ + ": " + at() + ": no such field";
-      } else {
-        field.bind = &binder->second;
+        continue;
       }
+      if (binder->second.read) {
+        try {
+          Guarded(document_, at, [&] { field.plain = binder->second.read(item.value()); });
+        } catch (const DocumentError& e) {
+          field.fault = e.what();
+          continue;
+        }
+      }
+      field.bind = &binder->second;
     }
   }
 
@@ -556,7 +565,13 @@ class Builder {
           continue;
         }
         if (!field.bind) throw DocumentError(field.fault);
-        Guarded(document_, at, [&] { (*field.bind)(*m.component, *field.value, context); });
+        Guarded(document_, at, [&] {
+          if (field.plain) {
+            field.bind->set(*m.component, field.plain.get());
+          } else {
+            field.bind->bind(*m.component, *field.value, context);
+          }
+        });
       }
     }
   }

@@ -78,6 +78,19 @@ class BindContext {
 template <class T, class Enable = void>
 struct FieldCodec;
 
+// Whether a field of type T reads the same in every copy of a document and on any thread: it
+// names no object, resource or other part of the engine.
+template <class T>
+struct IsPlainField
+    : std::bool_constant<std::is_arithmetic_v<T> || std::is_enum_v<T> ||
+                         std::is_same_v<T, std::string> || std::is_same_v<T, Vec2> ||
+                         std::is_same_v<T, Vec3> || std::is_same_v<T, Color> ||
+                         std::is_same_v<T, ColorGradient>> {};
+template <class T>
+struct IsPlainField<std::vector<T>> : IsPlainField<T> {};
+template <class T>
+inline constexpr bool kPlainField = IsPlainField<T>::value;
+
 namespace detail {
 
 // "[i]", the place of an item in messages. Appended, not concatenated: g++ 12 warns falsely on

@@ -67,6 +67,26 @@ class Badge : public engine::Behaviour {
   BOOST_DESCRIBE_CLASS(Badge, (engine::Behaviour), (caption, count), (), ())
 };
 
+// Fields of every kind whose values read the same in every copy.
+class Plain : public engine::Component {
+ public:
+  bool flag = false;
+  int count = 0;
+  float speed = 0;
+  Slot slot = Slot::First;
+  std::string text;
+  engine::Vec2 size;
+  engine::Vec3 at;
+  engine::Color tint, shade;
+  engine::ColorGradient ramp;
+  std::vector<engine::Color> tints;
+  std::string said;
+  void Say(const std::string& words) { said = words + "!"; }
+
+  BOOST_DESCRIBE_CLASS(Plain, (engine::Component),
+                       (flag, count, speed, slot, text, size, at, tint, shade, ramp, tints), (), ())
+};
+
 // Takes the fields of Badge through the registry and describes its own.
 class GoldBadge : public Badge {
  public:
@@ -238,6 +258,10 @@ TEST_F(DocumentTest, ABadDocumentFailsWithItsMessageAndLeavesNothing) {
       {"Kind",
        R"({"objects": [{"name": "A", "components": [{"type": "Label", "fontSize": "big"}]}]})",
        "Templates/Bad/Kind: A: Label.fontSize: expected a number, found a text"},
+      {"Order",
+       R"({"objects": [{"name": "A", "components": [{"type": "Holder", "title": "A/Gone",
+           "speed": "fast"}]}]})",
+       "Templates/Bad/Order: A: Holder.title: no object at \"A/Gone\""},
       {"Template",
        R"({"objects": [{"name": "A", "components": [{"type": "Holder", "other": "Popups/Gone"}]}]})",
        "Templates/Bad/Template: A: Holder.other: no template at \"Templates/Popups/Gone\""},
@@ -486,6 +510,42 @@ TEST_F(DocumentTest, APathNamesTheObjectAWalkByNamesFinds) {
   ASSERT_EQ(holder.named.size(), std::size(expected));
   for (size_t i = 0; i < std::size(expected); ++i) {
     EXPECT_EQ(holder.named[i]->GetComponent<engine::Label>()->Text(), expected[i]) << paths[i];
+  }
+}
+
+// The values that read the same in every copy are read once, where the document is prepared:
+// each copy still gets them all, as its own, whether the document was read where it is used or
+// ahead on the workers.
+TEST_F(DocumentTest, EachCopyGetsItsOwnValuesReadOnceForAll) {
+  engine::RegisterComponent<Plain>(engine::ComponentRegistry::Global(), "Plain")
+      .DescribedFields()
+      .Field("say", &Plain::Say);
+  const std::string text = R"({"objects": [{"name": "P", "components": [{"type": "Plain",
+    "flag": true, "count": -3, "speed": 1.5, "slot": "Second", "text": "hi", "size": [4, 5],
+    "at": [1, 2], "tint": "#FF000080", "shade": [0, 1, 0], "ramp": [[0, "#000000"], [1, "#FFFFFF"]],
+    "tints": ["#0000FF", [1, 1, 1, 0]], "say": "hello"}]}]})";
+  Put("Templates/Plain/Here.json", text);
+  Put("Templates/Plain/Ahead.json", text);
+  auto& documents = engine::Documents::Current();
+  documents.TypesRegistered();
+  documents.ReadAhead("Templates/Plain/Ahead");
+  for (const char* path : {"Plain/Here", "Plain/Ahead"}) {
+    Plain& first = Template<Plain>(path).Instantiate(nullptr);
+    first.tints.clear();
+    first.text += " there";
+    Plain& copy = Template<Plain>(path).Instantiate(nullptr);
+    EXPECT_TRUE(copy.flag) << path;
+    EXPECT_EQ(copy.count, -3);
+    EXPECT_EQ(copy.speed, 1.5f);
+    EXPECT_EQ(copy.slot, Slot::Second);
+    EXPECT_EQ(copy.text, "hi") << "a copy's own value, not the one another copy changed";
+    EXPECT_EQ(copy.size, (engine::Vec2{4, 5}));
+    EXPECT_EQ(copy.at, (engine::Vec3{1, 2, 0}));
+    EXPECT_EQ(copy.tint, (engine::Color{1, 0, 0, 128 / 255.0f}));
+    EXPECT_EQ(copy.shade, (engine::Color{0, 1, 0, 1}));
+    EXPECT_EQ(copy.ramp.Evaluate(0.5f), (engine::Color{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(copy.tints, (std::vector<engine::Color>{{0, 0, 1, 1}, {1, 1, 1, 0}}));
+    EXPECT_EQ(copy.said, "hello!") << "a setter is given the value too";
   }
 }
 
