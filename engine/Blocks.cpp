@@ -1,5 +1,8 @@
 #include "engine/Blocks.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <array>
 #include <new>
 
@@ -20,7 +23,10 @@ constexpr bool kKept = true;
 
 constexpr size_t kGrain = 16;  // the heap's alignment, which every block keeps
 constexpr size_t kLargest = 1024;
-constexpr size_t kChunk = 64 * 1024;
+// A thread's chunks grow from the first to the largest, so that a thread that makes few blocks
+// keeps little memory.
+constexpr size_t kFirstChunk = 16 * 1024;
+constexpr size_t kLargestChunk = 256 * 1024;
 
 struct Free {
   Free* next;
@@ -30,6 +36,7 @@ struct Kept {
   std::array<Free*, kLargest / kGrain> free{};
   char* chunk = nullptr;
   size_t left = 0;
+  size_t nextChunk = kFirstChunk;
 };
 
 thread_local Kept kept;
@@ -47,8 +54,14 @@ void* Blocks::Take(size_t size) {
   }
   const size_t bytes = (sizeClass + 1) * kGrain;
   if (kept.left < bytes) {
-    kept.chunk = static_cast<char*>(::operator new(kChunk));
-    kept.left = kChunk;
+    // Mapped with its pages already in: a build fills them all at once, and faulting them in one
+    // by one costs about a tenth of it.
+    const size_t size = kept.nextChunk;
+    void* chunk = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    kept.chunk = static_cast<char*>(chunk == MAP_FAILED ? ::operator new(size) : chunk);
+    kept.left = size;
+    kept.nextChunk = std::min(2 * size, kLargestChunk);
   }
   void* block = kept.chunk;
   kept.chunk += bytes;

@@ -17,4 +17,16 @@ class Blocks {
   static void Give(void* block, size_t size) noexcept;
 };
 
+// Blocks as an allocator, for small values made in large numbers.
+template <class T>
+struct BlockAllocator {
+  using value_type = T;
+  BlockAllocator() = default;
+  template <class U>
+  BlockAllocator(const BlockAllocator<U>&) {}
+  T* allocate(size_t count) { return static_cast<T*>(Blocks::Take(count * sizeof(T))); }
+  void deallocate(T* block, size_t count) noexcept { Blocks::Give(block, count * sizeof(T)); }
+  friend bool operator==(const BlockAllocator&, const BlockAllocator&) { return true; }
+};
+
 }  // namespace engine::detail

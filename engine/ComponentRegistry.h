@@ -46,7 +46,7 @@ class ComponentRegistry {
     std::function<Component*(SceneObject&)> find;
     std::map<std::string, Operation, std::less<>> operations;
     std::map<std::string, IntOperation, std::less<>> intOperations;
-    std::map<std::string, Field, std::less<>> fields;
+    TextMap<Field> fields;  // looked up for every field a document sets
   };
 
   // The entry of T under `name`, with its factory and finder; when the name was registered

@@ -35,6 +35,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/Blocks.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/document/FieldCodec.h"
 
@@ -118,7 +119,7 @@ class ComponentRegistration {
  private:
   template <class V>
   static std::shared_ptr<const void> ReadPlain(const boost::json::value& v) {
-    auto value = std::make_shared<V>();
+    auto value = std::allocate_shared<V>(detail::BlockAllocator<V>());
     FieldCodec<V>::Read(v, *value, BindContext({}));
     return value;
   }

@@ -126,10 +126,10 @@ void Guarded(const std::string& document, const At& at, F&& f) {
 // raised while the copy is built, as before.
 struct Documents::Prepared {
   struct Field {
-    const ComponentRegistry::Field* bind;  // none for "enabled" or a fault
-    const json::value* value;
+    const ComponentRegistry::Field* bind = nullptr;  // none for "enabled" or a fault
+    const json::value* value = nullptr;
     std::string_view key;
-    bool enabled;
+    bool enabled = true;
     std::string fault;                  // raised when this field is reached
     std::shared_ptr<const void> plain;  // the value read once, for a field that has a `read`
   };
@@ -374,7 +374,12 @@ class Preparer {
     }
     if (out.name.empty()) Fail(slot(), "an object needs a name");
     ++objectCount_;
-    out.place = parentPath.empty() ? out.name : parentPath + "/" + out.name;
+    if (parentPath.empty()) {
+      out.place = out.name;
+    } else {  // made at its size at once
+      out.place.reserve(parentPath.size() + 1 + out.name.size());
+      out.place.append(parentPath).append(1, '/').append(out.name);
+    }
     const std::string& here = out.place;
     Read(active, "active", out.active, here);
     Place(rect, position, scale, rotation, out);
@@ -459,8 +464,9 @@ class Preparer {
     for (auto& item : entry) {
       const json::string_view key = item.key();
       if (key == "type") continue;
-      Prepared::Field& field = out.fields.emplace_back(Prepared::Field{
-          nullptr, &item.value(), std::string_view(key.data(), key.size()), true, {}, {}});
+      Prepared::Field& field = out.fields.emplace_back();
+      field.value = &item.value();
+      field.key = std::string_view(key.data(), key.size());
       auto at = [&] { return where + ": " + out.type->name + "." + std::string(key); };
       if (key == "enabled") {
         try {
@@ -470,7 +476,7 @@ class Preparer {
         }
         continue;
       }
-      auto binder = out.type->fields.find(key);
+      auto binder = out.type->fields.find(field.key);
       if (binder == out.type->fields.end()) {
         field.fault = document_ + ": " + at() + ": no such field";
         continue;
@@ -694,8 +700,8 @@ constexpr int kHelpers = 3;
 void AddPlaces(const Documents::Prepared::Object& object, bool reachable, size_t& next,
                BindContext::Places& places) {
   const size_t at = next++;
-  reachable = reachable && object.name.find('/') == std::string::npos &&
-              places.emplace(std::string_view(object.place), at).second;
+  reachable =
+      reachable && object.name.find('/') == std::string::npos && places.Add(object.place, at);
   for (const auto& child : object.children) AddPlaces(child, reachable, next, places);
 }
 
@@ -712,7 +718,7 @@ std::shared_ptr<Documents::Prepared> PrepareDocument(const std::string& resource
     prepared->fault = e.what();
     return prepared;
   }
-  prepared->places.reserve(prepared->objectCount);
+  prepared->places.Reserve(prepared->objectCount);
   size_t next = 0;
   for (const auto& top : prepared->tops) AddPlaces(top, true, next, prepared->places);
   return prepared;

@@ -23,7 +23,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/BoundCall.h"
@@ -50,7 +49,25 @@ class FieldError : public std::runtime_error {
 class BindContext {
  public:
   // The objects of a copy by their paths: each path's place in the list of the copy's objects.
-  using Places = std::unordered_map<std::string_view, size_t>;
+  // Made once per document, with room for all its objects, and looked up for each field that
+  // names an object: one table of slots, with no allocation per path.
+  class Places {
+   public:
+    void Reserve(size_t count);
+    // False (and nothing changed) when the path is there already.
+    bool Add(std::string_view path, size_t place);
+    // The path's place, or none.
+    const size_t* Find(std::string_view path) const;
+
+   private:
+    struct Slot {
+      size_t hash = 0;
+      std::string_view path;  // empty for a free slot
+      size_t place = 0;
+    };
+    size_t SlotOf(size_t hash, std::string_view path) const;
+    std::vector<Slot> slots_;
+  };
 
   explicit BindContext(std::vector<SceneObject*> roots) : roots_(std::move(roots)) {}
   // `places` names only objects the path finds, so that a look-up in it needs no walk; a path
