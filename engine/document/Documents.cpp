@@ -628,8 +628,9 @@ class Builder {
         throw DocumentError(document_ + ": " + entry.place +
                             ": a UI object gives its position in its rect");
       }
-      RectTransform::Of(object).SetShapeIn(parentRect, entry.anchorMin, entry.anchorMax,
-                                           entry.pivot, entry.size, entry.rectPosition);
+      // The object is new: it has no rectangle yet.
+      object.AddComponent<RectTransform>().SetShapeIn(parentRect, entry.anchorMin, entry.anchorMax,
+                                                      entry.pivot, entry.size, entry.rectPosition);
     } else {
       if (!entry.positionFault.empty()) throw DocumentError(entry.positionFault);
       t.SetLocalPosition(entry.position);
