@@ -114,7 +114,8 @@ BoundCall BindContext::CallOf(const boost::json::value& v) const {
   if (!component) {
     throw FieldError("no " + type->name + " on the object at \"" + std::string(path) + "\"");
   }
-  std::string name = type->name + "." + std::string(call);
+  std::string name = type->name;  // grown once, not made of temporaries
+  name.append(1, '.').append(call);
   if (const boost::json::value* argument = o->if_contains("argument")) {
     auto op = type->intOperations.find(call);
     if (op == type->intOperations.end()) {

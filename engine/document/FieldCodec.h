@@ -220,6 +220,7 @@ struct FieldCodec<std::vector<T>> {
   static void Read(const boost::json::value& v, std::vector<T>& out, const BindContext& ctx) {
     if (!v.is_array()) BindContext::Expected("a list", v);
     std::vector<T> items;
+    items.reserve(v.get_array().size());
     for (size_t i = 0; i < v.get_array().size(); ++i) {
       try {
         FieldCodec<T>::Read(v.get_array()[i], items.emplace_back(), ctx);
