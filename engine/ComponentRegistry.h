@@ -10,14 +10,15 @@
 #include <boost/json/fwd.hpp>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
-#include <unordered_map>
 
 #include "engine/SceneObject.h"
+#include "engine/TextHash.h"
 
 namespace engine {
 
@@ -31,13 +32,21 @@ class ComponentRegistry {
   // Sets a field of the component from its value in a document.
   using FieldBinder =
       std::function<void(Component&, const boost::json::value&, const BindContext&)>;
+  struct Field {
+    FieldBinder bind;
+    // Only for a value that reads the same in every copy of a document (it names no object,
+    // resource or other part of the engine): `read` reads it once, on any thread, where the
+    // document is prepared (raising FieldError), and `set` gives a copy what it read.
+    std::function<std::shared_ptr<const void>(const boost::json::value&)> read;
+    std::function<void(Component&, const void*)> set;
+  };
   struct Type {
     std::string name;
     std::function<Component&(SceneObject&)> add;  // none for an abstract base
     std::function<Component*(SceneObject&)> find;
     std::map<std::string, Operation, std::less<>> operations;
     std::map<std::string, IntOperation, std::less<>> intOperations;
-    std::map<std::string, FieldBinder, std::less<>> fields;
+    TextMap<Field> fields;  // looked up for every field a document sets
   };
 
   // The entry of T under `name`, with its factory and finder; when the name was registered
@@ -52,11 +61,7 @@ class ComponentRegistry {
 
  private:
   // Looked up by text for every component a document builds: hashed, and by a view.
-  struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-  };
-  std::unordered_map<std::string, Type, NameHash, std::equal_to<>> byName_;
+  TextMap<Type> byName_;
   std::map<std::type_index, std::string> names_;
 };
 

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "engine/Blocks.h"
+
 namespace engine {
 
 namespace detail {
@@ -56,6 +58,10 @@ class Object {
   bool IsDestroyPending() const { return destroyPending_; }
 
   const std::shared_ptr<detail::Life>& LifeToken() const { return life_; }
+
+  // A document's build makes thousands at once: their memory is kept by size (see Blocks).
+  static void* operator new(size_t size) { return detail::Blocks::Take(size); }
+  static void operator delete(void* block, size_t size) { detail::Blocks::Give(block, size); }
 
  protected:
   Object() = default;

@@ -180,6 +180,8 @@ T* SceneObject::As(Component& component) {
   if constexpr (std::is_base_of_v<Behaviour, T>) {
     if (!component.AsBehaviour()) return nullptr;
   }
+  // A component of exactly the type asked for (the common case) needs no look-up.
+  if (&typeid(component) == &typeid(T)) return static_cast<T*>(&component);
   // Whether a component is a T, and where its T part lies, depends on its type alone: the cast
   // is made once per type and its answer kept.
   struct Known {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -77,7 +78,7 @@ const AudioClip& AudioSystem::LoadClip(std::string_view path) {
     }
   }
   if (*seconds >= 0) {
-    clip.file = file;
+    clip.file = std::move(file);
     clip.seconds = *seconds;
   } else if (!file.empty()) {
     Log::Error("The audio clip " + file + " is no WAV sound.");

@@ -15,6 +15,7 @@
 
 #include "engine/FrameSystem.h"
 #include "engine/Ref.h"
+#include "engine/TextHash.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 
@@ -73,7 +74,7 @@ class AudioSystem : public FrameSystem {
 
   Engine& engine_;
   AudioOutput* output_ = nullptr;
-  std::map<std::string, AudioClip, std::less<>> clips_;
+  TextMap<AudioClip> clips_;  // looked up for every clip a document sets
   std::map<std::string, std::unique_ptr<AudioMixer>, std::less<>> mixers_;
   std::set<std::string> reportedMissing_;
   std::vector<PlayRecord> played_;

@@ -28,12 +28,14 @@
 #include <boost/describe/modifiers.hpp>
 #include <boost/json/value.hpp>
 #include <boost/mp11/algorithm.hpp>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 
+#include "engine/Blocks.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/document/FieldCodec.h"
 
@@ -61,22 +63,37 @@ class ComponentRegistration {
   template <class C, class V>
   requires(std::is_base_of_v<C, T> &&
            !std::is_function_v<V>) ComponentRegistration& Field(std::string name, V C::*member) {
-    type_.fields[std::move(name)] = [member](Component& c, const boost::json::value& v,
-                                             const BindContext& ctx) {
+    ComponentRegistry::Field field;
+    field.bind = [member](Component& c, const boost::json::value& v, const BindContext& ctx) {
       FieldCodec<V>::Read(v, static_cast<T&>(c).*member, ctx);
     };
+    if constexpr (kPlainField<V>) {
+      field.read = &ReadPlain<V>;
+      field.set = [member](Component& c, const void* value) {
+        static_cast<T&>(c).*member = *static_cast<const V*>(value);
+      };
+    }
+    type_.fields[std::move(name)] = std::move(field);
     return *this;
   }
   // A field handed to a setter of T (or of a base of T).
   template <class C, class V>
   requires std::is_base_of_v<C, T> ComponentRegistration& Field(std::string name,
                                                                 void (C::*setter)(V)) {
-    type_.fields[std::move(name)] = [setter](Component& c, const boost::json::value& v,
-                                             const BindContext& ctx) {
-      std::remove_cvref_t<V> value{};
-      FieldCodec<std::remove_cvref_t<V>>::Read(v, value, ctx);
+    using W = std::remove_cvref_t<V>;
+    ComponentRegistry::Field field;
+    field.bind = [setter](Component& c, const boost::json::value& v, const BindContext& ctx) {
+      W value{};
+      FieldCodec<W>::Read(v, value, ctx);
       (static_cast<T&>(c).*setter)(std::move(value));
     };
+    if constexpr (kPlainField<W>) {
+      field.read = &ReadPlain<W>;
+      field.set = [setter](Component& c, const void* value) {
+        (static_cast<T&>(c).*setter)(*static_cast<const W*>(value));
+      };
+    }
+    type_.fields[std::move(name)] = std::move(field);
     return *this;
   }
   // Every member T itself describes (of any access; not those of its bases), a field under the
@@ -100,6 +117,13 @@ class ComponentRegistration {
   }
 
  private:
+  template <class V>
+  static std::shared_ptr<const void> ReadPlain(const boost::json::value& v) {
+    auto value = std::allocate_shared<V>(detail::BlockAllocator<V>());
+    FieldCodec<V>::Read(v, *value, BindContext({}));
+    return value;
+  }
+
   Type& type_;
   ComponentRegistry& registry_;
 };

@@ -133,11 +133,12 @@ void Guarded(const std::string& document, const At& at, F&& f) {
 // raised while the copy is built, as before.
 struct Documents::Prepared {
   struct Field {
-    const ComponentRegistry::FieldBinder* bind;  // none for "enabled" or a fault
-    const json::value* value;
+    const ComponentRegistry::Field* bind = nullptr;  // none for "enabled" or a fault
+    const json::value* value = nullptr;
     std::string_view key;
-    bool enabled;
-    std::string fault;  // raised when this field is reached
+    bool enabled = true;
+    std::string fault;                  // raised when this field is reached
+    std::shared_ptr<const void> plain;  // the value read once, for a field that has a `read`
   };
   struct Component {
     const ComponentRegistry::Type* type;
@@ -163,6 +164,9 @@ struct Documents::Prepared {
   std::vector<Object> tops;
   size_t objectCount = 0;
   size_t componentCount = 0;
+  // The objects' paths that a walk from the tops finds them by, each with the object's place in
+  // document order (parents before children), for the fields that name objects.
+  BindContext::Places places;
   std::string fault;  // the document's reading fault
 };
 
@@ -377,7 +381,12 @@ class Preparer {
     }
     if (out.name.empty()) Fail(slot(), "an object needs a name");
     ++objectCount_;
-    out.place = parentPath.empty() ? out.name : parentPath + "/" + out.name;
+    if (parentPath.empty()) {
+      out.place = out.name;
+    } else {  // made at its size at once
+      out.place.reserve(parentPath.size() + 1 + out.name.size());
+      out.place.append(parentPath).append(1, '/').append(out.name);
+    }
     const std::string& here = out.place;
     Read(active, "active", out.active, here);
     Place(rect, position, scale, rotation, out);
@@ -462,8 +471,9 @@ class Preparer {
     for (auto& item : entry) {
       const json::string_view key = item.key();
       if (key == "type") continue;
-      Prepared::Field& field = out.fields.emplace_back(Prepared::Field{
-          nullptr, &item.value(), std::string_view(key.data(), key.size()), true, {}});
+      Prepared::Field& field = out.fields.emplace_back();
+      field.value = &item.value();
+      field.key = std::string_view(key.data(), key.size());
       auto at = [&] { return where + ": " + out.type->name + "." + std::string(key); };
       if (key == "enabled") {
         try {
@@ -473,12 +483,20 @@ class Preparer {
         }
         continue;
       }
-      auto binder = out.type->fields.find(key);
+      auto binder = out.type->fields.find(field.key);
       if (binder == out.type->fields.end()) {
         field.fault = document_ + ": " + at() + ": no such field";
-      } else {
-        field.bind = &binder->second;
+        continue;
       }
+      if (binder->second.read) {
+        try {
+          Guarded(document_, at, [&] { field.plain = binder->second.read(item.value()); });
+        } catch (const DocumentError& e) {
+          field.fault = e.what();
+          continue;
+        }
+      }
+      field.bind = &binder->second;
     }
   }
 
@@ -531,8 +549,10 @@ void Split::Run(Piece& piece) {
 // Builds one copy of a prepared document: objects first, then the fields of their components.
 class Builder {
  public:
-  Builder(const std::string& document, const Documents::Prepared& prepared) : document_(document) {
+  Builder(const std::string& document, const Documents::Prepared& prepared)
+      : document_(document), prepared_(prepared) {
     made_.reserve(prepared.componentCount);
+    objects_.reserve(prepared.objectCount);
   }
 
   // A top object, under `parent` (none for a root).
@@ -543,7 +563,7 @@ class Builder {
 
   // Sets every component's fields, once all objects exist.
   void Bind(const std::vector<SceneObject*>& roots) {
-    BindContext context(roots);
+    BindContext context(roots, prepared_.places, objects_);
     for (const Made& m : made_) {
       for (const auto& field : m.prepared->fields) {
         // Messages only: made when something fails.
@@ -558,7 +578,13 @@ class Builder {
           continue;
         }
         if (!field.bind) throw DocumentError(field.fault);
-        Guarded(document_, at, [&] { (*field.bind)(*m.component, *field.value, context); });
+        Guarded(document_, at, [&] {
+          if (field.plain) {
+            field.bind->set(*m.component, field.plain.get());
+          } else {
+            field.bind->bind(*m.component, *field.value, context);
+          }
+        });
       }
     }
   }
@@ -579,6 +605,7 @@ class Builder {
   SceneObject& Build(const Documents::Prepared::Object& entry, SceneObject* parent, bool top,
                      Rect parentRect) {
     SceneObject& object = SceneObject::Create(entry.name, parent);
+    objects_.push_back(&object);
     if (top) tops_.push_back(&object);
     // One more component for the rectangle that placing a UI object may add.
     object.Reserve(entry.children.size(), entry.components.size() + 1);
@@ -608,8 +635,9 @@ class Builder {
         throw DocumentError(document_ + ": " + entry.place +
                             ": a UI object gives its position in its rect");
       }
-      RectTransform::Of(object).SetShapeIn(parentRect, entry.anchorMin, entry.anchorMax,
-                                           entry.pivot, entry.size, entry.rectPosition);
+      // The object is new: it has no rectangle yet.
+      object.AddComponent<RectTransform>().SetShapeIn(parentRect, entry.anchorMin, entry.anchorMax,
+                                                      entry.pivot, entry.size, entry.rectPosition);
     } else {
       if (!entry.positionFault.empty()) throw DocumentError(entry.positionFault);
       t.SetLocalPosition(entry.position);
@@ -619,7 +647,9 @@ class Builder {
   }
 
   const std::string& document_;
+  const Documents::Prepared& prepared_;
   std::vector<SceneObject*> tops_;
+  std::vector<SceneObject*> objects_;  // in document order
   std::vector<Made> made_;
 };
 
@@ -694,6 +724,18 @@ std::shared_ptr<const json::value> ReadDocument(const Resources& resources, File
 // The loading pool's workers besides the one that prepares a document's whole.
 constexpr int kHelpers = 3;
 
+// Adds the paths of `object` and the objects below it, numbered from `next` in document order.
+// A path goes in only where a walk by names would come to this object: under a parent that went
+// in, and as the first object with that path (a later namesake is hidden behind the first, and so
+// is all below it). A name with a "/" is walked as two names, so it and all below stay out.
+void AddPlaces(const Documents::Prepared::Object& object, bool reachable, size_t& next,
+               BindContext::Places& places) {
+  const size_t at = next++;
+  reachable =
+      reachable && object.name.find('/') == std::string::npos && places.Add(object.place, at);
+  for (const auto& child : object.children) AddPlaces(child, reachable, next, places);
+}
+
 // With `split`, its pieces are taken in place of their subtrees.
 std::shared_ptr<Documents::Prepared> PrepareDocument(const std::string& resourcePath,
                                                      std::shared_ptr<const json::value> doc,
@@ -705,7 +747,11 @@ std::shared_ptr<Documents::Prepared> PrepareDocument(const std::string& resource
         .Prepare(prepared->doc->at("objects").as_array(), prepared->tops);
   } catch (const DocumentError& e) {
     prepared->fault = e.what();
+    return prepared;
   }
+  prepared->places.Reserve(prepared->objectCount);
+  size_t next = 0;
+  for (const auto& top : prepared->tops) AddPlaces(top, true, next, prepared->places);
   return prepared;
 }
 

@@ -18,8 +18,13 @@ const boost::json::array& Numbers(const boost::json::value& v, size_t least, siz
   return *a;
 }
 
+// A number Numbers checked, read by its kind: to_number's error handling costs more than the
+// reading, and it gives the same double.
 float At(const boost::json::array& a, size_t i) {
-  return static_cast<float>(a[i].to_number<double>());
+  const boost::json::value& n = a[i];
+  if (n.is_double()) return static_cast<float>(n.get_double());
+  if (n.is_int64()) return static_cast<float>(static_cast<double>(n.get_int64()));
+  return static_cast<float>(static_cast<double>(n.get_uint64()));
 }
 
 }  // namespace
@@ -50,7 +55,39 @@ std::string_view BindContext::Text(const boost::json::value& v) {
   return v.get_string();
 }
 
+void BindContext::Places::Reserve(size_t count) {
+  size_t size = 16;
+  while (size < 2 * count) size *= 2;  // at most half full: probes stay short
+  slots_.assign(size, Slot{});
+}
+
+size_t BindContext::Places::SlotOf(size_t hash, std::string_view path) const {
+  const size_t mask = slots_.size() - 1;
+  size_t at = hash & mask;
+  while (!slots_[at].path.empty() && (slots_[at].hash != hash || slots_[at].path != path)) {
+    at = (at + 1) & mask;
+  }
+  return at;
+}
+
+bool BindContext::Places::Add(std::string_view path, size_t place) {
+  const size_t hash = std::hash<std::string_view>{}(path);
+  Slot& slot = slots_[SlotOf(hash, path)];
+  if (!slot.path.empty()) return false;
+  slot = Slot{hash, path, place};
+  return true;
+}
+
+const size_t* BindContext::Places::Find(std::string_view path) const {
+  if (slots_.empty() || path.empty()) return nullptr;
+  const Slot& slot = slots_[SlotOf(std::hash<std::string_view>{}(path), path)];
+  return slot.path.empty() ? nullptr : &slot.place;
+}
+
 SceneObject& BindContext::ObjectAt(std::string_view path) const {
+  if (places_) {
+    if (const size_t* place = places_->Find(path)) return *(*objects_)[*place];
+  }
   size_t slash = path.find('/');
   std::string_view top = path.substr(0, slash);
   for (SceneObject* root : roots_) {
@@ -77,7 +114,8 @@ BoundCall BindContext::CallOf(const boost::json::value& v) const {
   if (!component) {
     throw FieldError("no " + type->name + " on the object at \"" + std::string(path) + "\"");
   }
-  std::string name = type->name + "." + std::string(call);
+  std::string name = type->name;  // grown once, not made of temporaries
+  name.append(1, '.').append(call);
   if (const boost::json::value* argument = o->if_contains("argument")) {
     auto op = type->intOperations.find(call);
     if (op == type->intOperations.end()) {

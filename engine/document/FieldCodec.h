@@ -48,7 +48,33 @@ class FieldError : public std::runtime_error {
 // document, the resources, the registered operations.
 class BindContext {
  public:
+  // The objects of a copy by their paths: each path's place in the list of the copy's objects.
+  // Made once per document, with room for all its objects, and looked up for each field that
+  // names an object: one table of slots, with no allocation per path.
+  class Places {
+   public:
+    void Reserve(size_t count);
+    // False (and nothing changed) when the path is there already.
+    bool Add(std::string_view path, size_t place);
+    // The path's place, or none.
+    const size_t* Find(std::string_view path) const;
+
+   private:
+    struct Slot {
+      size_t hash = 0;
+      std::string_view path;  // empty for a free slot
+      size_t place = 0;
+    };
+    size_t SlotOf(size_t hash, std::string_view path) const;
+    std::vector<Slot> slots_;
+  };
+
   explicit BindContext(std::vector<SceneObject*> roots) : roots_(std::move(roots)) {}
+  // `places` names only objects the path finds, so that a look-up in it needs no walk; a path
+  // it lacks is walked to.
+  BindContext(std::vector<SceneObject*> roots, const Places& places,
+              const std::vector<SceneObject*>& objects)
+      : roots_(std::move(roots)), places_(&places), objects_(&objects) {}
   // The object at `path` (names from a top object of the document joined by "/").
   SceneObject& ObjectAt(std::string_view path) const;
   BoundCall CallOf(const boost::json::value& value) const;
@@ -62,10 +88,25 @@ class BindContext {
 
  private:
   std::vector<SceneObject*> roots_;
+  const Places* places_ = nullptr;
+  const std::vector<SceneObject*>* objects_ = nullptr;
 };
 
 template <class T, class Enable = void>
 struct FieldCodec;
+
+// Whether a field of type T reads the same in every copy of a document and on any thread: it
+// names no object, resource or other part of the engine.
+template <class T>
+struct IsPlainField
+    : std::bool_constant<std::is_arithmetic_v<T> || std::is_enum_v<T> ||
+                         std::is_same_v<T, std::string> || std::is_same_v<T, Vec2> ||
+                         std::is_same_v<T, Vec3> || std::is_same_v<T, Color> ||
+                         std::is_same_v<T, ColorGradient>> {};
+template <class T>
+struct IsPlainField<std::vector<T>> : IsPlainField<T> {};
+template <class T>
+inline constexpr bool kPlainField = IsPlainField<T>::value;
 
 namespace detail {
 
@@ -179,6 +220,7 @@ struct FieldCodec<std::vector<T>> {
   static void Read(const boost::json::value& v, std::vector<T>& out, const BindContext& ctx) {
     if (!v.is_array()) BindContext::Expected("a list", v);
     std::vector<T> items;
+    items.reserve(v.get_array().size());
     for (size_t i = 0; i < v.get_array().size(); ++i) {
       try {
         FieldCodec<T>::Read(v.get_array()[i], items.emplace_back(), ctx);

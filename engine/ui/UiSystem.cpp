@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -29,7 +30,7 @@ const Sprite& UiSystem::LoadSprite(std::string_view path) {
                    : engine_.GetResources().LoadHead("Sprites/" + sprite.name, ".png",
                                                      Sprite::kPngHeaderBytes, file, size);
   if (!file.empty() && Sprite::PngSize(head, sprite.size)) {
-    sprite.file = file;
+    sprite.file = std::move(file);
     sprite.pivot = sprite.size * 0.5f;
   } else if (!file.empty()) {
     Log::Error("The sprite " + file + " is no PNG picture.");

@@ -7,13 +7,13 @@
 // groups, which sign out before they go.
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/FrameSystem.h"
+#include "engine/TextHash.h"
 #include "engine/Vector.h"
 #include "engine/ui/Sprite.h"
 
@@ -55,7 +55,7 @@ class UiSystem : public FrameSystem {
   Engine& engine_;
   Vec2 screen_ = kDefaultScreen;
   bool inputEnabled_ = true;
-  std::map<std::string, Sprite, std::less<>> sprites_;
+  TextMap<Sprite> sprites_;  // looked up for every sprite a document sets
   std::vector<LayoutGroup*> layoutGroups_;
   // The owners of the signed-in groups by their place in the tree, rebuilt by each pass.
   std::vector<std::pair<std::vector<size_t>, SceneObject*>> owners_;

@@ -40,6 +40,7 @@ class Holder : public engine::Behaviour {
   engine::Ref<engine::Label> title;
   engine::Ref<engine::SceneObject> panel;
   std::vector<engine::Ref<engine::Button>> buttons;
+  std::vector<engine::Ref<engine::SceneObject>> named;
   engine::EditorDictionary<Slot, engine::Ref<engine::Label>> labels;
   SoundsByName sounds;
   engine::Template<engine::SceneObject> other;
@@ -65,6 +66,26 @@ class Badge : public engine::Behaviour {
   void SetScale(float value) { scale = value * 2; }
 
   BOOST_DESCRIBE_CLASS(Badge, (engine::Behaviour), (caption, count), (), ())
+};
+
+// Fields of every kind whose values read the same in every copy.
+class Plain : public engine::Component {
+ public:
+  bool flag = false;
+  int count = 0;
+  float speed = 0;
+  Slot slot = Slot::First;
+  std::string text;
+  engine::Vec2 size;
+  engine::Vec3 at;
+  engine::Color tint, shade;
+  engine::ColorGradient ramp;
+  std::vector<engine::Color> tints;
+  std::string said;
+  void Say(const std::string& words) { said = words + "!"; }
+
+  BOOST_DESCRIBE_CLASS(Plain, (engine::Component),
+                       (flag, count, speed, slot, text, size, at, tint, shade, ramp, tints), (), ())
 };
 
 // Takes the fields of Badge through the registry and describes its own.
@@ -105,6 +126,7 @@ class DocumentTest : public EngineTest {
         .Field("title", &Holder::title)
         .Field("panel", &Holder::panel)
         .Field("buttons", &Holder::buttons)
+        .Field("named", &Holder::named)
         .Field("labels", &Holder::labels)
         .Field("sounds", &Holder::sounds)
         .Field("other", &Holder::other)
@@ -237,6 +259,10 @@ TEST_F(DocumentTest, ABadDocumentFailsWithItsMessageAndLeavesNothing) {
       {"Kind",
        R"({"objects": [{"name": "A", "components": [{"type": "Label", "fontSize": "big"}]}]})",
        "Templates/Bad/Kind: A: Label.fontSize: expected a number, found a text"},
+      {"Order",
+       R"({"objects": [{"name": "A", "components": [{"type": "Holder", "title": "A/Gone",
+           "speed": "fast"}]}]})",
+       "Templates/Bad/Order: A: Holder.title: no object at \"A/Gone\""},
       {"Template",
        R"({"objects": [{"name": "A", "components": [{"type": "Holder", "other": "Popups/Gone"}]}]})",
        "Templates/Bad/Template: A: Holder.other: no template at \"Templates/Popups/Gone\""},
@@ -476,6 +502,73 @@ TEST_F(DocumentTest, EachCopyOfAReadDocumentIsJudgedUnderItsOwnParent) {
       EXPECT_FALSE(c.message.empty()) << e.what();
       EXPECT_EQ(c.parent->ChildCount(), before) << c.path << " left objects behind";
     }
+  }
+}
+
+// A field that names an object by path gets the one a walk by names comes to: the first child of
+// each name, the next top of the same name when the first has no such path, and a name with a
+// "/" in it walked as two names.
+TEST_F(DocumentTest, APathNamesTheObjectAWalkByNamesFinds) {
+  const char* paths[] = {"A", "A/B", "A/B/C", "A/B/D", "E/F"};
+  Put("Scenes/Namesakes.json", R"({"objects": [
+    {"name": "A", "components": [{"type": "Label", "text": "first A"},
+                                 {"type": "Holder", "named": ["A", "A/B", "A/B/C", "A/B/D",
+                                                              "E/F"]}],
+     "children": [
+       {"name": "B", "components": [{"type": "Label", "text": "first A's first B"}]},
+       {"name": "B/C", "components": [{"type": "Label", "text": "named with a slash"}]},
+       {"name": "B", "children": [
+         {"name": "C", "components": [{"type": "Label", "text": "second B's C"}]}]}]},
+    {"name": "A", "children": [
+      {"name": "B", "children": [
+        {"name": "C", "components": [{"type": "Label", "text": "second A's C"}]},
+        {"name": "D", "components": [{"type": "Label", "text": "second A's D"}]}]}]},
+    {"name": "E/F", "components": [{"type": "Label", "text": "a top with a slash"}]},
+    {"name": "E", "children": [
+      {"name": "F", "components": [{"type": "Label", "text": "E's F"}]}]}]})");
+  engine::Documents::Current().Instantiate("Scenes/Namesakes", nullptr, false);
+  const Holder& holder = *engine_.FindByPath("A")->GetComponent<Holder>();
+  const char* expected[] = {"first A", "first A's first B", "second A's C", "second A's D",
+                            "E's F"};
+  ASSERT_EQ(holder.named.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(holder.named[i]->GetComponent<engine::Label>()->Text(), expected[i]) << paths[i];
+  }
+}
+
+// The values that read the same in every copy are read once, where the document is prepared:
+// each copy still gets them all, as its own, whether the document was read where it is used or
+// ahead on the workers.
+TEST_F(DocumentTest, EachCopyGetsItsOwnValuesReadOnceForAll) {
+  engine::RegisterComponent<Plain>(engine::ComponentRegistry::Global(), "Plain")
+      .DescribedFields()
+      .Field("say", &Plain::Say);
+  const std::string text = R"({"objects": [{"name": "P", "components": [{"type": "Plain",
+    "flag": true, "count": -3, "speed": 1.5, "slot": "Second", "text": "hi", "size": [4, 5],
+    "at": [1, 2], "tint": "#FF000080", "shade": [0, 1, 0], "ramp": [[0, "#000000"], [1, "#FFFFFF"]],
+    "tints": ["#0000FF", [1, 1, 1, 0]], "say": "hello"}]}]})";
+  Put("Templates/Plain/Here.json", text);
+  Put("Templates/Plain/Ahead.json", text);
+  auto& documents = engine::Documents::Current();
+  documents.TypesRegistered();
+  documents.ReadAhead("Templates/Plain/Ahead");
+  for (const char* path : {"Plain/Here", "Plain/Ahead"}) {
+    Plain& first = Template<Plain>(path).Instantiate(nullptr);
+    first.tints.clear();
+    first.text += " there";
+    Plain& copy = Template<Plain>(path).Instantiate(nullptr);
+    EXPECT_TRUE(copy.flag) << path;
+    EXPECT_EQ(copy.count, -3);
+    EXPECT_EQ(copy.speed, 1.5f);
+    EXPECT_EQ(copy.slot, Slot::Second);
+    EXPECT_EQ(copy.text, "hi") << "a copy's own value, not the one another copy changed";
+    EXPECT_EQ(copy.size, (engine::Vec2{4, 5}));
+    EXPECT_EQ(copy.at, (engine::Vec3{1, 2, 0}));
+    EXPECT_EQ(copy.tint, (engine::Color{1, 0, 0, 128 / 255.0f}));
+    EXPECT_EQ(copy.shade, (engine::Color{0, 1, 0, 1}));
+    EXPECT_EQ(copy.ramp.Evaluate(0.5f), (engine::Color{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(copy.tints, (std::vector<engine::Color>{{0, 0, 1, 1}, {1, 1, 1, 0}}));
+    EXPECT_EQ(copy.said, "hello!") << "a setter is given the value too";
   }
 }
 
