@@ -138,7 +138,22 @@ Rect RectTransform::LocalRectIn(Rect parent) const {
 }
 
 Rect RectTransform::WorldRect() const {
-  Rect local = LocalRect();
+  const Rect local = LocalRect();
+  // With no rotation up to the root each axis maps on its own, so the corners' two x and two y
+  // go up in one walk, through the very steps each corner would take.
+  float xs[2] = {local.x, local.MaxX()}, ys[2] = {local.y, local.MaxY()};
+  bool rotated = false;
+  for (const SceneObject* o = &Owner(); o && !rotated; o = o->Parent()) {
+    const Transform& t = o->GetTransform();
+    rotated = t.LocalEulerAngles() != Vec3{};
+    const Vec3 scale = t.LocalScale(), position = t.LocalPosition();
+    for (float& x : xs) x = x * scale.x + position.x;
+    for (float& y : ys) y = y * scale.y + position.y;
+  }
+  if (!rotated) {
+    const float x0 = std::min(xs[0], xs[1]), y0 = std::min(ys[0], ys[1]);
+    return {x0, y0, std::max(xs[0], xs[1]) - x0, std::max(ys[0], ys[1]) - y0};
+  }
   const Transform& t = Owner().GetTransform();
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool first = true;

@@ -38,12 +38,14 @@ void Collect(SceneObject& o, std::optional<Rect> clip, std::vector<DrawItem>& ou
 }
 
 // Collect's order reversed: the children last to first, then the object's own graphics.
-Graphic* FindBackwards(SceneObject& o, std::optional<Rect> clip,
+Graphic* FindBackwards(SceneObject& o, const std::optional<Rect>& clip,
                        const std::function<bool(const DrawItem&)>& accept) {
   if (!Drawn(o)) return nullptr;
-  const std::optional<Rect> inner = ClipBelow(o, clip);
-  for (size_t i = o.ChildCount(); i-- > 0;) {
-    if (Graphic* g = FindBackwards(o.Child(i), inner, accept)) return g;
+  if (const size_t children = o.ChildCount()) {
+    const std::optional<Rect> inner = ClipBelow(o, clip);
+    for (size_t i = children; i-- > 0;) {
+      if (Graphic* g = FindBackwards(o.Child(i), inner, accept)) return g;
+    }
   }
   if (!o.GetComponent<Graphic>()) return nullptr;
   for (size_t i = o.ComponentCount(); i-- > 0;) {
