@@ -143,16 +143,11 @@ void Engine::RunUpdates(bool late) {
 
 void Engine::MarkStepping(size_t slot) {
   const Stepping& s = behaviours_[slot];
+  const bool live = s.behaviour && s.behaviour->started_ && s.behaviour->enabledCalled_;
+  const uint64_t bit = uint64_t{1} << (slot % 64);
   for (bool late : {false, true}) {
-    std::vector<uint64_t>& words = stepBits_[late];
-    if (words.size() <= slot / 64) words.resize(slot / 64 + 1, 0);
-    const uint64_t bit = uint64_t{1} << (slot % 64);
-    const bool live = s.behaviour && s.behaviour->started_ && s.behaviour->enabledCalled_;
-    if (live && (late ? s.lateUpdate : s.update)) {
-      words[slot / 64] |= bit;
-    } else {
-      words[slot / 64] &= ~bit;
-    }
+    uint64_t& word = stepBits_[late][slot / 64];
+    word = live && (late ? s.lateUpdate : s.update) ? word | bit : word & ~bit;
   }
 }
 
@@ -218,6 +213,9 @@ void Engine::RegisterComponent(Component& component) {
   if (!b) return;
   b->slot_ = behaviours_.size();
   behaviours_.push_back({b, b->hasUpdate_, b->hasLateUpdate_});
+  if (stepBits_[0].size() <= b->slot_ / 64) {
+    for (auto& words : stepBits_) words.resize(b->slot_ / 64 + 1, 0);
+  }
   MarkStepping(b->slot_);
   if (b->Owner().ActiveInHierarchy()) Wake(*b);
 }
@@ -241,6 +239,9 @@ void Engine::Wake(Behaviour& b) {
 }
 
 void Engine::SyncStepping(const Behaviour& b) {
+  // Only a started behaviour ever has its bits set, so one not started has none to change: a
+  // popup built, hidden and shown again before its first frame marks nothing.
+  if (!b.started_) return;
   // A behaviour may change its state before the engine has listed it (in its constructor).
   if (b.slot_ >= behaviours_.size() || behaviours_[b.slot_].behaviour != &b) return;
   MarkStepping(b.slot_);
