@@ -115,7 +115,9 @@ void Engine::StepSystems(FramePhase phase) {
 void Engine::RunStarts() {
   for (size_t i = 0; i < toStart_.size(); ++i) {
     Behaviour* b = toStart_[i].Get();
-    if (!b || b->started_ || !b->enabledCalled_) continue;
+    if (!b) continue;
+    b->startQueued_ = false;
+    if (b->started_ || !b->enabledCalled_) continue;
     b->started_ = true;
     SyncStepping(*b);
     CallGuarded([&] { b->Start(); }, [&] { return StepName("Start", *b); });
@@ -233,7 +235,9 @@ void Engine::Wake(Behaviour& b) {
   if (b.enabled_ && !b.enabledCalled_ && b.Owner().ActiveInHierarchy()) {
     b.enabledCalled_ = true;
     SyncStepping(b);
-    if (!b.started_) toStart_.emplace_back(b);
+    // Once on the list is enough: a popup hidden and shown again before its first frame
+    // starts where it was first listed.
+    if (!b.started_ && !std::exchange(b.startQueued_, true)) toStart_.emplace_back(b);
     CallGuarded([&] { b.OnEnable(); }, [&] { return StepName("OnEnable", b); });
   }
 }
@@ -299,11 +303,14 @@ Engine::BuildScope::~BuildScope() {
 }
 
 void Engine::EndBuild() {
-  auto waiting = std::move(toWake_);
-  toWake_.clear();
+  std::vector<Ref<Behaviour>> waiting;
+  waiting.swap(toWake_);
   for (auto& ref : waiting) {
     if (Behaviour* b = ref.Get()) Wake(*b);
   }
+  // The list's room serves the next build (builds inside these steps have ended by now).
+  waiting.clear();
+  if (toWake_.empty()) toWake_.swap(waiting);
 }
 
 // ---------------------------------------------------------------- destruction
