@@ -47,10 +47,14 @@ Graphic* FindBackwards(SceneObject& o, const std::optional<Rect>& clip,
       if (Graphic* g = FindBackwards(o.Child(i), inner, accept)) return g;
     }
   }
-  if (!o.GetComponent<Graphic>()) return nullptr;
+  Graphic* const first = o.GetComponent<Graphic>();
+  if (!first) return nullptr;
+  // Last to first; the object's first graphic is known, so only those after it are cast.
   for (size_t i = o.ComponentCount(); i-- > 0;) {
-    auto* g = SceneObject::As<Graphic>(o.ComponentAt(i));
+    Component& c = o.ComponentAt(i);
+    auto* g = &c == first ? first : SceneObject::As<Graphic>(c);
     if (g && g->Enabled() && accept(DrawItem{g, clip})) return g;
+    if (g == first) break;
   }
   return nullptr;
 }
