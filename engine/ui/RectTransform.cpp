@@ -19,9 +19,13 @@ RectTransform& RectTransform::Of(SceneObject& object) {
 
 template <class F>
 void RectTransform::Reshape(F&& change) {
+  ReshapeIn(ParentRect(), change);
+}
+
+template <class F>
+void RectTransform::ReshapeIn(Rect parent, F&& change) {
   // Only this shape changes: below it only the parents' rectangles do, so one walk down keeps
   // and restores each position, with both rectangles computed once from the parent's.
-  const Rect parent = ParentRect();
   const Rect before = LocalRectIn(parent);
   const Vec2 kept = AnchoredPositionIn(parent);
   change();
@@ -124,10 +128,12 @@ Vec2 RectTransform::SizeIn(Rect parent) const {
           (anchorMax_.y - anchorMin_.y) * parent.height + sizeDelta_.y};
 }
 
-void RectTransform::SetSize(Vec2 size) {
-  Rect parent = ParentRect();
-  SetSizeDelta({size.x - (anchorMax_.x - anchorMin_.x) * parent.width,
-                size.y - (anchorMax_.y - anchorMin_.y) * parent.height});
+void RectTransform::SetSize(Vec2 size) { SetSizeIn(ParentRect(), size); }
+
+void RectTransform::SetSizeIn(Rect parent, Vec2 size) {
+  const Vec2 sizeDelta{size.x - (anchorMax_.x - anchorMin_.x) * parent.width,
+                       size.y - (anchorMax_.y - anchorMin_.y) * parent.height};
+  ReshapeIn(parent, [&] { sizeDelta_ = sizeDelta; });
 }
 
 Rect RectTransform::LocalRect() const { return LocalRectIn(ParentRect()); }
