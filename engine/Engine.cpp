@@ -305,6 +305,10 @@ Engine::BuildScope::~BuildScope() {
 void Engine::EndBuild() {
   std::vector<Ref<Behaviour>> waiting;
   waiting.swap(toWake_);
+  // Most of them are listed to start: room for all at once, still growing by doubling.
+  if (const size_t need = toStart_.size() + waiting.size(); need > toStart_.capacity()) {
+    toStart_.reserve(std::max(need, 2 * toStart_.capacity()));
+  }
   for (auto& ref : waiting) {
     if (Behaviour* b = ref.Get()) Wake(*b);
   }
