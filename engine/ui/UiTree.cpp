@@ -1,6 +1,8 @@
 #include "engine/ui/UiTree.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -59,8 +61,9 @@ Graphic* FindBackwards(SceneObject& o, const std::optional<Rect>& clip,
   return nullptr;
 }
 
-// The root canvases in drawing order: by sort order, equal ones in the order of the roots.
-std::vector<SceneObject*> Canvases(const Engine& engine) {
+// The root canvases in drawing order, each with its sort order: by sort order, equal ones in the
+// order of the roots.
+std::vector<std::pair<int, SceneObject*>> Canvases(const Engine& engine) {
   std::vector<std::pair<int, SceneObject*>> canvases;
   canvases.reserve(engine.Roots().size());
   for (auto& root : engine.Roots()) {
@@ -71,25 +74,22 @@ std::vector<SceneObject*> Canvases(const Engine& engine) {
                                [](int order, const auto& entry) { return order < entry.first; });
     canvases.emplace(at, canvas->SortOrder(), root.get());
   }
-  std::vector<SceneObject*> roots;
-  roots.reserve(canvases.size());
-  for (auto& [order, root] : canvases) roots.push_back(root);
-  return roots;
+  return canvases;
 }
 
 }  // namespace
 
 std::vector<DrawItem> UiTree::Graphics(const Engine& engine) {
   std::vector<DrawItem> items;
-  for (SceneObject* root : Canvases(engine)) Collect(*root, std::nullopt, items);
+  for (const auto& [order, root] : Canvases(engine)) Collect(*root, std::nullopt, items);
   return items;
 }
 
 Graphic* UiTree::FindFromTop(const Engine& engine,
                              const std::function<bool(const DrawItem&)>& accept) {
-  const std::vector<SceneObject*> roots = Canvases(engine);
+  const auto roots = Canvases(engine);
   for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
-    if (Graphic* g = FindBackwards(**it, std::nullopt, accept)) return g;
+    if (Graphic* g = FindBackwards(*it->second, std::nullopt, accept)) return g;
   }
   return nullptr;
 }
