@@ -61,6 +61,7 @@ class Behaviour : public Component {
   bool awoken_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool started_ = false;
+  bool startQueued_ = false;  // on the engine's list of those to start
   bool hasUpdate_ = true;
   bool hasLateUpdate_ = true;
   size_t slot_ = 0;  // position in the engine's creation-ordered list

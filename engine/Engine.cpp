@@ -115,7 +115,9 @@ void Engine::StepSystems(FramePhase phase) {
 void Engine::RunStarts() {
   for (size_t i = 0; i < toStart_.size(); ++i) {
     Behaviour* b = toStart_[i].Get();
-    if (!b || b->started_ || !b->enabledCalled_) continue;
+    if (!b) continue;
+    b->startQueued_ = false;
+    if (b->started_ || !b->enabledCalled_) continue;
     b->started_ = true;
     SyncStepping(*b);
     CallGuarded([&] { b->Start(); }, [&] { return StepName("Start", *b); });
@@ -143,16 +145,11 @@ void Engine::RunUpdates(bool late) {
 
 void Engine::MarkStepping(size_t slot) {
   const Stepping& s = behaviours_[slot];
+  const bool live = s.behaviour && s.behaviour->started_ && s.behaviour->enabledCalled_;
+  const uint64_t bit = uint64_t{1} << (slot % 64);
   for (bool late : {false, true}) {
-    std::vector<uint64_t>& words = stepBits_[late];
-    if (words.size() <= slot / 64) words.resize(slot / 64 + 1, 0);
-    const uint64_t bit = uint64_t{1} << (slot % 64);
-    const bool live = s.behaviour && s.behaviour->started_ && s.behaviour->enabledCalled_;
-    if (live && (late ? s.lateUpdate : s.update)) {
-      words[slot / 64] |= bit;
-    } else {
-      words[slot / 64] &= ~bit;
-    }
+    uint64_t& word = stepBits_[late][slot / 64];
+    word = live && (late ? s.lateUpdate : s.update) ? word | bit : word & ~bit;
   }
 }
 
@@ -218,6 +215,9 @@ void Engine::RegisterComponent(Component& component) {
   if (!b) return;
   b->slot_ = behaviours_.size();
   behaviours_.push_back({b, b->hasUpdate_, b->hasLateUpdate_});
+  if (stepBits_[0].size() <= b->slot_ / 64) {
+    for (auto& words : stepBits_) words.resize(b->slot_ / 64 + 1, 0);
+  }
   MarkStepping(b->slot_);
   if (b->Owner().ActiveInHierarchy()) Wake(*b);
 }
@@ -235,12 +235,17 @@ void Engine::Wake(Behaviour& b) {
   if (b.enabled_ && !b.enabledCalled_ && b.Owner().ActiveInHierarchy()) {
     b.enabledCalled_ = true;
     SyncStepping(b);
-    if (!b.started_) toStart_.emplace_back(b);
+    // Once on the list is enough: a popup hidden and shown again before its first frame
+    // starts where it was first listed.
+    if (!b.started_ && !std::exchange(b.startQueued_, true)) toStart_.emplace_back(b);
     CallGuarded([&] { b.OnEnable(); }, [&] { return StepName("OnEnable", b); });
   }
 }
 
 void Engine::SyncStepping(const Behaviour& b) {
+  // Only a started behaviour ever has its bits set, so one not started has none to change: a
+  // popup built, hidden and shown again before its first frame marks nothing.
+  if (!b.started_) return;
   // A behaviour may change its state before the engine has listed it (in its constructor).
   if (b.slot_ >= behaviours_.size() || behaviours_[b.slot_].behaviour != &b) return;
   MarkStepping(b.slot_);
@@ -298,11 +303,18 @@ Engine::BuildScope::~BuildScope() {
 }
 
 void Engine::EndBuild() {
-  auto waiting = std::move(toWake_);
-  toWake_.clear();
+  std::vector<Ref<Behaviour>> waiting;
+  waiting.swap(toWake_);
+  // Most of them are listed to start: room for all at once, still growing by doubling.
+  if (const size_t need = toStart_.size() + waiting.size(); need > toStart_.capacity()) {
+    toStart_.reserve(std::max(need, 2 * toStart_.capacity()));
+  }
   for (auto& ref : waiting) {
     if (Behaviour* b = ref.Get()) Wake(*b);
   }
+  // The list's room serves the next build (builds inside these steps have ended by now).
+  waiting.clear();
+  if (toWake_.empty()) toWake_.swap(waiting);
 }
 
 // ---------------------------------------------------------------- destruction

@@ -164,6 +164,7 @@ bool RoutineScheduler::Stop(Behaviour& owner, const RoutineHandle& handle) {
 }
 
 void RoutineScheduler::StopAll(Behaviour& owner) {
+  if (owner.routines_.empty()) return;
   auto all = owner.routines_;
   for (auto& s : all) StopState(s);
 }

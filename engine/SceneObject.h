@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -189,14 +190,27 @@ T* SceneObject::As(Component& component) {
     std::ptrdiff_t offset;  // of the T part from the component part
   };
   thread_local std::unordered_map<const std::type_info*, Known> known;
+  // The answers last used sit in a few slots picked by the type's address, so most calls take
+  // neither the map's hash nor its division.
+  struct Recent {
+    const std::type_info* type = nullptr;
+    Known known;
+  };
+  thread_local std::array<Recent, 8> recent;
   char* const at = reinterpret_cast<char*>(&component);
   const std::type_info* type = &typeid(component);
-  if (auto it = known.find(type); it != known.end()) {
-    return it->second.isT ? reinterpret_cast<T*>(at + it->second.offset) : nullptr;
+  Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recent.size()];
+  if (slot.type != type) {
+    auto it = known.find(type);
+    if (it == known.end()) {
+      T* cast = dynamic_cast<T*>(&component);
+      it =
+          known.emplace(type, Known{cast != nullptr, cast ? reinterpret_cast<char*>(cast) - at : 0})
+              .first;
+    }
+    slot = Recent{type, it->second};
   }
-  T* cast = dynamic_cast<T*>(&component);
-  known.emplace(type, Known{cast != nullptr, cast ? reinterpret_cast<char*>(cast) - at : 0});
-  return cast;
+  return slot.known.isT ? reinterpret_cast<T*>(at + slot.known.offset) : nullptr;
 }
 
 template <class T>

@@ -657,10 +657,16 @@ class Builder {
 
 namespace detail {
 
+namespace {
+std::string TemplateResource(Documents& documents, const std::string& path) {
+  return "Templates/" + documents.Resolve(path);
+}
+}  // namespace
+
 SceneObject& InstantiateTemplate(const std::string& path, SceneObject* parent,
                                  bool keepWorldPosition) {
   Documents& documents = Documents::Current();
-  std::string resource = "Templates/" + documents.Resolve(path);
+  std::string resource = TemplateResource(documents, path);
   if (documents.Prepare(resource).tops.size() != 1) {
     throw DocumentError(resource + ": a template has exactly one top object");
   }
@@ -670,6 +676,11 @@ SceneObject& InstantiateTemplate(const std::string& path, SceneObject* parent,
 void Discard(SceneObject& object) {
   object.SetActive(false);
   engine::Destroy(object);
+}
+
+void ReadTemplateAhead(const std::string& path) {
+  Documents& documents = Documents::Current();
+  documents.ReadAhead(TemplateResource(documents, path));
 }
 
 }  // namespace detail

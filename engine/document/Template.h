@@ -19,6 +19,8 @@ SceneObject& InstantiateTemplate(const std::string& path, SceneObject* parent,
                                  bool keepWorldPosition);
 // Removes a copy that turned out wrong: hidden at once, destroyed at the end of the frame.
 void Discard(SceneObject& object);
+// Starts reading and preparing the template on the workers (Documents::ReadAhead).
+void ReadTemplateAhead(const std::string& path);
 }  // namespace detail
 
 template <class T>
@@ -29,6 +31,12 @@ class Template {
 
   const std::string& Path() const { return path_; }
   bool IsNone() const { return path_.empty(); }
+
+  // Has the template read and prepared on the workers for a first Instantiate to come, which
+  // then takes that result, faults included; nothing for none.
+  void ReadAhead() const {
+    if (!path_.empty()) detail::ReadTemplateAhead(path_);
+  }
 
   // With `keepWorldPosition` the root keeps the position the template gives it as seen from
   // the world; otherwise that position is taken in the parent's space.

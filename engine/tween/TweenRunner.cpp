@@ -80,7 +80,9 @@ void TweenRunner::Finish(detail::TweenState& state, bool complete) {
 void TweenRunner::Step() {
   const FrameClock& clock = engine_.Clock();
   for (size_t i = 0; i < tweens_.size(); ++i) {
-    auto state = tweens_[i];  // callbacks may add tweens
+    // Callbacks may add tweens, which can move the list but not the states; none leaves it
+    // before the end of the step.
+    detail::TweenState* state = tweens_[i].get();
     if (state->done || state->madeInFrame == clock.FrameCount()) continue;
     if (state->hasOwner && !state->owner) {
       state->done = true;

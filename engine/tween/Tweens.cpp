@@ -18,26 +18,35 @@ Vec2 Plus(Vec2 a, Vec2 b) { return a + b; }
 Vec3 Plus(Vec3 a, Vec3 b) { return a + b; }
 Color Plus(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
 
+// A tween's state with the value it moves: one allocation holds both, and the steps reach the
+// value through the state that owns them.
+template <class V>
+struct PropertyState : detail::TweenState {
+  std::function<V()> get, end;
+  std::function<void(V)> set;
+  V from{}, to{};
+};
+
 // A tween of one value of `target` (kept alive by `owner`): `get` reads it, `set` writes it,
 // `end` gives the end value when the tween starts.
 template <class V>
 Tween Property(const void* target, Object* owner, std::function<V()> get,
                std::function<void(V)> set, std::function<V()> end, double duration) {
-  auto state = std::make_shared<detail::TweenState>();
+  auto state = std::make_shared<PropertyState<V>>();
   state->target = target;
   if (owner) {
     state->owner = Ref<Object>(*owner);
     state->hasOwner = true;
   }
-  struct Values {
-    V from{}, to{};
+  state->get = std::move(get);
+  state->end = std::move(end);
+  state->set = std::move(set);
+  PropertyState<V>* const values = state.get();
+  state->capture = [values](bool relative) {
+    values->from = values->get();
+    values->to = relative ? Plus(values->from, values->end()) : values->end();
   };
-  auto values = std::make_shared<Values>();
-  state->capture = [values, get, end](bool relative) {
-    values->from = get();
-    values->to = relative ? Plus(values->from, end()) : end();
-  };
-  state->apply = [values, set](float p) { set(Mix(values->from, values->to, p)); };
+  state->apply = [values](float p) { values->set(Mix(values->from, values->to, p)); };
   state->duration = duration;
   return TweenRunner::Current().Add(std::move(state));
 }

@@ -8,9 +8,10 @@
 namespace engine {
 
 void GridLayoutGroup::Arrange() {
-  auto children = Children();
+  const auto& children = Children();
   if (children.empty()) return;
-  Rect inner = Inner();
+  // Each child's shape from the rectangle they share, not from the root each time.
+  const Rect space = Space(), inner = Inner(space);
   int columns = columns_;
   if (columns <= 0) {
     float step = cellSize_.x + spacing_.x;
@@ -24,9 +25,10 @@ void GridLayoutGroup::Arrange() {
   float top = inner.y + (inner.height - height) * VerticalFactor(ChildAlignment()) + height;
   for (size_t i = 0; i < children.size(); ++i) {
     int col = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
-    children[i]->SetSize(cellSize_);
-    Place(*children[i], {left + col * (cellSize_.x + spacing_.x),
-                         top - (row + 1) * cellSize_.y - row * spacing_.y});
+    children[i]->SetSizeIn(space, cellSize_);
+    Place(*children[i], children[i]->SizeIn(space),
+          {left + col * (cellSize_.x + spacing_.x),
+           top - (row + 1) * cellSize_.y - row * spacing_.y});
   }
 }
 

@@ -21,8 +21,9 @@ void LayoutGroup::SignOut() {
   pass_ = nullptr;
 }
 
-std::vector<RectTransform*> LayoutGroup::Children() const {
-  std::vector<RectTransform*> children;
+const std::vector<RectTransform*>& LayoutGroup::Children() const {
+  std::vector<RectTransform*>& children = children_;
+  children.clear();
   for (size_t i = 0; i < Owner().ChildCount(); ++i) {
     SceneObject& child = Owner().Child(i);
     if (!child.ActiveSelf()) continue;
@@ -33,14 +34,15 @@ std::vector<RectTransform*> LayoutGroup::Children() const {
   return children;
 }
 
-Rect LayoutGroup::Inner() const {
-  Rect r = RectTransform::Of(Owner()).LocalRect();
+Rect LayoutGroup::Space() const { return RectTransform::Of(Owner()).LocalRect(); }
+
+Rect LayoutGroup::Inner(Rect r) const {
   return {r.x + padding_.left, r.y + padding_.bottom, r.width - padding_.left - padding_.right,
           r.height - padding_.top - padding_.bottom};
 }
 
-void LayoutGroup::Place(RectTransform& child, Vec2 corner) {
-  Vec2 size = child.Size(), pivot = child.Pivot();
+void LayoutGroup::Place(RectTransform& child, Vec2 size, Vec2 corner) {
+  const Vec2 pivot = child.Pivot();
   Transform& t = child.Owner().GetTransform();
   t.SetLocalPosition(
       {corner.x + pivot.x * size.x, corner.y + pivot.y * size.y, t.LocalPosition().z});

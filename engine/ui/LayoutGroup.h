@@ -39,11 +39,15 @@ class LayoutGroup : public Behaviour {
   void OnDestroy() override;
 
  protected:
-  // The children that take part, and the rectangle they go in (local space, padding removed).
-  std::vector<RectTransform*> Children() const;
-  Rect Inner() const;
-  // Puts `child`'s rectangle with its lower left corner at `corner` (local space).
-  static void Place(RectTransform& child, Vec2 corner);
+  // The children that take part (valid until the next call), the object's own rectangle (every
+  // child's parent rectangle, added when it has none) and the rectangle the children go in (local
+  // space, padding removed).
+  const std::vector<RectTransform*>& Children() const;
+  Rect Space() const;
+  Rect Inner(Rect space) const;
+  // Puts `child`'s rectangle, of size `size`, with its lower left corner at `corner` (local
+  // space).
+  static void Place(RectTransform& child, Vec2 size, Vec2 corner);
 
  private:
   void SignOut();
@@ -52,6 +56,8 @@ class LayoutGroup : public Behaviour {
   Alignment alignment_ = Alignment::UpperLeft;
   // The pass signed in to, which outlives the objects (the engine ends them first).
   UiSystem* pass_ = nullptr;
+  // Children's list, kept so that a pass allocates none.
+  mutable std::vector<RectTransform*> children_;
 };
 
 }  // namespace engine

@@ -5,25 +5,26 @@
 namespace engine {
 
 void LinearLayoutGroup::Arrange() {
-  auto children = Children();
+  const auto& children = Children();
   if (children.empty()) return;
-  Rect inner = Inner();
+  // Each child's size from the rectangle they share, not from the root each time.
+  const Rect space = Space(), inner = Inner(space);
   float total = spacing_ * static_cast<float>(children.size() - 1);
-  for (auto* c : children) total += vertical_ ? c->Size().y : c->Size().x;
+  for (auto* c : children) total += vertical_ ? c->SizeIn(space).y : c->SizeIn(space).x;
   float h = HorizontalFactor(ChildAlignment()), v = VerticalFactor(ChildAlignment());
   if (vertical_) {
     float top = inner.y + (inner.height - total) * v + total;
     for (auto* c : children) {
-      Vec2 size = c->Size();
+      const Vec2 size = c->SizeIn(space);
       top -= size.y;
-      Place(*c, {inner.x + (inner.width - size.x) * h, top});
+      Place(*c, size, {inner.x + (inner.width - size.x) * h, top});
       top -= spacing_;
     }
   } else {
     float left = inner.x + (inner.width - total) * h;
     for (auto* c : children) {
-      Vec2 size = c->Size();
-      Place(*c, {left, inner.y + (inner.height - size.y) * v});
+      const Vec2 size = c->SizeIn(space);
+      Place(*c, size, {left, inner.y + (inner.height - size.y) * v});
       left += size.x + spacing_;
     }
   }

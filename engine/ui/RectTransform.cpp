@@ -19,9 +19,13 @@ RectTransform& RectTransform::Of(SceneObject& object) {
 
 template <class F>
 void RectTransform::Reshape(F&& change) {
+  ReshapeIn(ParentRect(), change);
+}
+
+template <class F>
+void RectTransform::ReshapeIn(Rect parent, F&& change) {
   // Only this shape changes: below it only the parents' rectangles do, so one walk down keeps
   // and restores each position, with both rectangles computed once from the parent's.
-  const Rect parent = ParentRect();
   const Rect before = LocalRectIn(parent);
   const Vec2 kept = AnchoredPositionIn(parent);
   change();
@@ -124,10 +128,12 @@ Vec2 RectTransform::SizeIn(Rect parent) const {
           (anchorMax_.y - anchorMin_.y) * parent.height + sizeDelta_.y};
 }
 
-void RectTransform::SetSize(Vec2 size) {
-  Rect parent = ParentRect();
-  SetSizeDelta({size.x - (anchorMax_.x - anchorMin_.x) * parent.width,
-                size.y - (anchorMax_.y - anchorMin_.y) * parent.height});
+void RectTransform::SetSize(Vec2 size) { SetSizeIn(ParentRect(), size); }
+
+void RectTransform::SetSizeIn(Rect parent, Vec2 size) {
+  const Vec2 sizeDelta{size.x - (anchorMax_.x - anchorMin_.x) * parent.width,
+                       size.y - (anchorMax_.y - anchorMin_.y) * parent.height};
+  ReshapeIn(parent, [&] { sizeDelta_ = sizeDelta; });
 }
 
 Rect RectTransform::LocalRect() const { return LocalRectIn(ParentRect()); }
@@ -138,7 +144,22 @@ Rect RectTransform::LocalRectIn(Rect parent) const {
 }
 
 Rect RectTransform::WorldRect() const {
-  Rect local = LocalRect();
+  const Rect local = LocalRect();
+  // With no rotation up to the root each axis maps on its own, so the corners' two x and two y
+  // go up in one walk, through the very steps each corner would take.
+  float xs[2] = {local.x, local.MaxX()}, ys[2] = {local.y, local.MaxY()};
+  bool rotated = false;
+  for (const SceneObject* o = &Owner(); o && !rotated; o = o->Parent()) {
+    const Transform& t = o->GetTransform();
+    rotated = t.LocalEulerAngles() != Vec3{};
+    const Vec3 scale = t.LocalScale(), position = t.LocalPosition();
+    for (float& x : xs) x = x * scale.x + position.x;
+    for (float& y : ys) y = y * scale.y + position.y;
+  }
+  if (!rotated) {
+    const float x0 = std::min(xs[0], xs[1]), y0 = std::min(ys[0], ys[1]);
+    return {x0, y0, std::max(xs[0], xs[1]) - x0, std::max(ys[0], ys[1]) - y0};
+  }
   const Transform& t = Owner().GetTransform();
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool first = true;

@@ -39,8 +39,12 @@ class RectTransform : public Component {
                   Vec2 position);
   // Width and height: the anchor box's share of the parent's size plus the size delta.
   Vec2 Size() const;
+  // Size for a given parent rectangle (what ParentRect gives), for a walk over many children.
+  Vec2 SizeIn(Rect parent) const;
   // Sets the size delta so that the size becomes `size` with the current anchors.
   void SetSize(Vec2 size);
+  // SetSize for a given parent rectangle (what ParentRect gives).
+  void SetSizeIn(Rect parent, Vec2 size);
 
   // The rectangle in the object's own space (the pivot at the origin).
   Rect LocalRect() const;
@@ -54,12 +58,14 @@ class RectTransform : public Component {
 
  private:
   Vec2 AnchorReferenceIn(Rect parent) const;
-  Vec2 SizeIn(Rect parent) const;
   Vec2 AnchoredPositionIn(Rect parent) const;
   void SetAnchoredPositionIn(Rect parent, Vec2 position);
-  // Runs `change`, then puts this rectangle and every one below back at its anchored position.
+  // Runs `change`, then puts this rectangle and every one below back at its anchored position
+  // in the parent rectangle `parent` (what ParentRect gives).
   template <class F>
   void Reshape(F&& change);
+  template <class F>
+  void ReshapeIn(Rect parent, F&& change);
   // Puts `object` and every rectangle below it back at its anchored position once its parent's
   // rectangle went from `before` to `after`.
   static void KeepPositionsBelow(SceneObject& object, Rect before, Rect after);

@@ -53,22 +53,27 @@ void UiSystem::SignOut(LayoutGroup& group) { std::erase(layoutGroups_, &group); 
 
 void UiSystem::Layout() {
   // The order a walk of the tree meets them in: by place in the tree (parents first), and on one
-  // object in the order of its components.
-  owners_.clear();
+  // object in the order of its components. The places' lists are kept from pass to pass, so a
+  // pass allocates nothing once the groups have been seen.
+  size_t used = 0;
   for (LayoutGroup* group : layoutGroups_) {
     SceneObject* owner = &group->Owner();
-    const bool known = std::any_of(owners_.begin(), owners_.end(),
+    const bool known = std::any_of(owners_.begin(), owners_.begin() + used,
                                    [owner](const auto& entry) { return entry.second == owner; });
     if (known) continue;
-    std::vector<size_t> place;
+    if (used == owners_.size()) owners_.emplace_back();
+    auto& [place, at] = owners_[used++];
+    place.clear();
     for (SceneObject* up = owner; up; up = up->Parent()) place.push_back(up->SiblingIndex());
     std::reverse(place.begin(), place.end());
-    owners_.emplace_back(std::move(place), owner);
+    at = owner;
   }
-  std::sort(owners_.begin(), owners_.end());
-  for (const auto& entry : owners_) {
-    for (LayoutGroup* group : entry.second->GetComponents<LayoutGroup>()) {
-      if (group->Enabled()) group->Arrange();
+  std::sort(owners_.begin(), owners_.begin() + used);
+  for (size_t i = 0; i < used; ++i) {
+    SceneObject& owner = *owners_[i].second;
+    for (size_t c = 0; c < owner.ComponentCount(); ++c) {
+      auto* group = SceneObject::As<LayoutGroup>(owner.ComponentAt(c));
+      if (group && group->Enabled()) group->Arrange();
     }
   }
 }

@@ -57,7 +57,8 @@ class UiSystem : public FrameSystem {
   bool inputEnabled_ = true;
   TextMap<Sprite> sprites_;  // looked up for every sprite a document sets
   std::vector<LayoutGroup*> layoutGroups_;
-  // The owners of the signed-in groups by their place in the tree, rebuilt by each pass.
+  // The owners of the signed-in groups by their place in the tree, rebuilt by each pass in the
+  // lists of the last one (entries past the pass's own are left over and never read).
   std::vector<std::pair<std::vector<size_t>, SceneObject*>> owners_;
 };
 

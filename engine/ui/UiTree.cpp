@@ -1,6 +1,8 @@
 #include "engine/ui/UiTree.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -38,23 +40,30 @@ void Collect(SceneObject& o, std::optional<Rect> clip, std::vector<DrawItem>& ou
 }
 
 // Collect's order reversed: the children last to first, then the object's own graphics.
-Graphic* FindBackwards(SceneObject& o, std::optional<Rect> clip,
+Graphic* FindBackwards(SceneObject& o, const std::optional<Rect>& clip,
                        const std::function<bool(const DrawItem&)>& accept) {
   if (!Drawn(o)) return nullptr;
-  const std::optional<Rect> inner = ClipBelow(o, clip);
-  for (size_t i = o.ChildCount(); i-- > 0;) {
-    if (Graphic* g = FindBackwards(o.Child(i), inner, accept)) return g;
+  if (const size_t children = o.ChildCount()) {
+    const std::optional<Rect> inner = ClipBelow(o, clip);
+    for (size_t i = children; i-- > 0;) {
+      if (Graphic* g = FindBackwards(o.Child(i), inner, accept)) return g;
+    }
   }
-  if (!o.GetComponent<Graphic>()) return nullptr;
+  Graphic* const first = o.GetComponent<Graphic>();
+  if (!first) return nullptr;
+  // Last to first; the object's first graphic is known, so only those after it are cast.
   for (size_t i = o.ComponentCount(); i-- > 0;) {
-    auto* g = SceneObject::As<Graphic>(o.ComponentAt(i));
+    Component& c = o.ComponentAt(i);
+    auto* g = &c == first ? first : SceneObject::As<Graphic>(c);
     if (g && g->Enabled() && accept(DrawItem{g, clip})) return g;
+    if (g == first) break;
   }
   return nullptr;
 }
 
-// The root canvases in drawing order: by sort order, equal ones in the order of the roots.
-std::vector<SceneObject*> Canvases(const Engine& engine) {
+// The root canvases in drawing order, each with its sort order: by sort order, equal ones in the
+// order of the roots.
+std::vector<std::pair<int, SceneObject*>> Canvases(const Engine& engine) {
   std::vector<std::pair<int, SceneObject*>> canvases;
   canvases.reserve(engine.Roots().size());
   for (auto& root : engine.Roots()) {
@@ -65,25 +74,22 @@ std::vector<SceneObject*> Canvases(const Engine& engine) {
                                [](int order, const auto& entry) { return order < entry.first; });
     canvases.emplace(at, canvas->SortOrder(), root.get());
   }
-  std::vector<SceneObject*> roots;
-  roots.reserve(canvases.size());
-  for (auto& [order, root] : canvases) roots.push_back(root);
-  return roots;
+  return canvases;
 }
 
 }  // namespace
 
 std::vector<DrawItem> UiTree::Graphics(const Engine& engine) {
   std::vector<DrawItem> items;
-  for (SceneObject* root : Canvases(engine)) Collect(*root, std::nullopt, items);
+  for (const auto& [order, root] : Canvases(engine)) Collect(*root, std::nullopt, items);
   return items;
 }
 
 Graphic* UiTree::FindFromTop(const Engine& engine,
                              const std::function<bool(const DrawItem&)>& accept) {
-  const std::vector<SceneObject*> roots = Canvases(engine);
+  const auto roots = Canvases(engine);
   for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
-    if (Graphic* g = FindBackwards(**it, std::nullopt, accept)) return g;
+    if (Graphic* g = FindBackwards(*it->second, std::nullopt, accept)) return g;
   }
   return nullptr;
 }

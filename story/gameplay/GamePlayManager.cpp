@@ -185,6 +185,7 @@ void GamePlayManager::Run(bool isLoadHouseData) {
   MenuManagerNEW* menu = MenuManagerNEW::instance();
   if (menu) menu->ChangeActivityOfDisablePanel(true);
   PopupManager::instance()->ResetPopupQuee();
+  PopupManager::instance()->ReadResultPopupsAhead();
   statChanges.clear();
   starProgressValue->SetFillAmount(0);
   isRewardedChoiceClicked = false;

@@ -56,6 +56,12 @@ void PopupManager::ResetPopupQuee() {
   for (PopupType type : kAllTypes) popupQueue[type];
 }
 
+void PopupManager::ReadResultPopupsAhead() const {
+  popupResult.ReadAhead();
+  popupResultWithIcons.ReadAhead();
+  statChangeAmountShowerPrefab.ReadAhead();
+}
+
 bool PopupManager::QueuesEmpty() const {
   return std::all_of(popupQueue.begin(), popupQueue.end(),
                      [](const auto& entry) { return entry.second.empty(); });

@@ -103,6 +103,9 @@ class PopupManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<PopupMan
   void ShowStatsChangedPopup(GamePlayManager& gm, DelegatePopupCallBack afterMethod);
   // Every queue is empty.
   bool QueuesEmpty() const;
+  // Has the templates a pick builds read and prepared on the workers, so that the first pick of
+  // a life builds its popup at once.
+  void ReadResultPopupsAhead() const;
 
  protected:
   void Awake() override;

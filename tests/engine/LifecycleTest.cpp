@@ -88,6 +88,27 @@ TEST_F(LifecycleTest, BuildScopeWakesTheWholeTreeAfterItIsBuilt) {
   EXPECT_EQ(TakeSteps(), (Strings{"root:Awake", "root:OnEnable", "child:Awake", "child:OnEnable"}));
 }
 
+// As a popup built, hidden at once and shown again: each behaviour starts once, in the place it
+// was first listed in, ahead of one made after it.
+TEST_F(LifecycleTest, ATreeHiddenAndShownBeforeItsFirstFrameStartsOnceInItsFirstOrder) {
+  SceneObject* root = nullptr;
+  {
+    engine::Engine::BuildScope build;
+    root = &SceneObject::Create("Root");
+    root->AddComponent<Recorder>("x");
+    SceneObject::Create("Child", root).AddComponent<Recorder>("y");
+  }
+  SceneObject::Create("Later").AddComponent<Recorder>("z");
+  root->SetActive(false);
+  root->SetActive(true);
+  EXPECT_EQ(TakeSteps(),
+            (Strings{"x:Awake", "x:OnEnable", "y:Awake", "y:OnEnable", "z:Awake", "z:OnEnable",
+                     "x:OnDisable", "y:OnDisable", "x:OnEnable", "y:OnEnable"}));
+  Frame();
+  EXPECT_EQ(TakeSteps(), (Strings{"x:Start", "y:Start", "z:Start", "x:Update", "y:Update",
+                                  "z:Update", "x:LateUpdate", "y:LateUpdate", "z:LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, BehaviourAddedDuringUpdateStartsNextFrame) {
   auto& o = SceneObject::Create("A");
   auto& r = o.AddComponent<Recorder>("a");

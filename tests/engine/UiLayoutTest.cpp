@@ -83,6 +83,43 @@ TEST_F(UiLayoutTest, TheShapeInOneStepIsTheFiveSettersOneAfterTheOther) {
   EXPECT_EQ(RectTransform::Of(other).WorldRect(), RectTransform::Of(one).WorldRect());
 }
 
+// The bounds, to the last bit, of the four corners each taken to the world on its own.
+TEST_F(UiLayoutTest, AWorldRectangleIsTheBoundsOfItsCornersSeenFromTheWorld) {
+  struct Case {
+    const char* name;
+    engine::Vec3 panelScale, panelTurn, itemScale;
+  };
+  const Case cases[] = {
+      {"plain", {1, 1, 1}, {}, {1, 1, 1}},
+      {"scaled by fractions", {0.3f, 1.7f, 1}, {}, {1.1f, 0.9f, 1}},
+      {"mirrored", {-1, 1, 1}, {}, {1, -0.5f, 1}},
+      {"turned above", {1, 1, 1}, {0, 0, 30}, {1, 1, 1}},
+      {"turned and mirrored", {-0.7f, 1, 1}, {0, 0, 200}, {1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& ui = MakeCanvas();
+    auto& panel = MakeRect(ui, "Panel", {13.37f, -41.1f}, {200.3f, 100.7f});
+    panel.GetTransform().SetLocalScale(c.panelScale);
+    panel.GetTransform().SetLocalEulerAngles(c.panelTurn);
+    auto& item = MakeRect(panel, "Item", {-27.13f, 5.9f}, {33.3f, 17.1f});
+    item.GetTransform().SetLocalScale(c.itemScale);
+    RectTransform::Of(item).SetPivot({0.2f, 0.7f});
+    const engine::Rect local = RectTransform::Of(item).LocalRect();
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool first = true;
+    for (Vec2 corner : {Vec2{local.x, local.y}, Vec2{local.MaxX(), local.y},
+                        Vec2{local.x, local.MaxY()}, Vec2{local.MaxX(), local.MaxY()}}) {
+      const engine::Vec3 w = item.GetTransform().LocalToWorld({corner.x, corner.y, 0});
+      x0 = first ? w.x : std::min(x0, w.x), x1 = first ? w.x : std::max(x1, w.x);
+      y0 = first ? w.y : std::min(y0, w.y), y1 = first ? w.y : std::max(y1, w.y);
+      first = false;
+    }
+    EXPECT_EQ(RectTransform::Of(item).WorldRect(), (engine::Rect{x0, y0, x1 - x0, y1 - y0}));
+    engine::Destroy(ui);
+  }
+}
+
 TEST_F(UiLayoutTest, AnItemBroughtToTheFrontKeepsItsPlaceAndGoesBackToItsSlot) {
   auto& ui = MakeCanvas();
   auto& bar = MakeRect(ui, "Bar", {0, 200}, {300, 50});
