@@ -59,8 +59,7 @@ Clock& Clock::Real() {
   return clock;
 }
 
-RealClock::RealClock(double scale)
-    : scale_(scale), start_(std::chrono::steady_clock::now()), thread_([this] { Run(); }) {}
+RealClock::RealClock(double scale) : scale_(scale), start_(std::chrono::steady_clock::now()) {}
 
 RealClock::~RealClock() {
   {
@@ -68,7 +67,7 @@ RealClock::~RealClock() {
     stop_ = true;
   }
   cv_.notify_all();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 Clock::Duration RealClock::Now() const {
@@ -78,6 +77,8 @@ Clock::Duration RealClock::Now() const {
 
 uint64_t RealClock::Schedule(Duration delay, std::function<void()> action) {
   std::lock_guard lock(mutex_);
+  // The timer thread is made for the first timer: a clock only read for its time needs none.
+  if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   Duration due = Now() + delay;
   uint64_t id = timers_.Add(due, std::move(action));
   if (due < wakeAt_) cv_.notify_all();

@@ -1,7 +1,7 @@
 // A monotonic clock with timers and awaitable delays. RealClock follows the steady clock
-// (optionally scaled) and fires timers on its own thread; ManualClock moves only when a test calls
-// Advance and fires due timers on that caller's thread, in due order. Any thread may schedule or
-// cancel.
+// (optionally scaled) and fires timers on its own thread, made for its first timer; ManualClock
+// moves only when a test calls Advance and fires due timers on that caller's thread, in due order.
+// Any thread may schedule or cancel.
 #pragma once
 
 #include <chrono>

@@ -119,7 +119,9 @@ std::optional<Resources::Head> Resources::HeadAhead(const std::string& file, siz
   return std::nullopt;
 }
 
-std::string Resources::FindDefaultRoot() {
+namespace {
+
+std::string SearchDefaultRoot() {
   // Plain calls on the program's absolute path: this runs before every launch's first frame.
   char link[4096];
   const ssize_t n = ::readlink("/proc/self/exe", link, sizeof link);
@@ -133,6 +135,14 @@ std::string Resources::FindDefaultRoot() {
     if (::stat(assets.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return assets;
   }
   return "";
+}
+
+}  // namespace
+
+std::string Resources::FindDefaultRoot() {
+  // The program stays where it is: the start-up asks twice, the folders are searched once.
+  static const std::string root = SearchDefaultRoot();
+  return root;
 }
 
 }  // namespace engine

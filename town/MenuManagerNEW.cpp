@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
 #include "foundation/AudioManager.h"
@@ -80,6 +81,11 @@ MenuManagerNEW::MenuManagerNEW()
       testListSlideMapTargetPositionY(listSlideMapTargetPositionY) {}
 
 // --- start-up and panels
+
+void MenuManagerNEW::Awake() {
+  SingletonBehaviour::Awake();
+  if (instance() == this && !engine::Prefs::HasKey("AppfirstInitialized")) popupIntro.ReadAhead();
+}
 
 void MenuManagerNEW::Start() {
   try {

@@ -177,6 +177,8 @@ class MenuManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<MenuMa
   static float WorldHeightOf(float mapHeight);
 
  protected:
+  // On a first start, the intro popup the start-up opens is read ahead while the town is built.
+  void Awake() override;
   // The start-up sequence.
   void Start() override;
   // The back key when no popup is open and no switch animates.

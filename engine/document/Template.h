@@ -2,7 +2,8 @@
 // is assets/Templates/Popups/IntroPopups/PopupGameStartVezi.json, or the document the alias
 // table names for it). Instantiate builds a fresh copy of the template's one root object under
 // a parent and gives its T (the root object itself for T = SceneObject). A failure raises
-// DocumentError and leaves nothing behind. Plain value; Instantiate on the main thread.
+// DocumentError and leaves nothing behind. Plain value; Instantiate and ReadAhead on the
+// main thread.
 #pragma once
 
 #include <string>
@@ -17,6 +18,7 @@ namespace detail {
 // Builds the template; its creation steps have run when this returns (outside a BuildScope).
 SceneObject& InstantiateTemplate(const std::string& path, SceneObject* parent,
                                  bool keepWorldPosition);
+void ReadTemplateAhead(const std::string& path);
 // Removes a copy that turned out wrong: hidden at once, destroyed at the end of the frame.
 void Discard(SceneObject& object);
 // Starts reading and preparing the template on the workers (Documents::ReadAhead).
@@ -31,6 +33,10 @@ class Template {
 
   const std::string& Path() const { return path_; }
   bool IsNone() const { return path_.empty(); }
+  // Starts reading and preparing the template on a worker, for an Instantiate to come.
+  void ReadAhead() const {
+    if (!path_.empty()) detail::ReadTemplateAhead(path_);
+  }
 
   // Has the template read and prepared on the workers for a first Instantiate to come, which
   // then takes that result, faults included; nothing for none.
