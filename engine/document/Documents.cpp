@@ -673,11 +673,6 @@ SceneObject& InstantiateTemplate(const std::string& path, SceneObject* parent,
   return *documents.Instantiate(resource, parent, keepWorldPosition).front();
 }
 
-void ReadTemplateAhead(const std::string& path) {
-  Documents& documents = Documents::Current();
-  documents.ReadAhead("Templates/" + documents.Resolve(path));
-}
-
 void Discard(SceneObject& object) {
   object.SetActive(false);
   engine::Destroy(object);

@@ -18,7 +18,6 @@ namespace detail {
 // Builds the template; its creation steps have run when this returns (outside a BuildScope).
 SceneObject& InstantiateTemplate(const std::string& path, SceneObject* parent,
                                  bool keepWorldPosition);
-void ReadTemplateAhead(const std::string& path);
 // Removes a copy that turned out wrong: hidden at once, destroyed at the end of the frame.
 void Discard(SceneObject& object);
 // Starts reading and preparing the template on the workers (Documents::ReadAhead).
@@ -33,11 +32,6 @@ class Template {
 
   const std::string& Path() const { return path_; }
   bool IsNone() const { return path_.empty(); }
-  // Starts reading and preparing the template on a worker, for an Instantiate to come.
-  void ReadAhead() const {
-    if (!path_.empty()) detail::ReadTemplateAhead(path_);
-  }
-
   // Has the template read and prepared on the workers for a first Instantiate to come, which
   // then takes that result, faults included; nothing for none.
   void ReadAhead() const {
