@@ -5,6 +5,8 @@
 // The list owns its callbacks.
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,19 +23,13 @@ class CallbackList {
   // An id for Remove.
   std::uint64_t Add(Callback callback) {
     std::lock_guard lock(mutex_);
-    auto next = std::make_shared<Entries>(*entries_);
-    next->emplace_back(++lastId_, std::move(callback));
-    entries_ = std::move(next);
+    Writable().emplace_back(++lastId_, std::move(callback));
     return lastId_;
   }
 
   void Remove(std::uint64_t id) {
     std::lock_guard lock(mutex_);
-    auto next = std::make_shared<Entries>();
-    for (const auto& entry : *entries_) {
-      if (entry.first != id) next->push_back(entry);
-    }
-    entries_ = std::move(next);
+    std::erase_if(Writable(), [id](const auto& entry) { return entry.first == id; });
   }
 
   bool Empty() const { return Snapshot()->empty(); }
@@ -56,8 +52,20 @@ class CallbackList {
     return entries_;
   }
 
+  // Under the lock: the entries to change. Only an invocation under way shares them (its
+  // snapshot, taken under the lock), and then they are copied for it to keep.
+  Entries& Writable() {
+    if (entries_.use_count() > 1) {
+      entries_ = std::make_shared<Entries>(*entries_);
+    } else {
+      // The last invocation's reads end before its snapshot's release, seen here.
+      std::atomic_thread_fence(std::memory_order_acquire);
+    }
+    return *entries_;
+  }
+
   mutable std::mutex mutex_;
-  std::shared_ptr<const Entries> entries_ = std::make_shared<Entries>();
+  std::shared_ptr<Entries> entries_ = std::make_shared<Entries>();
   std::uint64_t lastId_ = 0;
 };
 
