@@ -1,9 +1,9 @@
-#include "story/data/CallbackList.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+
+#include "story/data/CallbackList.h"
 
 namespace {
 
