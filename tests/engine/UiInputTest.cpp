@@ -7,8 +7,10 @@
 
 #include "engine/present/HeadlessDriver.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiTree.h"
@@ -134,6 +136,28 @@ TEST_F(UiInputTest, TheHitIsTheTopmostTargetOfTheDrawingList) {
     ASSERT_NE(top, items.rend());
     EXPECT_EQ(&top->graphic->Owner(), hit) << "as the drawing list read back to front";
   }
+}
+
+// Several graphics on one object are met last to first, and each one refused lets the search go
+// on to the one before it.
+TEST_F(UiInputTest, OfTheGraphicsOnOneObjectTheLastTakenIsFound) {
+  auto& ui = MakeCanvas("Top");
+  ui.GetComponent<engine::Canvas>()->SetSortOrder(100);
+  auto& o = MakeRect(ui, "Stack", {0, 0}, {100, 100});
+  auto& under = o.AddComponent<engine::Image>();
+  auto& middle = o.AddComponent<engine::Label>();
+  auto& over = o.AddComponent<engine::Image>();
+  const engine::Engine& engine = engine::Engine::Current();
+  const auto only = [&](const engine::Graphic* wanted) {
+    return engine::UiTree::FindFromTop(engine, [wanted](const engine::DrawItem& item) {
+      return !wanted || item.graphic == wanted;
+    });
+  };
+  EXPECT_EQ(only(nullptr), &over);
+  EXPECT_EQ(only(&middle), &middle);
+  EXPECT_EQ(only(&under), &under);
+  over.SetEnabled(false);
+  EXPECT_EQ(only(nullptr), &middle) << "a disabled graphic is not drawn";
 }
 
 TEST_F(UiInputTest, WithTheUiInputOffNothingIsTapped) {
