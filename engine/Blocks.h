@@ -1,9 +1,9 @@
-// Blocks hands out the memory of scene objects and components: small blocks kept by size, carved
-// from large chunks, and taken back to be handed out again for the same size. Building a document
-// makes thousands of them at once, which the general heap serves several times slower. Each thread
-// keeps its own blocks; a block may be given back on another thread than the one that took it.
-// The chunks are kept for the process's life. Under the address sanitizer every block comes from
-// the heap, so that a use after destruction is still caught.
+// Blocks hands out the memory of scene objects and components: blocks kept by size, carved from
+// chunks kept for the process's life and taken back to serve the same size again (a document's
+// build makes thousands at once, which the general heap serves several times slower). Any thread:
+// each keeps its own blocks, and a block may be given back on another thread than its taker's.
+// Under the address sanitizer every block comes from the heap, so a use after destruction is
+// still caught.
 #pragma once
 
 #include <cstddef>

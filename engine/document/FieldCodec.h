@@ -10,7 +10,8 @@
 // "argument": n for an operation that takes a whole number), and
 // std::vector and EditorDictionary of any of these. Another type gets a specialisation of
 // FieldCodec with a static Read(value, out, context) declared before it is registered. A value
-// that does not fit raises FieldError with what is wrong. Main thread only.
+// that does not fit raises FieldError with what is wrong. Main thread only, except the reading of
+// a plain field (IsPlainField), which any thread may do.
 #pragma once
 
 #include <boost/describe/enumerators.hpp>
