@@ -731,7 +731,6 @@ std::shared_ptr<const json::value> ReadDocument(const Resources& resources, File
   return std::make_shared<const json::value>(std::move(doc));
 }
 
-// The prepared form of a parsed document; any thread, once the component types are registered.
 // The loading pool's workers besides the one that prepares a document's whole.
 constexpr int kHelpers = 3;
 
@@ -747,6 +746,7 @@ void AddPlaces(const Documents::Prepared::Object& object, bool reachable, size_t
   for (const auto& child : object.children) AddPlaces(child, reachable, next, places);
 }
 
+// The prepared form of a parsed document; any thread, once the component types are registered.
 // With `split`, its pieces are taken in place of their subtrees.
 std::shared_ptr<Documents::Prepared> PrepareDocument(const std::string& resourcePath,
                                                      std::shared_ptr<const json::value> doc,
