@@ -82,9 +82,11 @@ MenuManagerNEW::MenuManagerNEW()
 
 // --- start-up and panels
 
+bool MenuManagerNEW::IsFirstRun() { return !engine::Prefs::HasKey(kFirstRunDoneKey); }
+
 void MenuManagerNEW::Awake() {
   SingletonBehaviour::Awake();
-  if (instance() == this && !engine::Prefs::HasKey("AppfirstInitialized")) popupIntro.ReadAhead();
+  if (instance() == this && IsFirstRun()) popupIntro.ReadAhead();
 }
 
 void MenuManagerNEW::Start() {

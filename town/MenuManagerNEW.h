@@ -185,6 +185,9 @@ class MenuManagerNEW : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<MenuMa
   void Update() override;
 
  private:
+  // The stored key the first run's end sets; without it the town opens with the intro.
+  static constexpr const char* kFirstRunDoneKey = "AppfirstInitialized";
+  static bool IsFirstRun();
   void StartUp();
   void ShowMenuButtons();
   void ShowGamePlayButtons();

@@ -75,7 +75,7 @@ FrameScript* MenuManagerNEW::Frame(int houseIndex) const {
 void MenuManagerNEW::ShowMenu(bool isChangeBgMusic, bool animateStarAndFrame) {
   if (PopupManager* popups = PopupManager::instance()) popups->ResetPopupQuee();
   if (isChangeBgMusic) ChangeMusic(AudioManager::BgMusicTypes::townBG);
-  if (!engine::Prefs::HasKey("AppfirstInitialized")) {
+  if (IsFirstRun()) {
     // The first-run intro ends by calling TownInitialize.
     popupIntro.Instantiate(PopupLayer());
     return;
@@ -338,7 +338,7 @@ void MenuManagerNEW::Test_MapSlider(int houseIndex) {
 // --- the first run and the town's tutorials
 
 void MenuManagerNEW::TownInitialize() {
-  engine::Prefs::SetInt("AppfirstInitialized", 1);
+  engine::Prefs::SetInt(kFirstRunDoneKey, 1);
   engine::Prefs::Save();
   ChangeActivityOfDisablePanel(true);
   CoroutineManagerExtensions::StartCoroutine(FirstTownAnim(engine::Ref<MenuManagerNEW>(this)));
