@@ -53,8 +53,8 @@ std::string Where(std::string_view text, size_t offset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// An arena whose first block is mapped with its pages already in: faulting them in one by one as
-// the parser first writes them costs a sixth of the parse or more.
+// An arena whose first block has its pages put in ahead of the parser: faulting them in one by one
+// as the parser first writes them costs a sixth of the parse or more.
 class MappedArena : public json::memory_resource {
  public:
   MappedArena(unsigned char* block, size_t size)
@@ -66,6 +66,16 @@ class MappedArena : public json::memory_resource {
   MappedArena(const MappedArena&) = delete;
   MappedArena& operator=(const MappedArena&) = delete;
 
+  // Puts the block's pages in, a piece at a time from the front, where the parser writes first,
+  // until none is left; any number of threads at once. The contents stay as they are.
+  void PutPagesIn() {
+    for (size_t at; (at = next_.fetch_add(kPagesPiece)) < size_;) {
+      if (::madvise(block_ + at, std::min(kPagesPiece, size_ - at), MADV_POPULATE_WRITE) != 0) {
+        return;  // an older kernel: the parser faults them in itself
+      }
+    }
+  }
+
  private:
   void* do_allocate(size_t bytes, size_t align) override { return arena_.allocate(bytes, align); }
   void do_deallocate(void*, size_t, size_t) override {}
@@ -73,16 +83,34 @@ class MappedArena : public json::memory_resource {
     return this == &other;
   }
 
+  static constexpr size_t kPagesPiece = 64 * 1024;
+
   unsigned char* block_;
   size_t size_;
   json::monotonic_resource arena_;
+  std::atomic<size_t> next_{0};  // the start of the next piece whose pages no one puts in
 };
 
+// From this size on, the loading workers put the pages in while the parse begins; a smaller
+// block is mapped with them in, which takes less than waking a worker.
+constexpr size_t kArenaShared = 256 * 1024;
+constexpr int kPageHelpers = 2;
+
 json::storage_ptr ArenaOf(size_t size) {
+  const bool shared = size >= kArenaShared;
   void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+                       MAP_PRIVATE | MAP_ANONYMOUS | (shared ? 0 : MAP_POPULATE), -1, 0);
   if (block == MAP_FAILED) return json::make_shared_resource<json::monotonic_resource>(size);
-  return json::make_shared_resource<MappedArena>(static_cast<unsigned char*>(block), size);
+  json::storage_ptr arena =
+      json::make_shared_resource<MappedArena>(static_cast<unsigned char*>(block), size);
+  if (shared) {
+    // Each helper keeps the block mapped until it is done with it.
+    for (int helper = 0; helper < kPageHelpers; ++helper) {
+      async::WorkerPool::Loading().PostFirst(
+          [arena] { static_cast<MappedArena*>(arena.get())->PutPagesIn(); });
+    }
+  }
+  return arena;
 }
 
 json::parse_options Options() {
