@@ -828,6 +828,9 @@ void Documents::ReadAheadAtStart(const std::string& root, const std::string& res
       root, resourcePath, async::RunOn(async::WorkerPool::Loading(), [&files, root, resourcePath] {
         return ReadDocument(Resources(files, root), files, resourcePath);
       })});
+  // The threads that put the parse's pages in are made here, where there is time to spare, and
+  // not by the parse, which would wait for their making.
+  async::WorkerPool::Loading().Start(1 + kPageHelpers);
 }
 
 void Documents::ReadAhead(const std::string& resourcePath) {
