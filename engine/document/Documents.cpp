@@ -53,28 +53,55 @@ std::string Where(std::string_view text, size_t offset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// An arena whose first block has its pages put in ahead of the parser: faulting them in one by one
-// as the parser first writes them costs a sixth of the parse or more.
-class MappedArena : public json::memory_resource {
+// An anonymous mapping whose pages may be put in ahead of their first write; unmapped when its
+// last holder lets go. Any thread; several may put pages in at once.
+class Pages {
  public:
-  MappedArena(unsigned char* block, size_t size)
-      : block_(block), size_(size), arena_(block, size) {}
-  ~MappedArena() override {
-    arena_.release();  // it keeps no pointer into the block after this
-    ::munmap(block_, size_);
+  // None when the mapping fails; with `present`, the pages are put in at once.
+  static std::shared_ptr<Pages> Map(size_t size, bool present) {
+    void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | (present ? MAP_POPULATE : 0), -1, 0);
+    if (block == MAP_FAILED) return nullptr;
+    return std::shared_ptr<Pages>(new Pages(static_cast<unsigned char*>(block), size));
   }
-  MappedArena(const MappedArena&) = delete;
-  MappedArena& operator=(const MappedArena&) = delete;
+  ~Pages() { ::munmap(block_, size_); }
+  Pages(const Pages&) = delete;
+  Pages& operator=(const Pages&) = delete;
 
-  // Puts the block's pages in, a piece at a time from the front, where the parser writes first,
-  // until none is left; any number of threads at once. The contents stay as they are.
-  void PutPagesIn() {
-    for (size_t at; (at = next_.fetch_add(kPagesPiece)) < size_;) {
-      if (::madvise(block_ + at, std::min(kPagesPiece, size_ - at), MADV_POPULATE_WRITE) != 0) {
+  unsigned char* Block() const { return block_; }
+  size_t Size() const { return size_; }
+
+  // Puts the pages in, a piece at a time from the front, where the parser writes first, until
+  // none is left. Their contents stay as they are.
+  void PutIn() {
+    for (size_t at; (at = next_.fetch_add(kPiece)) < size_;) {
+      if (::madvise(block_ + at, std::min(kPiece, size_ - at), MADV_POPULATE_WRITE) != 0) {
         return;  // an older kernel: the parser faults them in itself
       }
     }
   }
+
+ private:
+  static constexpr size_t kPiece = 64 * 1024;
+
+  Pages(unsigned char* block, size_t size) : block_(block), size_(size) {}
+
+  unsigned char* block_;
+  size_t size_;
+  std::atomic<size_t> next_{0};  // the start of the next piece whose pages no one puts in
+};
+
+// An arena whose first block has its pages put in ahead of the parser: faulting them in one by one
+// as the parser first writes them costs a sixth of the parse or more.
+class MappedArena : public json::memory_resource {
+ public:
+  explicit MappedArena(std::shared_ptr<Pages> pages)
+      : pages_(std::move(pages)), arena_(pages_->Block(), pages_->Size()) {}
+  ~MappedArena() override {
+    arena_.release();  // it keeps no pointer into the block after this
+  }
+  MappedArena(const MappedArena&) = delete;
+  MappedArena& operator=(const MappedArena&) = delete;
 
  private:
   void* do_allocate(size_t bytes, size_t align) override { return arena_.allocate(bytes, align); }
@@ -83,12 +110,8 @@ class MappedArena : public json::memory_resource {
     return this == &other;
   }
 
-  static constexpr size_t kPagesPiece = 64 * 1024;
-
-  unsigned char* block_;
-  size_t size_;
+  std::shared_ptr<Pages> pages_;
   json::monotonic_resource arena_;
-  std::atomic<size_t> next_{0};  // the start of the next piece whose pages no one puts in
 };
 
 // From this size on, the loading workers put the pages in while the parse begins; a smaller
@@ -98,19 +121,15 @@ constexpr int kPageHelpers = 2;
 
 json::storage_ptr ArenaOf(size_t size) {
   const bool shared = size >= kArenaShared;
-  void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS | (shared ? 0 : MAP_POPULATE), -1, 0);
-  if (block == MAP_FAILED) return json::make_shared_resource<json::monotonic_resource>(size);
-  json::storage_ptr arena =
-      json::make_shared_resource<MappedArena>(static_cast<unsigned char*>(block), size);
+  std::shared_ptr<Pages> pages = Pages::Map(size, !shared);
+  if (!pages) return json::make_shared_resource<json::monotonic_resource>(size);
   if (shared) {
-    // Each helper keeps the block mapped until it is done with it.
+    // Each helper keeps the pages mapped until it is done with them.
     for (int helper = 0; helper < kPageHelpers; ++helper) {
-      async::WorkerPool::Loading().PostFirst(
-          [arena] { static_cast<MappedArena*>(arena.get())->PutPagesIn(); });
+      async::WorkerPool::Loading().PostFirst([pages] { pages->PutIn(); });
     }
   }
-  return arena;
+  return json::make_shared_resource<MappedArena>(std::move(pages));
 }
 
 json::parse_options Options() {
