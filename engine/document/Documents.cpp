@@ -884,24 +884,16 @@ void Documents::PrepareAhead(const std::string& resourcePath, Ahead& ahead) {
   async::Promise<std::shared_ptr<const Prepared>> promise;
   ahead.prepared = promise.GetTask();
   auto split = std::make_shared<Split>(resourcePath);
-  // The main thread, once it wants the document, prepares pieces rather than wait for them.
-  ahead.help = [split, parsed = ahead.parsed] {
-    parsed.Wait();
-    if (parsed.IsFaulted()) return;
-    split->Begin(*parsed.Get());
-    split->Help();
-  };
-  auto prepare = [promise, split, parsed = ahead.parsed, resourcePath] {
+  // The whole is put together by whoever comes to it first, the parse's worker or the main thread
+  // once it wants the document; everyone else prepares pieces for it. So the main thread, which
+  // would only wait, takes the part no one can share, and finds the result at once.
+  auto claimed = std::make_shared<std::atomic<bool>>(false);
+  auto whole = [promise, split, claimed, resourcePath](std::shared_ptr<const json::value> doc) {
+    if (claimed->exchange(true)) {
+      split->Help();
+      return;
+    }
     try {
-      std::shared_ptr<const json::value> doc = parsed.Get();
-      // The helpers wake while the pieces are chosen.
-      for (int helper = 0; helper < kHelpers; ++helper) {
-        async::WorkerPool::Loading().PostFirst([split, doc] {
-          split->Begin(*doc);
-          split->Help();
-        });
-      }
-      split->Begin(*doc);
       auto prepared = PrepareDocument(resourcePath, std::move(doc), split.get());
       split->End();
       promise.SetValue(std::move(prepared));
@@ -909,6 +901,32 @@ void Documents::PrepareAhead(const std::string& resourcePath, Ahead& ahead) {
       split->End();
       promise.SetError(std::current_exception());
     }
+  };
+  ahead.help = [whole, split, parsed = ahead.parsed] {
+    parsed.Wait();
+    if (parsed.IsFaulted()) return;
+    split->Begin(*parsed.Get());
+    whole(parsed.Get());
+  };
+  auto prepare = [promise, split, whole, parsed = ahead.parsed] {
+    std::shared_ptr<const json::value> doc;
+    try {
+      doc = parsed.Get();
+    } catch (...) {
+      // The main thread claims nothing of a document that failed.
+      split->End();
+      promise.SetError(std::current_exception());
+      return;
+    }
+    // The helpers wake while the pieces are chosen.
+    for (int helper = 0; helper < kHelpers; ++helper) {
+      async::WorkerPool::Loading().PostFirst([split, doc] {
+        split->Begin(*doc);
+        split->Help();
+      });
+    }
+    split->Begin(*doc);
+    whole(std::move(doc));
   };
   // Right after the parse on its worker; a parse already over gets a worker of its own.
   ahead.parsed.OnDone([prepare, caller = std::this_thread::get_id()] {
