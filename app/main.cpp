@@ -1,7 +1,5 @@
 // The game program: reads the flags and settings, starts the engine on the first scene and plays
 // it in the window, or headless through the text driver.
-#include <malloc.h>
-
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -58,9 +56,7 @@ void FinishPendingWork(const engine::Settings& settings) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The launch's workers each get a heap of their own, which otherwise grows a few pages at a
-  // time, each step taking the lock that every thread's page faults and mappings wait on.
-  mallopt(M_TOP_PAD, 1 << 20);
+  app::ProgramSettings::SetHeapGrowth();
   // The main scene's document takes longest to make ready: its reading starts first, under the
   // default resource root (another root set by the settings reads it again).
   engine::Documents::ReadAheadAtStart(engine::Resources::FindDefaultRoot(), "Scenes/Main");

@@ -9,7 +9,6 @@
 // (max RSS) of every launch.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -335,7 +334,7 @@ std::vector<double> MeasureParts(const fs::path& dir) {
   // The program's own start, as main() makes it.
   std::vector<double> parts = InChild([&] {
     const Mark start;
-    mallopt(M_TOP_PAD, 1 << 20);
+    app::ProgramSettings::SetHeapGrowth();
     engine::Documents::ReadAheadAtStart(VANTORA_ASSETS_DIR, "Scenes/Main");
     engine::Settings& settings = engine::Settings::Global();
     app::ProgramSettings::Define(settings);
