@@ -1,5 +1,6 @@
 #include "app/ProgramSettings.h"
 
+#include <malloc.h>
 #include <sys/utsname.h>
 
 #include <cstdlib>
@@ -94,6 +95,17 @@ engine::EngineOptions ProgramSettings::EngineOptionsFrom(const engine::Settings&
   options.facts.deviceModel = s.Get("device_model");
   options.facts.operatingSystem = s.Get("os_description");
   return options;
+}
+
+void ProgramSettings::SetHeapGrowth() {
+  // A worker's own heap otherwise grows a few pages at a time, each step taking the lock that every
+  // thread's page faults and mappings wait on: at the launch, a dozen workers allocate at once.
+  mallopt(M_TOP_PAD, 1 << 20);
+  // Setting the pad ends the heap's own choice of which blocks are mapped apart and when freed
+  // memory goes back; these are the most it comes to by itself, so that a large block made
+  // and freed again and again is not mapped afresh each time.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
 }
 
 }  // namespace app

@@ -2,7 +2,8 @@
 // root, seed, application facts, the save pass phrase, the headless wall clock) and those of the
 // SDK stand-ins, with the program's prefix of their environment variables, and hands the
 // resolved settings to the engine's options and the foundation. It also holds the product's
-// names the engine is given: that prefix and the window's title. Main thread, at start-up.
+// names the engine is given: that prefix and the window's title, and sets how the program's
+// heaps grow. Main thread, at start-up.
 #pragma once
 
 #include "engine/Engine.h"
@@ -22,6 +23,8 @@ class ProgramSettings {
   // `virtualTime`: the clocks follow the frames (headless, screenshots).
   static engine::EngineOptions EngineOptionsFrom(const engine::Settings& settings,
                                                  bool virtualTime);
+  // At the program's first line, before any worker is made.
+  static void SetHeapGrowth();
   // $XDG_DATA_HOME/vantora, else ~/.local/share/vantora.
   static std::string DefaultDataDir();
 };

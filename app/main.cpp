@@ -56,6 +56,7 @@ void FinishPendingWork(const engine::Settings& settings) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  app::ProgramSettings::SetHeapGrowth();
   // The main scene's document takes longest to make ready: its reading starts first, under the
   // default resource root (another root set by the settings reads it again).
   engine::Documents::ReadAheadAtStart(engine::Resources::FindDefaultRoot(), "Scenes/Main");

@@ -25,6 +25,13 @@ void PlaceAway(std::thread& thread, const cpu_set_t& cpus) {
 
 void StartAnywhere(const cpu_set_t& cpus) { sched_setaffinity(0, sizeof cpus, &cpus); }
 
+// The cores this process may run on: one call, where the library's count reads a file first.
+unsigned Cores() {
+  cpu_set_t cpus;
+  if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) return static_cast<unsigned>(CPU_COUNT(&cpus));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 WorkerPool::WorkerPool(size_t threads) : most_(std::max<size_t>(1, threads)) {
@@ -53,6 +60,18 @@ WorkerPool::~WorkerPool() {
     } else {
       std::this_thread::yield();  // a thread being made is listed in a moment
     }
+  }
+}
+
+void WorkerPool::Start(size_t threads) {
+  for (;;) {
+    {
+      std::lock_guard lock(mutex_);
+      if (threads_.size() + making_ >= std::min(threads, most_)) return;
+      ++starting_;
+      ++making_;
+    }
+    MakeWorker();
   }
 }
 
@@ -152,12 +171,12 @@ void WorkerPool::Run() {
 
 WorkerPool& WorkerPool::Default() {
   // Blocking calls made from workers wait on other workers, so keep a generous floor.
-  static WorkerPool pool(std::max(16u, std::thread::hardware_concurrency() * 2));
+  static WorkerPool pool(std::max(16u, Cores() * 2));
   return pool;
 }
 
 WorkerPool& WorkerPool::Loading() {
-  static WorkerPool pool(std::clamp(std::thread::hardware_concurrency(), 4u, 8u));
+  static WorkerPool pool(std::clamp(Cores(), 4u, 8u));
   return pool;
 }
 

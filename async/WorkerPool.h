@@ -24,6 +24,9 @@ class WorkerPool : public Executor {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
+  // Makes threads now until the pool has `threads` (at most its size), so that work posted later,
+  // by a thread that must not wait for a thread's making, finds them waiting.
+  void Start(size_t threads);
   void Post(std::function<void()> action) override;
   // Runs `action` before the actions already queued: for work that something waits on.
   void PostFirst(std::function<void()> action);

@@ -334,6 +334,7 @@ std::vector<double> MeasureParts(const fs::path& dir) {
   // The program's own start, as main() makes it.
   std::vector<double> parts = InChild([&] {
     const Mark start;
+    app::ProgramSettings::SetHeapGrowth();
     engine::Documents::ReadAheadAtStart(VANTORA_ASSETS_DIR, "Scenes/Main");
     engine::Settings& settings = engine::Settings::Global();
     app::ProgramSettings::Define(settings);

@@ -53,15 +53,52 @@ std::string Where(std::string_view text, size_t offset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// An arena whose first block is mapped with its pages already in: faulting them in one by one as
-// the parser first writes them costs a sixth of the parse or more.
+// An anonymous mapping whose pages may be put in ahead of their first write; unmapped when its
+// last holder lets go. Any thread; several may put pages in at once.
+class Pages {
+ public:
+  // None when the mapping fails; with `present`, the pages are put in at once.
+  static std::shared_ptr<Pages> Map(size_t size, bool present) {
+    void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | (present ? MAP_POPULATE : 0), -1, 0);
+    if (block == MAP_FAILED) return nullptr;
+    return std::shared_ptr<Pages>(new Pages(static_cast<unsigned char*>(block), size));
+  }
+  ~Pages() { ::munmap(block_, size_); }
+  Pages(const Pages&) = delete;
+  Pages& operator=(const Pages&) = delete;
+
+  unsigned char* Block() const { return block_; }
+  size_t Size() const { return size_; }
+
+  // Puts the pages in, a piece at a time from the front, where the parser writes first, until
+  // none is left. Their contents stay as they are.
+  void PutIn() {
+    for (size_t at; (at = next_.fetch_add(kPiece)) < size_;) {
+      if (::madvise(block_ + at, std::min(kPiece, size_ - at), MADV_POPULATE_WRITE) != 0) {
+        return;  // an older kernel: the parser faults them in itself
+      }
+    }
+  }
+
+ private:
+  static constexpr size_t kPiece = 64 * 1024;
+
+  Pages(unsigned char* block, size_t size) : block_(block), size_(size) {}
+
+  unsigned char* block_;
+  size_t size_;
+  std::atomic<size_t> next_{0};  // the start of the next piece whose pages no one puts in
+};
+
+// An arena whose first block has its pages put in ahead of the parser: faulting them in one by one
+// as the parser first writes them costs a sixth of the parse or more.
 class MappedArena : public json::memory_resource {
  public:
-  MappedArena(unsigned char* block, size_t size)
-      : block_(block), size_(size), arena_(block, size) {}
+  explicit MappedArena(std::shared_ptr<Pages> pages)
+      : pages_(std::move(pages)), arena_(pages_->Block(), pages_->Size()) {}
   ~MappedArena() override {
     arena_.release();  // it keeps no pointer into the block after this
-    ::munmap(block_, size_);
   }
   MappedArena(const MappedArena&) = delete;
   MappedArena& operator=(const MappedArena&) = delete;
@@ -73,16 +110,26 @@ class MappedArena : public json::memory_resource {
     return this == &other;
   }
 
-  unsigned char* block_;
-  size_t size_;
+  std::shared_ptr<Pages> pages_;
   json::monotonic_resource arena_;
 };
 
+// From this size on, the loading workers put the pages in while the parse begins; a smaller
+// block is mapped with them in, which takes less than waking a worker.
+constexpr size_t kArenaShared = 256 * 1024;
+constexpr int kPageHelpers = 2;
+
 json::storage_ptr ArenaOf(size_t size) {
-  void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-  if (block == MAP_FAILED) return json::make_shared_resource<json::monotonic_resource>(size);
-  return json::make_shared_resource<MappedArena>(static_cast<unsigned char*>(block), size);
+  const bool shared = size >= kArenaShared;
+  std::shared_ptr<Pages> pages = Pages::Map(size, !shared);
+  if (!pages) return json::make_shared_resource<json::monotonic_resource>(size);
+  if (shared) {
+    // Each helper keeps the pages mapped until it is done with them.
+    for (int helper = 0; helper < kPageHelpers; ++helper) {
+      async::WorkerPool::Loading().PostFirst([pages] { pages->PutIn(); });
+    }
+  }
+  return json::make_shared_resource<MappedArena>(std::move(pages));
 }
 
 json::parse_options Options() {
@@ -800,6 +847,9 @@ void Documents::ReadAheadAtStart(const std::string& root, const std::string& res
       root, resourcePath, async::RunOn(async::WorkerPool::Loading(), [&files, root, resourcePath] {
         return ReadDocument(Resources(files, root), files, resourcePath);
       })});
+  // The threads that put the parse's pages in are made here, where there is time to spare, and
+  // not by the parse, which would wait for their making.
+  async::WorkerPool::Loading().Start(1 + kPageHelpers);
 }
 
 void Documents::ReadAhead(const std::string& resourcePath) {
@@ -834,24 +884,16 @@ void Documents::PrepareAhead(const std::string& resourcePath, Ahead& ahead) {
   async::Promise<std::shared_ptr<const Prepared>> promise;
   ahead.prepared = promise.GetTask();
   auto split = std::make_shared<Split>(resourcePath);
-  // The main thread, once it wants the document, prepares pieces rather than wait for them.
-  ahead.help = [split, parsed = ahead.parsed] {
-    parsed.Wait();
-    if (parsed.IsFaulted()) return;
-    split->Begin(*parsed.Get());
-    split->Help();
-  };
-  auto prepare = [promise, split, parsed = ahead.parsed, resourcePath] {
+  // The whole is put together by whoever comes to it first, the parse's worker or the main thread
+  // once it wants the document; everyone else prepares pieces for it. So the main thread, which
+  // would only wait, takes the part no one can share, and finds the result at once.
+  auto claimed = std::make_shared<std::atomic<bool>>(false);
+  auto whole = [promise, split, claimed, resourcePath](std::shared_ptr<const json::value> doc) {
+    if (claimed->exchange(true)) {
+      split->Help();
+      return;
+    }
     try {
-      std::shared_ptr<const json::value> doc = parsed.Get();
-      // The helpers wake while the pieces are chosen.
-      for (int helper = 0; helper < kHelpers; ++helper) {
-        async::WorkerPool::Loading().PostFirst([split, doc] {
-          split->Begin(*doc);
-          split->Help();
-        });
-      }
-      split->Begin(*doc);
       auto prepared = PrepareDocument(resourcePath, std::move(doc), split.get());
       split->End();
       promise.SetValue(std::move(prepared));
@@ -859,6 +901,32 @@ void Documents::PrepareAhead(const std::string& resourcePath, Ahead& ahead) {
       split->End();
       promise.SetError(std::current_exception());
     }
+  };
+  ahead.help = [whole, split, parsed = ahead.parsed] {
+    parsed.Wait();
+    if (parsed.IsFaulted()) return;
+    split->Begin(*parsed.Get());
+    whole(parsed.Get());
+  };
+  auto prepare = [promise, split, whole, parsed = ahead.parsed] {
+    std::shared_ptr<const json::value> doc;
+    try {
+      doc = parsed.Get();
+    } catch (...) {
+      // The main thread claims nothing of a document that failed.
+      split->End();
+      promise.SetError(std::current_exception());
+      return;
+    }
+    // The helpers wake while the pieces are chosen.
+    for (int helper = 0; helper < kHelpers; ++helper) {
+      async::WorkerPool::Loading().PostFirst([split, doc] {
+        split->Begin(*doc);
+        split->Help();
+      });
+    }
+    split->Begin(*doc);
+    whole(std::move(doc));
   };
   // Right after the parse on its worker; a parse already over gets a worker of its own.
   ahead.parsed.OnDone([prepare, caller = std::this_thread::get_id()] {

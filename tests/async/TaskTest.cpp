@@ -129,6 +129,21 @@ TEST(MainThreadQueueTest, AWaitEndsWithTheFirstPostOrItsTimeOut) {
   EXPECT_EQ(queue.Drain(), 1u);
 }
 
+// Posts `count` actions that can only end together, each on a thread of its own, and waits for
+// them to end.
+void EndTogether(async::WorkerPool& pool, int count) {
+  std::latch together(count);
+  std::atomic<int> ended = 0;
+  for (int i = 0; i < count; ++i) {
+    pool.Post([&] {
+      together.arrive_and_wait();
+      ++ended;
+    });
+  }
+  together.wait();
+  while (ended < count) std::this_thread::yield();
+}
+
 TEST(WorkerPoolTest, AnActionWaitingOnALaterOneGetsAThreadForIt) {
   // Threads are made on demand: the first action blocks its worker, so the pool must make a
   // second one for the action that releases it, and a third for one posted meanwhile.
@@ -148,16 +163,7 @@ TEST(WorkerPoolTest, AnActionWaitingOnALaterOneGetsAThreadForIt) {
 
   // A burst of actions that can only end together: each thread made must make the next.
   async::WorkerPool burst(5);
-  std::latch together(5);
-  std::atomic<int> ended = 0;
-  for (int i = 0; i < 5; ++i) {
-    burst.Post([&] {
-      together.arrive_and_wait();
-      ++ended;
-    });
-  }
-  together.wait();
-  while (ended < 5) std::this_thread::yield();
+  EndTogether(burst, 5);
 }
 
 TEST(WorkerPoolTest, AnActionPostedFirstRunsBeforeTheQueuedOnesOnAThreadFreeToRunAnywhere) {
@@ -190,6 +196,22 @@ TEST(WorkerPoolTest, AnActionPostedFirstRunsBeforeTheQueuedOnesOnAThreadFreeToRu
   over.get_future().get();
   EXPECT_EQ(order, (std::vector<std::string>{"first", "a", "b"}));
   EXPECT_TRUE(CPU_EQUAL(&seen, &process));
+}
+
+TEST(WorkerPoolTest, ThreadsStartedAheadTakeTheWorkAndThePoolStillGrowsToItsSize) {
+  // Half the pool started ahead, twice: a burst that can only end with a thread for each action,
+  // posted while the started ones may still be on their way, needs the pool to make the rest.
+  async::WorkerPool pool(4);
+  pool.Start(2);
+  pool.Start(1);
+  EndTogether(pool, 4);
+
+  // Started beyond its size, a pool still runs its work and ends.
+  async::WorkerPool small(1);
+  small.Start(9);
+  std::promise<void> ran;
+  small.Post([&] { ran.set_value(); });
+  ran.get_future().get();
 }
 
 TEST(WorkerPoolTest, DestructionRunsWhatWasQueuedEvenWhatActionsPostThen) {
