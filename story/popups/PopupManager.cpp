@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/Time.h"
 #include "foundation/AudioManager.h"
 #include "story/gameplay/GamePlayManager.h"
 #include "story/gameplay/StatChangeAmountShower.h"
@@ -21,6 +22,10 @@ constexpr PopupType kAllTypes[] = {PopupType::Important,     PopupType::StartGam
                                    PopupType::Other,         PopupType::FinishGame,
                                    PopupType::Tutorial,      PopupType::OfferSaleGoodMayor,
                                    PopupType::OfferRemoveAds};
+
+// A spare is built no sooner than this many frames after a pick took one: not in the pick's own
+// frame, nor in the next, where the new popup's behaviours start.
+constexpr std::int64_t kFramesBeforeSpare = 2;
 
 // The serving order, and whether the chain goes on once the type's popup has closed.
 struct Serving {
@@ -56,7 +61,8 @@ void PopupManager::ResetPopupQuee() {
   for (PopupType type : kAllTypes) popupQueue[type];
 }
 
-void PopupManager::ReadResultPopupsAhead() const {
+void PopupManager::ReadResultPopupsAhead() {
+  sparesWanted_ = true;
   popupResult.ReadAhead();
   popupResultWithIcons.ReadAhead();
   statChangeAmountShowerPrefab.ReadAhead();
@@ -91,11 +97,13 @@ void PopupManager::ShowResultPopup(const ChoiceManager::SelectionResultData& dat
                                    const StatItemsToFront& dictStatItemsToFront,
                                    PopupQueueObject pqo) {
   engine::SceneObject* parent = resultPopupParent.Get();
+  lastTakeFrame_ = engine::Time::FrameCount();
   IGameplayPopup* popup = nullptr;
   if (!data.popupIcons.empty()) {
-    popup = &popupResultWithIcons.Instantiate(parent).Init(data, dictStatItemsToFront);
+    popup =
+        &spareResultWithIcons_.Take(popupResultWithIcons, parent).Init(data, dictStatItemsToFront);
   } else {
-    popup = &popupResult.Instantiate(parent).Init(data, dictStatItemsToFront);
+    popup = &spareResult_.Take(popupResult, parent).Init(data, dictStatItemsToFront);
   }
   AddPopupQueue(*popup, popupType, std::move(pqo));
 }
@@ -187,6 +195,15 @@ bool PopupManager::Uncount(std::uint64_t id) {
 void PopupManager::Update() {
   for (size_t i = counted_.size(); i-- > 0;) {
     if (!counted_[i].popup.Get()) Uncount(counted_[i].id);
+  }
+  MakeSpareResultPopup();
+}
+
+void PopupManager::MakeSpareResultPopup() {
+  if (!sparesWanted_ || engine::Time::FrameCount() < lastTakeFrame_ + kFramesBeforeSpare) return;
+  engine::SceneObject* parent = resultPopupParent.Get();
+  if (!spareResult_.Make(popupResult, parent)) {
+    spareResultWithIcons_.Make(popupResultWithIcons, parent);
   }
 }
 
