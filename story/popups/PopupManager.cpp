@@ -23,9 +23,10 @@ constexpr PopupType kAllTypes[] = {PopupType::Important,     PopupType::StartGam
                                    PopupType::Tutorial,      PopupType::OfferSaleGoodMayor,
                                    PopupType::OfferRemoveAds};
 
-// A spare is built no sooner than this many frames after a pick took one: not in the pick's own
-// frame, nor in the next, where the new popup's behaviours start.
-constexpr std::int64_t kFramesBeforeSpare = 2;
+// A spare is built this many frames after the popups went idle: not in the frame where the last
+// closed and the next turn began, nor in the next. So it is built shortly before the next pick,
+// and its memory is still warm when the pick takes it.
+constexpr std::int64_t kIdleFramesBeforeSpare = 2;
 
 // The serving order, and whether the chain goes on once the type's popup has closed.
 struct Serving {
@@ -97,7 +98,6 @@ void PopupManager::ShowResultPopup(const ChoiceManager::SelectionResultData& dat
                                    const StatItemsToFront& dictStatItemsToFront,
                                    PopupQueueObject pqo) {
   engine::SceneObject* parent = resultPopupParent.Get();
-  lastTakeFrame_ = engine::Time::FrameCount();
   IGameplayPopup* popup = nullptr;
   if (!data.popupIcons.empty()) {
     popup =
@@ -200,7 +200,10 @@ void PopupManager::Update() {
 }
 
 void PopupManager::MakeSpareResultPopup() {
-  if (!sparesWanted_ || engine::Time::FrameCount() < lastTakeFrame_ + kFramesBeforeSpare) return;
+  if (!sparesWanted_) return;
+  const std::int64_t frame = engine::Time::FrameCount();
+  if (!counted_.empty() || !QueuesEmpty()) lastBusyFrame_ = frame;
+  if (frame < lastBusyFrame_ + kIdleFramesBeforeSpare) return;
   engine::SceneObject* parent = resultPopupParent.Get();
   if (!spareResult_.Make(popupResult, parent)) {
     spareResultWithIcons_.Make(popupResultWithIcons, parent);

@@ -135,12 +135,13 @@ class PopupManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<PopupMan
   std::vector<Counted> counted_;
   std::uint64_t lastCountId_ = 0;
 
-  // Builds at most one missing spare result popup, unless a pick took one just now.
+  // Builds at most one missing spare result popup, once the popups have been idle a while.
   void MakeSpareResultPopup();
   engine::SpareCopy<PopupResult> spareResult_;
   engine::SpareCopy<PopupResultWithIcons> spareResultWithIcons_;
   bool sparesWanted_ = false;
-  std::int64_t lastTakeFrame_ = 0;
+  // The last frame in which a popup was queued or on screen.
+  std::int64_t lastBusyFrame_ = 0;
 
   // The members that scene and template documents set, each under its own name.
   BOOST_DESCRIBE_CLASS(PopupManager, (Tarvo::TarvoLibs::Utils::SingletonBehaviour<PopupManager>),
