@@ -53,7 +53,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
     Log::Error("Cannot move '" + Path() + "' below itself.");
     return;
   }
-  Vec3 world = transform_.Position();
+  const Vec3 world = keepWorldPosition ? transform_.Position() : Vec3{};
   auto& from = Siblings();
   auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == this; });
   std::unique_ptr<SceneObject> self = std::move(*it);

@@ -730,6 +730,11 @@ void ReadTemplateAhead(const std::string& path) {
   documents.ReadAhead(TemplateResource(documents, path));
 }
 
+bool TemplateReady(const std::string& path) {
+  Documents& documents = Documents::Current();
+  return documents.IsReady(TemplateResource(documents, path));
+}
+
 }  // namespace detail
 
 Documents& Documents::Current() { return Engine::Current().Extension<Documents>(); }
@@ -997,6 +1002,14 @@ const Documents::Prepared& Documents::Prepare(const std::string& resourcePath) {
   if (auto it = prepared_.find(resourcePath); it != prepared_.end()) return *it->second;
   return *prepared_.emplace(resourcePath, PrepareDocument(resourcePath, std::move(doc)))
               .first->second;
+}
+
+bool Documents::IsReady(const std::string& resourcePath) const {
+  if (prepared_.contains(resourcePath)) return true;
+  auto it = ahead_.find(resourcePath);
+  if (it == ahead_.end()) return false;
+  const Ahead& ahead = it->second;
+  return ahead.prepared.Valid() ? ahead.prepared.IsDone() : ahead.parsed.IsDone();
 }
 
 std::vector<SceneObject*> Documents::Instantiate(const std::string& resourcePath,

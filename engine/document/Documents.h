@@ -75,6 +75,9 @@ class Documents {
   // The prepared form of the document at a resource path, kept for the engine's life; a fault in
   // reading it is kept in it. Raises DocumentError when the document cannot be loaded.
   const Prepared& Prepare(const std::string& resourcePath);
+  // Prepared, or read ahead and done on the workers (faults included): Prepare waits for no
+  // worker and reads no file.
+  bool IsReady(const std::string& resourcePath) const;
 
  private:
   Engine& engine_;

@@ -22,6 +22,8 @@ SceneObject& InstantiateTemplate(const std::string& path, SceneObject* parent,
 void Discard(SceneObject& object);
 // Starts reading and preparing the template on the workers (Documents::ReadAhead).
 void ReadTemplateAhead(const std::string& path);
+// Building the template now waits for no worker and reads no file (Documents::IsReady).
+bool TemplateReady(const std::string& path);
 }  // namespace detail
 
 template <class T>

@@ -39,8 +39,11 @@ void RectTransform::KeepPositionsBelow(SceneObject& object, Rect before, Rect af
   // Inactive objects too, parents first; one without a rect transform gives its children the
   // empty rectangle ParentRect gives them.
   Rect ownBefore{}, ownAfter{};
-  if (auto* rect = object.GetComponent<RectTransform>()) {
-    rect->SetAnchoredPositionIn(after, rect->AnchoredPositionIn(before));
+  auto* rect = object.GetComponent<RectTransform>();
+  if (rect) rect->SetAnchoredPositionIn(after, rect->AnchoredPositionIn(before));
+  if (object.ChildCount() == 0) return;
+  // Only the children need this object's rectangles.
+  if (rect) {
     ownBefore = rect->LocalRectIn(before);
     ownAfter = rect->LocalRectIn(after);
   }

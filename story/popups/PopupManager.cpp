@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/Time.h"
 #include "foundation/AudioManager.h"
 #include "story/gameplay/GamePlayManager.h"
 #include "story/gameplay/StatChangeAmountShower.h"
@@ -21,6 +22,11 @@ constexpr PopupType kAllTypes[] = {PopupType::Important,     PopupType::StartGam
                                    PopupType::Other,         PopupType::FinishGame,
                                    PopupType::Tutorial,      PopupType::OfferSaleGoodMayor,
                                    PopupType::OfferRemoveAds};
+
+// A spare is built this many frames after the popups went idle: not in the frame where the last
+// closed and the next turn began, nor in the next. So it is built shortly before the next pick,
+// and its memory is still warm when the pick takes it.
+constexpr std::int64_t kIdleFramesBeforeSpare = 2;
 
 // The serving order, and whether the chain goes on once the type's popup has closed.
 struct Serving {
@@ -56,7 +62,8 @@ void PopupManager::ResetPopupQuee() {
   for (PopupType type : kAllTypes) popupQueue[type];
 }
 
-void PopupManager::ReadResultPopupsAhead() const {
+void PopupManager::ReadResultPopupsAhead() {
+  sparesWanted_ = true;
   popupResult.ReadAhead();
   popupResultWithIcons.ReadAhead();
   statChangeAmountShowerPrefab.ReadAhead();
@@ -93,9 +100,10 @@ void PopupManager::ShowResultPopup(const ChoiceManager::SelectionResultData& dat
   engine::SceneObject* parent = resultPopupParent.Get();
   IGameplayPopup* popup = nullptr;
   if (!data.popupIcons.empty()) {
-    popup = &popupResultWithIcons.Instantiate(parent).Init(data, dictStatItemsToFront);
+    popup =
+        &spareResultWithIcons_.Take(popupResultWithIcons, parent).Init(data, dictStatItemsToFront);
   } else {
-    popup = &popupResult.Instantiate(parent).Init(data, dictStatItemsToFront);
+    popup = &spareResult_.Take(popupResult, parent).Init(data, dictStatItemsToFront);
   }
   AddPopupQueue(*popup, popupType, std::move(pqo));
 }
@@ -187,6 +195,18 @@ bool PopupManager::Uncount(std::uint64_t id) {
 void PopupManager::Update() {
   for (size_t i = counted_.size(); i-- > 0;) {
     if (!counted_[i].popup.Get()) Uncount(counted_[i].id);
+  }
+  MakeSpareResultPopup();
+}
+
+void PopupManager::MakeSpareResultPopup() {
+  if (!sparesWanted_) return;
+  const std::int64_t frame = engine::Time::FrameCount();
+  if (!counted_.empty() || !QueuesEmpty()) lastBusyFrame_ = frame;
+  if (frame < lastBusyFrame_ + kIdleFramesBeforeSpare) return;
+  engine::SceneObject* parent = resultPopupParent.Get();
+  if (!spareResult_.Make(popupResult, parent)) {
+    spareResultWithIcons_.Make(popupResultWithIcons, parent);
   }
 }
 

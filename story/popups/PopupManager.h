@@ -19,6 +19,7 @@
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "engine/document/EditorDictionary.h"
+#include "engine/document/SpareCopy.h"
 #include "engine/document/Template.h"
 #include "foundation/SingletonBehaviour.h"
 #include "story/choices/ChoiceManager.h"
@@ -104,12 +105,14 @@ class PopupManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<PopupMan
   // Every queue is empty.
   bool QueuesEmpty() const;
   // Has the templates a pick builds read and prepared on the workers, so that the first pick of
-  // a life builds its popup at once.
-  void ReadResultPopupsAhead() const;
+  // a life builds its popup at once; from then on a spare result popup of each kind is built in
+  // a quiet frame, so that a pick only moves one into place.
+  void ReadResultPopupsAhead();
 
  protected:
   void Awake() override;
-  // A counted popup that was destroyed without closing stops counting.
+  // A counted popup that was destroyed without closing stops counting; a spare result popup
+  // taken is built again.
   void Update() override;
 
  private:
@@ -131,6 +134,14 @@ class PopupManager : public Tarvo::TarvoLibs::Utils::SingletonBehaviour<PopupMan
   };
   std::vector<Counted> counted_;
   std::uint64_t lastCountId_ = 0;
+
+  // Builds at most one missing spare result popup, once the popups have been idle a while.
+  void MakeSpareResultPopup();
+  engine::SpareCopy<PopupResult> spareResult_;
+  engine::SpareCopy<PopupResultWithIcons> spareResultWithIcons_;
+  bool sparesWanted_ = false;
+  // The last frame in which a popup was queued or on screen.
+  std::int64_t lastBusyFrame_ = 0;
 
   // The members that scene and template documents set, each under its own name.
   BOOST_DESCRIBE_CLASS(PopupManager, (Tarvo::TarvoLibs::Utils::SingletonBehaviour<PopupManager>),

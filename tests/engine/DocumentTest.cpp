@@ -12,7 +12,9 @@
 #include "engine/document/ComponentRegistration.h"
 #include "engine/document/Documents.h"
 #include "engine/document/EditorDictionary.h"
+#include "engine/document/SpareCopy.h"
 #include "engine/document/Template.h"
+#include "engine/present/TreeDump.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -86,6 +88,13 @@ class Plain : public engine::Component {
 
   BOOST_DESCRIBE_CLASS(Plain, (engine::Component),
                        (flag, count, speed, slot, text, size, at, tint, shade, ramp, tints), (), ())
+};
+
+// Notes its object's creation and enable steps in the recorded steps.
+class Waking : public engine::Behaviour {
+ protected:
+  void Awake() override { testsupport::Steps().push_back(Owner().Name() + ":Awake"); }
+  void OnEnable() override { testsupport::Steps().push_back(Owner().Name() + ":OnEnable"); }
 };
 
 // Takes the fields of Badge through the registry and describes its own.
@@ -570,6 +579,87 @@ TEST_F(DocumentTest, EachCopyGetsItsOwnValuesReadOnceForAll) {
     EXPECT_EQ(copy.tints, (std::vector<engine::Color>{{0, 0, 1, 1}, {1, 1, 1, 0}}));
     EXPECT_EQ(copy.said, "hello!") << "a setter is given the value too";
   }
+}
+
+// A spare copy waits unwoken and unseen; taken, it is where a fresh copy lands, wakes as one
+// wakes, and a copy that no longer fits its parent is never taken.
+TEST_F(DocumentTest, ASpareCopyIsTakenAsAFreshCopyAndOnlyWhileItFits) {
+  engine::RegisterComponent<Waking>(engine::ComponentRegistry::Global(), "Waking");
+  Put("Templates/Woken.json", R"({"objects": [{
+    "name": "Top", "rect": {"anchorMin": [0.2, 0.1], "anchorMax": [0.9, 0.6], "pivot": [0.3, 0.7],
+                            "size": [-7.5, 3.25], "position": [11.5, -4.75]},
+    "components": [{"type": "Waking"}, {"type": "Waking"}],
+    "children": [{"name": "A", "components": [{"type": "Waking"}],
+                  "children": [{"name": "A1", "components": [{"type": "Waking"}]}]},
+                 {"name": "Off", "active": false, "components": [{"type": "Waking"}]},
+                 {"name": "B", "components": [{"type": "Waking"}]}]}]})");
+  Put("Scenes/Empty.json", R"({"objects": []})");
+  engine::Documents::RegisterScene(engine_.Scenes(), "Empty");
+  const Template<SceneObject> woken("Woken");
+  auto& layer = SceneObject::Create("Layer");
+  engine::RectTransform::Of(layer).SetShape({0, 0}, {0, 0}, {0.4f, 0.5f}, {333, 517}, {50, 60});
+  SceneObject& fresh = woken.Instantiate(&layer);
+  const std::vector<std::string> freshSteps = testsupport::Steps();
+  const std::string dump = engine::TreeDump::Of(engine_);
+
+  engine::SpareCopy<SceneObject> spare;
+  testsupport::Steps().clear();
+  ASSERT_TRUE(spare.Make(woken, &layer));
+  EXPECT_FALSE(spare.Make(woken, &layer)) << "one copy at a time";
+  EXPECT_TRUE(testsupport::Steps().empty()) << "nothing wakes while the copy waits";
+  EXPECT_EQ(engine::TreeDump::Of(engine_), dump);
+  EXPECT_EQ(layer.ChildCount(), 1u);
+  SceneObject& taken = spare.Take(woken, &layer);
+  EXPECT_FALSE(spare.Waiting());
+  EXPECT_EQ(testsupport::Steps(), freshSteps);
+  EXPECT_EQ(taken.Parent(), &layer);
+  EXPECT_EQ(taken.SiblingIndex(), 1u);
+  EXPECT_EQ(taken.GetTransform().LocalPosition(), fresh.GetTransform().LocalPosition());
+  for (const char* path : {"", "A", "A/A1", "B"}) {
+    EXPECT_EQ(engine::RectTransform::Of(*taken.Find(path)).WorldRect(),
+              engine::RectTransform::Of(*fresh.Find(path)).WorldRect())
+        << path;
+  }
+
+  // A copy made before its parent was reshaped is dropped for a fresh one.
+  ASSERT_TRUE(spare.Make(woken, &layer));
+  engine::RectTransform::Of(layer).SetSizeDelta({320, 517});
+  SceneObject& reshaped = spare.Take(woken, &layer);
+  EXPECT_EQ(engine::RectTransform::Of(reshaped).WorldRect(),
+            engine::RectTransform::Of(woken.Instantiate(&layer)).WorldRect());
+  EXPECT_EQ(engine::TreeDump::Of(engine_).find("Spare"), std::string::npos);
+
+  // A copy made for a parent that outlives scenes outlives them too; one for a parent that goes
+  // with the scene goes with it.
+  layer.MarkSurvivesSceneChange();
+  ASSERT_TRUE(spare.Make(woken, &layer));
+  engine_.Scenes().Load("Empty");
+  EXPECT_TRUE(spare.Waiting());
+  EXPECT_EQ(spare.Take(woken, &layer).Parent(), &layer);
+  auto& passing = SceneObject::Create("Passing");
+  engine::RectTransform::Of(passing).SetSizeDelta({333, 517});
+  ASSERT_TRUE(spare.Make(woken, &passing));
+  engine_.Scenes().Load("Empty");
+  EXPECT_FALSE(spare.Waiting());
+
+  // A template that fails builds no copy, and taking one raises what a fresh build raises.
+  Put("Templates/Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Nil"}]}]})");
+  const Template<SceneObject> broken("Broken");
+  std::string fault;
+  try {
+    broken.Instantiate(&layer);
+  } catch (const DocumentError& e) {
+    fault = e.what();
+  }
+  ASSERT_FALSE(fault.empty());
+  EXPECT_FALSE(spare.Make(broken, &layer));
+  try {
+    spare.Take(broken, &layer);
+    ADD_FAILURE() << "a broken template was built";
+  } catch (const DocumentError& e) {
+    EXPECT_EQ(e.what(), fault);
+  }
+  EXPECT_EQ(layer.ChildCount(), 5u) << "the broken template left nothing";
 }
 
 TEST_F(DocumentTest, DescribedMembersAreFieldsUnderTheirOwnNames) {

@@ -215,6 +215,59 @@ TEST_F(GamePlayManagerTest, AQueuedResultDroppedOrShownGivesItsBarsBackToTheScre
   EXPECT_EQ(Gameplay().statBarHp->Owner().Parent(), home);
 }
 
+// A pick takes its result popup from the spare built ahead, which looks and moves as a copy built
+// then does: the same objects, texts and places at each moment of its showing.
+TEST_F(GamePlayManagerTest, AResultPopupBuiltAheadIsShownAsOneBuiltAtThePick) {
+  Play(2);
+  Advance(0.5);  // the spares are built in the frames after the life opened
+  auto& popups = *game::PopupManager::instance();
+  engine::SceneObject* spare = nullptr;
+  for (const auto& root : Engine().Roots()) {
+    engine::SceneObject* found = root->Find("PopupResult");
+    if (found && root.get() != popups.resultPopupParent.Get()) spare = found;
+  }
+  ASSERT_NE(spare, nullptr);
+  EXPECT_FALSE(spare->ActiveInHierarchy());
+  game::ChoiceManager::SelectionResultData data;
+  data.changes = {{A::hp, 5}, {A::h, -3}};
+  data.popUpText = "It happened.";
+  data.albumPhotoId0 = 15;
+  const auto look = [](engine::SceneObject& root) {
+    std::vector<std::string> lines;
+    root.ForEachInTree([&](engine::SceneObject& o) {
+      std::string line = o.Name();
+      line += o.ActiveInHierarchy() ? " on" : " off";
+      const engine::Vec3 at = o.GetTransform().Position(), scale = o.GetTransform().LocalScale();
+      for (float v : {at.x, at.y, scale.x, scale.y}) line.append(" ").append(std::to_string(v));
+      if (auto* label = o.GetComponent<engine::Label>()) line.append(" ").append(label->Text());
+      lines.push_back(line);
+    });
+    lines.push_back(std::to_string(root.SiblingIndex()));
+    return lines;
+  };
+  const auto watch = [&](game::PopupResult& popup) {
+    std::vector<std::vector<std::string>> looks;
+    for (float wait : {0.0f, 0.3f, 0.6f, 2.0f}) {
+      Advance(wait);
+      looks.push_back(look(popup.Owner()));
+    }
+    EXPECT_TRUE(Try("tap " + PathOf(popup.button->Owner())).empty());
+    Advance(0.1);
+    return looks;
+  };
+  popups.ShowResultPopup(data, game::PopupManager::PopupType::ChoiceResult,
+                         Gameplay().dictStatItemsToFrontForPopupManager);
+  game::PopupResult* taken = Top<game::PopupResult>();
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(&taken->Owner(), spare);
+  const auto ahead = watch(*taken);
+  // What showing the result did before it had spares.
+  game::PopupResult& built = popups.popupResult.Instantiate(popups.resultPopupParent.Get());
+  popups.AddPopupQueue(built.Init(data, Gameplay().dictStatItemsToFrontForPopupManager),
+                       game::PopupManager::PopupType::ChoiceResult);
+  EXPECT_EQ(ahead, watch(built));
+}
+
 TEST_F(GamePlayManagerTest, TheEndOfLifePopupNamesTheOutcomeAndKeepsTheBestHouse) {
   struct Case {
     int hp, tasks, lastSuccess;
