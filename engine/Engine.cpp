@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -16,6 +18,8 @@ namespace engine {
 Engine* Engine::current_ = nullptr;
 
 namespace {
+
+constexpr int kHeapGrowth = 4 << 20;
 
 std::string StepName(const char* step, const Behaviour& b) {
   return std::string(step) + " of '" + b.OwnerPath() + "' (" + b.TypeName() + ")";
@@ -48,6 +52,9 @@ Engine::Engine(EngineOptions options)
   queue.BindToCurrentThread();
   queue.SetErrorHandler([](const std::string& message) { Log::Error(message); });
   prefs_.Load();
+  // The main thread's heap grows in large steps: each growth waits for the memory-map lock,
+  // which the loading workers take often while a launch reads and builds.
+  mallopt(M_TOP_PAD, kHeapGrowth);
 }
 
 Engine::~Engine() {

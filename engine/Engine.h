@@ -78,7 +78,7 @@ class Engine {
   bool InFrame() const { return inFrame_; }
 
   // --- objects
-  const SceneObjectList& Roots() const { return roots_; }
+  const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
   // By the names from a root joined by "/", active or not; none when missing.
   SceneObject* FindByPath(std::string_view path) const;
   // The first active object with this name, depth-first from the roots.
@@ -194,7 +194,7 @@ class Engine {
   std::unique_ptr<async::ManualClock> virtualTaskClock_;
   std::vector<std::string> openedUrls_;
 
-  SceneObjectList roots_;
+  std::vector<std::unique_ptr<SceneObject>> roots_;
   // Every behaviour in creation order (null where destroyed), with whether its type may still
   // have a frame step and a late step.
   struct Stepping {

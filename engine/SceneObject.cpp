@@ -44,7 +44,7 @@ bool SceneObject::IsBelow(const SceneObject& ancestor) const {
   return false;
 }
 
-SceneObjectList& SceneObject::Siblings() const {
+std::vector<std::unique_ptr<SceneObject>>& SceneObject::Siblings() const {
   return parent_ ? parent_->children_ : Engine::Current().roots_;
 }
 

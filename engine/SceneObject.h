@@ -17,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Blocks.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
@@ -30,13 +29,6 @@ inline SceneObject* constructingOwner = nullptr;
 // Tells the engine about a new component (it registers behaviours and runs their creation step).
 void ComponentAdded(Component& component);
 }  // namespace detail
-
-// An object's children (or the roots) and components: in block memory, since a build makes one
-// list of each for every object.
-using SceneObjectList =
-    std::vector<std::unique_ptr<SceneObject>, detail::BlockAllocator<std::unique_ptr<SceneObject>>>;
-using ComponentList =
-    std::vector<std::unique_ptr<Component>, detail::BlockAllocator<std::unique_ptr<Component>>>;
 
 class SceneObject final : public Object {
  public:
@@ -118,7 +110,7 @@ class SceneObject final : public Object {
  private:
   friend class Engine;
   SceneObject(std::string name, SceneObject* parent);
-  SceneObjectList& Siblings() const;
+  std::vector<std::unique_ptr<SceneObject>>& Siblings() const;
   template <class T>
   T* FindComponent() const;
   void ComponentsChanged() {
@@ -145,8 +137,8 @@ class SceneObject final : public Object {
   bool survives_ = false;
   SceneObject* parent_ = nullptr;
   Transform transform_{*this};
-  SceneObjectList children_;
-  ComponentList components_;
+  std::vector<std::unique_ptr<SceneObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
 };
 
 template <class T, class... A>
