@@ -19,7 +19,7 @@ Engine* Engine::current_ = nullptr;
 
 namespace {
 
-constexpr int kHeapGrowth = 4 << 20;
+constexpr int kHeapGrowth = 1 << 20;
 constexpr int kMappedBlock = 32 << 20;
 
 std::string StepName(const char* step, const Behaviour& b) {
