@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -16,6 +18,9 @@ namespace engine {
 Engine* Engine::current_ = nullptr;
 
 namespace {
+
+constexpr int kHeapGrowth = 1 << 20;
+constexpr int kMappedBlock = 32 << 20;
 
 std::string StepName(const char* step, const Behaviour& b) {
   return std::string(step) + " of '" + b.OwnerPath() + "' (" + b.TypeName() + ")";
@@ -48,6 +53,11 @@ Engine::Engine(EngineOptions options)
   queue.BindToCurrentThread();
   queue.SetErrorHandler([](const std::string& message) { Log::Error(message); });
   prefs_.Load();
+  // The main thread's heap grows in large steps: each growth waits for the memory-map lock,
+  // which the loading workers take often while a launch reads and builds. Setting the step ends
+  // the heap's own rise of the size it maps apart, so that size is set to where it would rise.
+  mallopt(M_TOP_PAD, kHeapGrowth);
+  mallopt(M_MMAP_THRESHOLD, kMappedBlock);
 }
 
 Engine::~Engine() {
@@ -218,7 +228,9 @@ void Engine::RegisterComponent(Component& component) {
   if (stepBits_[0].size() <= b->slot_ / 64) {
     for (auto& words : stepBits_) words.resize(b->slot_ / 64 + 1, 0);
   }
-  MarkStepping(b->slot_);
+  // A new behaviour has not started, so it takes no step yet.
+  const uint64_t bit = uint64_t{1} << (b->slot_ % 64);
+  for (auto& words : stepBits_) words[b->slot_ / 64] &= ~bit;
   if (b->Owner().ActiveInHierarchy()) Wake(*b);
 }
 

@@ -29,7 +29,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -220,7 +219,7 @@ class Engine {
   std::vector<SceneObject*> activeChanges_;  // RefreshActive's, nested calls after their callers
   std::vector<Ref<Behaviour>> toWake_;
   std::vector<std::pair<FramePhase, FrameSystem*>> systems_;
-  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> extensions_;
+  std::vector<std::pair<const std::type_info*, std::shared_ptr<void>>> extensions_;
 
   bool inFrame_ = false;
   bool paused_ = false;
@@ -241,12 +240,17 @@ std::vector<T*> Engine::FindAll(bool includeInactive) const {
 
 template <class T>
 T& Engine::Extension() {
+  // Asked for thousands of times in a build: the type's own record is found without comparing
+  // names, which only a type met through another record of it needs.
   for (auto& [type, part] : extensions_) {
-    if (type == std::type_index(typeid(T))) return *static_cast<T*>(part.get());
+    if (type == &typeid(T)) return *static_cast<T*>(part.get());
+  }
+  for (auto& [type, part] : extensions_) {
+    if (*type == typeid(T)) return *static_cast<T*>(part.get());
   }
   auto part = std::make_shared<T>(*this);
   T& result = *part;
-  extensions_.emplace_back(std::type_index(typeid(T)), std::move(part));
+  extensions_.emplace_back(&typeid(T), std::move(part));
   return result;
 }
 

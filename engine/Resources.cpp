@@ -21,7 +21,9 @@ void LogUnreadable(const FileError& e) {
 }  // namespace
 
 std::string Resources::FileFor(std::string_view path, std::string_view extension) const {
-  std::string file = root_;
+  std::string file;
+  file.reserve(root_.size() + 1 + path.size() + extension.size());
+  file += root_;
   file += '/';
   file += path;
   file += extension;
@@ -64,10 +66,9 @@ std::string Resources::LoadHead(std::string_view path, std::string_view extensio
   if (root_.empty()) return "";
   // One open tells a missing file apart, so there is no look-up before it.
   std::string found = FileFor(path, extension);
-  if (std::optional<Head> ahead = HeadAhead(found, count)) {
-    size = ahead->size;
+  if (std::string bytes; HeadAhead(found, count, bytes, size)) {
     file = std::move(found);
-    return ahead->bytes.substr(0, count);
+    return bytes;
   }
   try {
     std::optional<std::string> head = files_.ReadHead(found, count, size);
@@ -109,14 +110,19 @@ async::Task<void> Resources::ReadHeadsAhead(std::string_view folder, size_t coun
   return reading;
 }
 
-std::optional<Resources::Head> Resources::HeadAhead(const std::string& file, size_t count) const {
+bool Resources::HeadAhead(const std::string& file, size_t count, std::string& bytes,
+                          size_t& size) const {
   std::lock_guard lock(ahead_->lock);
   for (const auto& ahead : ahead_->folders) {
     if (!file.starts_with(ahead->folder) || ahead->count < count) continue;
     std::lock_guard heads(ahead->lock);
-    if (auto it = ahead->heads.find(file); it != ahead->heads.end()) return it->second;
+    if (auto it = ahead->heads.find(file); it != ahead->heads.end()) {
+      bytes.assign(it->second.bytes, 0, count);
+      size = it->second.size;
+      return true;
+    }
   }
-  return std::nullopt;
+  return false;
 }
 
 namespace {

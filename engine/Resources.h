@@ -67,8 +67,9 @@ class Resources {
   };
 
   std::string FileFor(std::string_view path, std::string_view extension) const;
-  // The head of `file` read ahead, at least `count` bytes of it; none when there is none yet.
-  std::optional<Head> HeadAhead(const std::string& file, size_t count) const;
+  // Gives the first `count` bytes of `file` read ahead and the file's size; false when there is
+  // no such head yet.
+  bool HeadAhead(const std::string& file, size_t count, std::string& bytes, size_t& size) const;
 
   FileSystem& files_;
   std::string root_;

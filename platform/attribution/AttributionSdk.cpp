@@ -2,7 +2,6 @@
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -55,12 +54,14 @@ int generation = 0;
 
 // `bytes` random bytes as lower-case hexadecimal digits.
 std::string RandomHex(int bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
   std::random_device device;
   std::string text;
+  text.reserve(2 * static_cast<size_t>(bytes));
   for (int i = 0; i < bytes; ++i) {
-    char digits[3];
-    std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned>(device() & 0xff));
-    text += digits;
+    const unsigned byte = static_cast<unsigned>(device() & 0xff);
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 0xf];
   }
   return text;
 }
