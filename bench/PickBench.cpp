@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/ProgramSettings.h"
 #include "async/MainThreadQueue.h"
 #include "bench/CountingFiles.h"
 #include "engine/Engine.h"
@@ -200,6 +201,8 @@ int LivesFlag(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The heap grows as the program's does.
+  app::ProgramSettings::SetHeapGrowth();
   const int lives = LivesFlag(argc, argv);
   engine::Log::SetStderr(false);
   bench::CountingFiles files(std::this_thread::get_id());

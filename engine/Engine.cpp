@@ -1,7 +1,5 @@
 #include "engine/Engine.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -18,9 +16,6 @@ namespace engine {
 Engine* Engine::current_ = nullptr;
 
 namespace {
-
-constexpr int kHeapGrowth = 1 << 20;
-constexpr int kMappedBlock = 32 << 20;
 
 std::string StepName(const char* step, const Behaviour& b) {
   return std::string(step) + " of '" + b.OwnerPath() + "' (" + b.TypeName() + ")";
@@ -53,11 +48,6 @@ Engine::Engine(EngineOptions options)
   queue.BindToCurrentThread();
   queue.SetErrorHandler([](const std::string& message) { Log::Error(message); });
   prefs_.Load();
-  // The main thread's heap grows in large steps: each growth waits for the memory-map lock,
-  // which the loading workers take often while a launch reads and builds. Setting the step ends
-  // the heap's own rise of the size it maps apart, so that size is set to where it would rise.
-  mallopt(M_TOP_PAD, kHeapGrowth);
-  mallopt(M_MMAP_THRESHOLD, kMappedBlock);
 }
 
 Engine::~Engine() {
