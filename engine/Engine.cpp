@@ -218,9 +218,8 @@ void Engine::RegisterComponent(Component& component) {
   if (stepBits_[0].size() <= b->slot_ / 64) {
     for (auto& words : stepBits_) words.resize(b->slot_ / 64 + 1, 0);
   }
-  // A new behaviour has not started, so it takes no step yet.
-  const uint64_t bit = uint64_t{1} << (b->slot_ % 64);
-  for (auto& words : stepBits_) words[b->slot_ / 64] &= ~bit;
+  // Not started, it takes no step: the marking clears what an earlier one left in the slot.
+  MarkStepping(b->slot_);
   if (b->Owner().ActiveInHierarchy()) Wake(*b);
 }
 
